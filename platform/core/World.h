@@ -1,0 +1,191 @@
+#pragma once
+// A world owns every object of the running scenes and runs the frame:
+//   input → fixed steps (FixedUpdate, then physics) → Update → routines → delayed calls →
+//   animation → LateUpdate → audio/camera → end-of-frame destruction → store commit.
+// Object creation, activation and destruction go through it so the lifecycle rules hold everywhere:
+// created and enabled at once, started before the first frame, destroyed at the end of the frame.
+// One world is "current" at a time (the running game, or the one a test made last).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/System.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    void MakeCurrent();
+
+    // Objects
+    GameObject& Create(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject& object, float delaySeconds = 0);
+    void Destroy(Component& component, float delaySeconds = 0);
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsKept(const GameObject& object) const { return object.kept_; }
+
+    // While a load batch is open, new components are created but not awoken; closing the batch
+    // awakes and enables all of them in execution order, then hierarchy order. Batches nest.
+    void BeginLoadBatch();
+    void EndLoadBatch();
+    // Destroys every object that is not kept, at once (between frames, before a new scene).
+    void UnloadScene();
+
+    // Look-ups see active objects only.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* FindById(std::string_view id) const;  // any object, active or not
+    template <class T>
+    T* FindObjectOfType() const {
+        for (GameObject* r : roots_)
+            if (T* p = r->GetComponentInChildren<T>(false)) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (GameObject* r : roots_)
+            for (T* p : r->GetComponentsInChildren<T>(false)) out.push_back(p);
+        return out;
+    }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Time and randomness
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+
+    // Systems
+    template <class T, class... A>
+    T& AddSystem(A&&... args) {
+        auto s = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *s;
+        s->world_ = this;
+        systemIndex_[std::type_index(typeid(T))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+    void NotifySceneLoaded();
+    void NotifySceneUnloading();
+
+    // The frame. `unscaledDt` is the real time since the previous frame, in seconds.
+    void Frame(float unscaledDt);
+    void Render();
+
+    // Called when the world ends (tests make many worlds): process-wide state of game classes
+    // registers its reset here, e.g. a "first instance claimed" flag.
+    static void AtWorldEnd(std::function<void()> reset);
+
+    // Engine internals used by GameObject, Component and Transform.
+    void AddRoot(GameObject& o);
+    void RemoveRoot(GameObject& o);
+    int RootIndex(const GameObject& o) const;
+    void SetRootIndex(GameObject& o, int index);
+    void HierarchyActivationChanged(GameObject& o, bool wasActive);
+    void ComponentAdded(Component& c);
+    void ComponentEnabledChanged(Component& c);
+    void StartRoutine(Component& owner, std::string name, Routine routine);
+    void StopRoutine(const Component& owner, std::string_view name);
+    void StopAllRoutines(const Component& owner);
+    bool IsRoutineRunning(const Component& owner, std::string_view name) const;
+    void ScheduleInvoke(Component& owner, std::string name, float seconds, float repeat,
+                        std::function<void()> fn);
+    void CancelInvoke(const Component& owner, std::string_view name);
+    void CancelAllInvokes(const Component& owner);
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+    bool IsInvoking(const Component& owner) const;
+    size_t pendingInvokeCount() const { return invokeLive_; }
+    size_t runningRoutineCount() const;
+
+private:
+    struct RoutineRecord {
+        Ref<Component> owner;
+        const Component* ownerKey = nullptr;
+        std::string name;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct InvokeRecord {
+        double due = 0;
+        uint64_t seq = 0;
+        Ref<Component> owner;
+        const Component* ownerKey = nullptr;
+        std::string name;
+        float repeat = -1;  // seconds between repeats; < 0 for a single call
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        Ref<Object> target;
+        GameObject* object = nullptr;
+        Component* component = nullptr;
+        double due = 0;
+    };
+
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunPhase(void (Component::*hook)());
+    void RunRoutines();
+    void RunInvokes();
+    void ProcessDestroys(bool all);
+    void DestroyNow(GameObject& o);
+    void MarkDestroying(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void ActivateTree(GameObject& o);
+    void DeactivateTree(GameObject& o);
+    void AwakeAndEnable(Component& c);
+    void RecomputeActive(GameObject& o, bool parentActive);
+    void CollectTree(GameObject& o, std::vector<GameObject*>& out);
+    void EndRoutinesOf(GameObject& o);
+    void MergeBehaviours();
+    void CancelMatching(const Component& owner, const std::string_view* name);
+
+    Time time_;
+    Random random_;
+    double fixedAccumulator_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> behaviours_;  // awoken components sorted by execution order
+    std::vector<Component*> newBehaviours_;
+    bool behavioursDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    int loadBatchDepth_ = 0;
+    std::vector<Ref<Component>> batchAwake_;
+    std::vector<RoutineRecord> routines_;
+    std::vector<InvokeRecord> invokes_;  // a min-heap on (due, seq)
+    std::vector<InvokeRecord> dueNow_;  // the calls being run this frame
+    size_t dueCursor_ = 0;
+    std::unordered_map<std::string, int> invokeCounts_;  // live calls per (component, name)
+    size_t invokeLive_ = 0;
+    uint64_t invokeSeq_ = 0;
+    std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace platform
