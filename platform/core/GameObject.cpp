@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    if (c.typeName_.empty()) c.typeName_ = TypeRegistry::Get().NameOf(typeid(c));
     components_.push_back(std::move(component));
     world_->ComponentAdded(c);
     return c;

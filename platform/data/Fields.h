@@ -1,0 +1,170 @@
+#pragma once
+// The field list of a component or record, written once and used for loading from JSON, writing
+// back (template copies, debug prints) and validation. A type lists its fields in `Describe`:
+//
+//   void MissionHandler::Describe(platform::Fields& f) {
+//       f.Field("startIndicator", startIndicator);
+//       f.Field("maxWaves", maxWaves, {.min = 0, .doc = "number of waves"});
+//       f.Field("waves", waves);                 // a list of records with their own Describe
+//       f.Field("indicator", indicator);         // Ref<GameObject>: "#markerId"
+//       f.Field("UI", UI);                       // Ref<GamePlayUI>: "#hud/GamePlayUI"
+//   }
+//
+// Supported field types: bool, int, float, double, std::string, enums with a registered name
+// table, glm::vec2/3/4, glm::quat (written as Euler degrees), Ref<GameObject>, Ref<Transform>,
+// Ref<SomeComponent>, records with a `Describe(Fields&)` member, and std::vector of any of these.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/data/EnumTable.h"
+
+namespace platform {
+
+struct FieldSpec {
+    double min = -HUGE_VAL;  // inclusive limits for numbers (and list sizes for lists)
+    double max = HUGE_VAL;
+    bool required = false;   // a missing field is an error instead of keeping the default
+    const char* doc = "";    // unit and meaning, shown by the data checker
+};
+
+// How a reference field is filled: the expected target kind and how to set it from an object.
+struct RefSlot {
+    std::string targetType;  // "GameObject", "Transform" or a registered component type name
+    std::function<bool(GameObject*)> set;  // false when the object lacks the expected component
+    std::function<GameObject*()> get;
+};
+
+class Fields {
+public:
+    enum class Mode { Read, Write, Inspect };
+    virtual ~Fields() = default;
+    virtual Mode mode() const = 0;
+
+    template <class T>
+    void Field(const char* name, T& value, const FieldSpec& spec = {}) {
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, int> || std::is_same_v<U, float> ||
+                      std::is_same_v<U, double> || std::is_same_v<U, std::string> ||
+                      std::is_same_v<U, glm::vec2> || std::is_same_v<U, glm::vec3> ||
+                      std::is_same_v<U, glm::vec4> || std::is_same_v<U, glm::quat>) {
+            Value(name, value, spec);
+        } else if constexpr (std::is_enum_v<U>) {
+            int v = static_cast<int>(value);
+            EnumValue(name, v, EnumTable<U>::Names(), EnumTable<U>::TypeName(), spec);
+            value = static_cast<U>(v);
+        } else if constexpr (IsRef<U>::value) {
+            ReferenceField(name, value, spec);
+        } else if constexpr (IsVector<U>::value) {
+            ListField(name, value, spec);
+        } else {
+            static_assert(HasDescribe<U>::value, "field type is not supported by the data loader");
+            if (EnterObject(name, spec)) {
+                value.Describe(*this);
+                Leave();
+            }
+        }
+    }
+
+protected:
+    // Backends implement these; `name` is null for the elements of a list.
+    virtual void Value(const char* name, bool& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, int& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, float& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, double& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, std::string& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, glm::vec2& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, glm::vec3& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, glm::vec4& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, glm::quat& v, const FieldSpec& spec) = 0;
+    virtual void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
+                           const char* typeName, const FieldSpec& spec) = 0;
+    virtual void Reference(const char* name, RefSlot slot, const FieldSpec& spec) = 0;
+    // Lists: EnterList gives the element count (read: from the data; write: the current size) and
+    // returns false when the field is absent; then EnterIndex/Leave around each element.
+    virtual bool EnterList(const char* name, size_t& count, const FieldSpec& spec) = 0;
+    virtual void EnterIndex(size_t index) = 0;
+    virtual bool EnterObject(const char* name, const FieldSpec& spec) = 0;
+    virtual void Leave() = 0;
+
+    // The registered type name of a component type, for reference checks.
+    static std::string ComponentTypeName(const std::type_info& type);
+
+private:
+    template <class T>
+    struct IsRef : std::false_type {};
+    template <class T>
+    struct IsRef<Ref<T>> : std::true_type {};
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <class T, class = void>
+    struct HasDescribe : std::false_type {};
+    template <class T>
+    struct HasDescribe<T, std::void_t<decltype(std::declval<T&>().Describe(std::declval<Fields&>()))>>
+        : std::true_type {};
+
+    template <class T>
+    void ReferenceField(const char* name, Ref<T>& ref, const FieldSpec& spec) {
+        RefSlot slot;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            slot.targetType = "GameObject";
+            slot.set = [&ref](GameObject* o) {
+                ref = Ref<GameObject>(o);
+                return true;
+            };
+            slot.get = [&ref]() { return ref.get(); };
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            slot.targetType = "Transform";
+            slot.set = [&ref](GameObject* o) {
+                ref = o ? o->transformRef() : Ref<Transform>();
+                return true;
+            };
+            slot.get = [&ref]() { return ref ? &ref->gameObject() : nullptr; };
+        } else {
+            slot.targetType = ComponentTypeName(typeid(T));
+            slot.set = [&ref](GameObject* o) {
+                if (!o) {
+                    ref.reset();
+                    return true;
+                }
+                T* c = o->GetComponent<T>();
+                ref = Ref<T>(c);
+                return c != nullptr;
+            };
+            slot.get = [&ref]() { return ref ? &ref->gameObject() : nullptr; };
+        }
+        Reference(name, std::move(slot), spec);
+    }
+
+    template <class T, class A>
+    void ListField(const char* name, std::vector<T, A>& list, const FieldSpec& spec) {
+        size_t n = list.size();
+        if (!EnterList(name, n, spec)) return;
+        if (mode() == Mode::Read) list.resize(n);
+        for (size_t i = 0; i < list.size(); ++i) {
+            EnterIndex(i);
+            if constexpr (std::is_same_v<T, bool>) {
+                bool b = list[i];
+                Field(nullptr, b);
+                list[i] = b;
+            } else {
+                Field(nullptr, list[i]);
+            }
+            Leave();
+        }
+        Leave();
+    }
+};
+
+}  // namespace platform
