@@ -46,6 +46,8 @@ public:
     void EndLoadBatch();
     // Destroys every object that is not kept, at once (between frames, before a new scene).
     void UnloadScene();
+    // Carries out every pending destruction now (between frames only).
+    void FlushDestroys() { ProcessDestroys(true); }
 
     // Look-ups see active objects only.
     GameObject* Find(std::string_view name) const;

@@ -35,6 +35,9 @@ struct FieldSpec {
     double max = HUGE_VAL;
     bool required = false;   // a missing field is an error instead of keeping the default
     const char* doc = "";    // unit and meaning, shown by the data checker
+    // For a string naming a data file: the folder it must exist in ("templates" for an object
+    // template, "anim" for a controller); the loader refuses a name with no such file.
+    const char* assetFolder = nullptr;
 };
 
 // How a reference field is filled: the expected target kind and how to set it from an object.

@@ -1,0 +1,117 @@
+#pragma once
+// The JSON backends of the field list: JsonReader fills a component or record from a JSON object,
+// checking types, ranges, required and unknown fields, and collecting references to resolve once
+// every object of the file exists; JsonWriter writes the fields back out.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/DataError.h"
+#include "platform/data/Fields.h"
+
+namespace platform {
+
+struct PendingReference {
+    RefSlot slot;
+    std::string target;   // "#id" or "#id/Type"
+    std::string pointer;  // where it was written
+};
+
+class JsonReader final : public Fields {
+public:
+    // `ignoredKeys` are keys of the top object that belong to the caller (a component's "type").
+    JsonReader(const nlohmann::json& root, std::string file, std::string pointer, DataErrors& errors,
+               std::vector<PendingReference>* references, std::set<std::string> ignoredKeys = {});
+    Mode mode() const override { return Mode::Read; }
+    // Reports keys of the top object that no field claimed. Call after Describe.
+    void Finish();
+
+protected:
+    void Value(const char* name, bool& v, const FieldSpec& spec) override;
+    void Value(const char* name, int& v, const FieldSpec& spec) override;
+    void Value(const char* name, float& v, const FieldSpec& spec) override;
+    void Value(const char* name, double& v, const FieldSpec& spec) override;
+    void Value(const char* name, std::string& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec2& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec3& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec4& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::quat& v, const FieldSpec& spec) override;
+    void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
+                   const char* typeName, const FieldSpec& spec) override;
+    void Reference(const char* name, RefSlot slot, const FieldSpec& spec) override;
+    bool EnterList(const char* name, size_t& count, const FieldSpec& spec) override;
+    void EnterIndex(size_t index) override;
+    bool EnterObject(const char* name, const FieldSpec& spec) override;
+    void Leave() override;
+
+private:
+    struct Frame {
+        const nlohmann::json* node;
+        std::string pointer;
+        std::set<std::string> seen;  // keys claimed by fields, for the unknown-key check
+        bool isObject;
+        bool checkUnknown = true;  // false for a list element: its record's own frame checks
+    };
+    const nlohmann::json* Child(const char* name, const FieldSpec& spec, std::string& pointer);
+    bool Number(const char* name, double& out, const FieldSpec& spec, bool integer, std::string& pointer);
+    bool Vector(const char* name, float* out, int n, const FieldSpec& spec);
+    void Error(const std::string& pointer, std::string message);
+    void CheckUnknown(const Frame& f);
+
+    std::string file_;
+    DataErrors& errors_;
+    std::vector<PendingReference>* references_;
+    std::set<std::string> ignored_;
+    std::vector<Frame> stack_;
+};
+
+class JsonWriter final : public Fields {
+public:
+    JsonWriter();
+    Mode mode() const override { return Mode::Write; }
+    const nlohmann::json& result() const { return root_; }
+
+protected:
+    void Value(const char* name, bool& v, const FieldSpec& spec) override;
+    void Value(const char* name, int& v, const FieldSpec& spec) override;
+    void Value(const char* name, float& v, const FieldSpec& spec) override;
+    void Value(const char* name, double& v, const FieldSpec& spec) override;
+    void Value(const char* name, std::string& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec2& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec3& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::vec4& v, const FieldSpec& spec) override;
+    void Value(const char* name, glm::quat& v, const FieldSpec& spec) override;
+    void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
+                   const char* typeName, const FieldSpec& spec) override;
+    void Reference(const char* name, RefSlot slot, const FieldSpec& spec) override;
+    bool EnterList(const char* name, size_t& count, const FieldSpec& spec) override;
+    void EnterIndex(size_t index) override;
+    bool EnterObject(const char* name, const FieldSpec& spec) override;
+    void Leave() override;
+
+private:
+    nlohmann::json& Slot(const char* name);
+    nlohmann::json root_;
+    std::vector<nlohmann::json*> stack_;
+};
+
+// Loads a record with a Describe member from a JSON file under the data folder. Returns false (with
+// the errors filled in) when the file is missing, not JSON, or does not match the record's fields.
+template <class T>
+bool LoadRecord(const std::string& path, T& record, DataErrors& errors);
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, DataErrors& errors);
+
+template <class T>
+bool LoadRecord(const std::string& path, T& record, DataErrors& errors) {
+    nlohmann::json j;
+    size_t before = errors.size();
+    if (!ReadJsonFile(path, j, errors)) return false;
+    JsonReader reader(j, path, "", errors, nullptr);
+    record.Describe(reader);
+    reader.Finish();
+    return errors.size() == before;
+}
+
+}  // namespace platform
