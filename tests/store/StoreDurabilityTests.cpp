@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+
+#include "platform/store/Store.h"
+#include "tests/store/TestSupport.h"
+
+using platform::Store;
+using namespace storetest;
+
+namespace {
+
+// The child: frame N sets a = N, b = N, c = "N", commits, and only then reports N on the pipe.
+[[noreturn]] void RunFrames(const fs::path& db, int out) {
+    auto r = Store::Open(db);
+    if (!r) _exit(2);
+    for (int64_t n = 1; n <= 1000000; ++n) {
+        r.store->SetInt("a", static_cast<int>(n));
+        r.store->SetInt("b", static_cast<int>(n));
+        r.store->SetString("c", std::to_string(n));
+        if (!r.store->CommitFrame()) _exit(3);
+        if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+    }
+    _exit(0);
+}
+
+bool ReadFrame(int fd, int64_t& n) {
+    size_t got = 0;
+    auto* p = reinterpret_cast<char*>(&n);
+    while (got < sizeof n) {
+        ssize_t r = read(fd, p + got, sizeof n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+}  // namespace
+
+// Kills a process that is committing frames as fast as it can, at a random moment, and checks what
+// a restart finds: every frame whose commit returned, no frame half-applied, a sound file.
+TEST(StoreDurability, AKilledProcessLosesAtMostTheFrameInProgressAndNeverHalfOfOne) {
+    std::random_device seedSource;
+    const unsigned seed = seedSource();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    // Frames to wait for before the kill; 0 kills while the store may still be creating its file.
+    // The large counts run the child through write-ahead log checkpoints.
+    const int waitFrames[] = {0, 1, 3, 40, 400, 1500, 3000,
+                              std::uniform_int_distribution<int>(1, 4000)(rng)};
+    for (int wait : waitFrames) {
+        SCOPED_TRACE("kill after frame " + std::to_string(wait));
+        TempDir dir;
+        const fs::path db = dir / "profile.db";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RunFrames(db, fds[1]);
+        }
+        close(fds[1]);
+        int64_t reported = 0, n = 0;
+        while (reported < wait && ReadFrame(fds[0], n)) reported = n;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 800)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Frames reported between our last read and the kill count too.
+        while (ReadFrame(fds[0], n)) reported = n;
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+
+        if (fs::exists(db)) {
+            RawDb raw(db);
+            EXPECT_EQ(raw.One("PRAGMA integrity_check"), "ok");
+        }
+        auto r = Store::Open(db);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_TRUE(r.movedAside.empty()) << "the killed store's file was judged unusable";
+        const int a = r.store->GetInt("a", 0);
+        EXPECT_EQ(r.store->GetInt("b", 0), a);
+        EXPECT_EQ(r.store->GetString("c", "0"), std::to_string(a));
+        // The frame after the last report may have committed before the kill hit its report.
+        EXPECT_GE(a, reported);
+        EXPECT_LE(a, reported + 1);
+    }
+}
