@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string HomeDir() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return pw->pw_dir;
     return {};
 }
 
@@ -26,7 +28,8 @@ bool CreatePrivate(const fs::path& dir, std::string& err) {
     fs::path partial;
     for (const fs::path& part : dir) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
         err = partial.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -57,10 +60,13 @@ fs::path ProfileDir(std::optional<fs::path> override) {
         }
     }
     std::string err;
-    if (!CreatePrivate(dir, err)) spdlog::error("profile: cannot create the profile folder {}: {}", dir.string(), err);
+    if (!CreatePrivate(dir, err))
+        spdlog::error("profile: cannot create the profile folder {}: {}", dir.string(), err);
     return dir;
 }
 
-fs::path ProfileStorePath(const fs::path& profileDir) { return profileDir / "profile.db"; }
+fs::path ProfileStorePath(const fs::path& profileDir) {
+    return profileDir / "profile.db";
+}
 
 }  // namespace platform

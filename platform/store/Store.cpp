@@ -1,7 +1,7 @@
 #include "platform/store/Store.h"
 
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -31,7 +31,9 @@ bool IsCorruption(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string DisplayName(const fs::path& p) { return p.empty() ? std::string(":memory:") : p.string(); }
+std::string DisplayName(const fs::path& p) {
+    return p.empty() ? std::string(":memory:") : p.string();
+}
 
 // One-shot statement for the open-time checks; finalized when it goes out of scope.
 class Query {
@@ -42,10 +44,13 @@ public:
     Query& operator=(const Query&) = delete;
     // True while there is a row; false at the end or on error (then ok() is false).
     bool Next() {
-        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW) return false;
+        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW)
+            return false;
         rc_ = sqlite3_step(stmt_);
-        if (rc_ == SQLITE_ROW) return true;
-        if (rc_ == SQLITE_DONE) rc_ = SQLITE_OK;
+        if (rc_ == SQLITE_ROW)
+            return true;
+        if (rc_ == SQLITE_DONE)
+            rc_ = SQLITE_OK;
         return false;
     }
     bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW; }
@@ -90,7 +95,8 @@ fs::path MoveAside(const fs::path& path, std::string& err) {
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string side = path.string() + suffix;
-        if (!fs::exists(side, ec)) continue;
+        if (!fs::exists(side, ec))
+            continue;
         fs::rename(side, target + suffix, ec);
         if (ec && !fs::remove(side, ec)) {
             err = "could not move or remove " + side + ": " + ec.message();
@@ -109,11 +115,13 @@ StoreOpenResult Store::Open(const fs::path& path) {
         spdlog::error("{}", result.error);
         return std::move(result);
     };
-    if (path.empty()) return fail("store: no database path given");
+    if (path.empty())
+        return fail("store: no database path given");
     std::error_code ec;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec))
-        return fail("store: cannot open " + path.string() + ": folder " + folder.string() + " does not exist");
+        return fail("store: cannot open " + path.string() + ": folder " + folder.string() +
+                    " does not exist");
     auto status = fs::status(path, ec);
     if (fs::exists(status) && !fs::is_regular_file(status))
         return fail("store: cannot open " + path.string() + ": it is not a regular file");
@@ -122,7 +130,8 @@ StoreOpenResult Store::Open(const fs::path& path) {
     store->path_ = path;
     std::string why;
     OpenStatus st = store->Connect(path.string(), why);
-    if (st == OpenStatus::Failed) return fail("store: cannot open " + path.string() + ": " + why);
+    if (st == OpenStatus::Failed)
+        return fail("store: cannot open " + path.string() + ": " + why);
     if (st == OpenStatus::Unusable) {
         std::string moveError;
         fs::path aside = MoveAside(path, moveError);
@@ -148,7 +157,9 @@ std::unique_ptr<Store> Store::OpenInMemory() {
     return store;
 }
 
-Store::~Store() { Close(); }
+Store::~Store() {
+    Close();
+}
 
 Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     Disconnect();
@@ -159,13 +170,15 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
         Disconnect();
         return IsCorruption(code) ? OpenStatus::Unusable : OpenStatus::Failed;
     };
-    if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
 
     {
         Query q(db_, "PRAGMA integrity_check(1)");
-        if (!q.Next()) return fail(q.rc(), q.error());
+        if (!q.Next())
+            return fail(q.rc(), q.error());
         std::string verdict = q.Text(0);
         if (verdict != "ok") {
             why = "integrity check failed: " + verdict;
@@ -176,19 +189,22 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
 
     auto pragmaInt = [&](const char* sql, long long& out) {
         Query q(db_, sql);
-        if (!q.Next()) return q.rc() == SQLITE_OK ? SQLITE_ERROR : q.rc();
+        if (!q.Next())
+            return q.rc() == SQLITE_OK ? SQLITE_ERROR : q.rc();
         out = q.Int(0);
         return SQLITE_OK;
     };
     long long objects = 0, appId = 0, version = 0;
     if (int r = pragmaInt("SELECT count(*) FROM sqlite_master", objects); r != SQLITE_OK)
         return fail(r, sqlite3_errmsg(db_));
-    if (int r = pragmaInt("PRAGMA application_id", appId); r != SQLITE_OK) return fail(r, sqlite3_errmsg(db_));
-    if (int r = pragmaInt("PRAGMA user_version", version); r != SQLITE_OK) return fail(r, sqlite3_errmsg(db_));
+    if (int r = pragmaInt("PRAGMA application_id", appId); r != SQLITE_OK)
+        return fail(r, sqlite3_errmsg(db_));
+    if (int r = pragmaInt("PRAGMA user_version", version); r != SQLITE_OK)
+        return fail(r, sqlite3_errmsg(db_));
 
     if (objects == 0 && appId == 0 && version == 0) {
-        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSchema + "; PRAGMA application_id=" +
-                                   std::to_string(kApplicationId) +
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
+                                   "; PRAGMA application_id=" + std::to_string(kApplicationId) +
                                    "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
         if (int r = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); r != SQLITE_OK)
             return fail(r, sqlite3_errmsg(db_));
@@ -197,7 +213,8 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
         {
             Query q(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid");
             while (q.Next()) columns.push_back(q.Text(0));
-            if (!q.ok()) return fail(q.rc(), q.error());
+            if (!q.ok())
+                return fail(q.rc(), q.error());
         }
         const std::vector<std::string> expected{"key", "type", "value"};
         if (appId != kApplicationId || version != kSchemaVersion || columns != expected) {
@@ -211,7 +228,8 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     // Only now that the file is known to be ours: switching the journal mode rewrites its header.
     {
         Query q(db_, "PRAGMA journal_mode=WAL");
-        if (!q.Next()) return fail(q.rc(), q.error());
+        if (!q.Next())
+            return fail(q.rc(), q.error());
         std::string mode = q.Text(0);
         if (mode != "wal" && !path_.empty())
             spdlog::warn("store: {} cannot use a write-ahead log here (journal mode {})", target, mode);
@@ -220,8 +238,10 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     // power cut can lose the last frames, and never half of one.
     if (int r = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); r != SQLITE_OK)
         return fail(r, sqlite3_errmsg(db_));
-    if (OpenStatus s = Prepare(why); s != OpenStatus::Ok) return s;
-    if (OpenStatus s = LoadRows(why); s != OpenStatus::Ok) return s;
+    if (OpenStatus s = Prepare(why); s != OpenStatus::Ok)
+        return s;
+    if (OpenStatus s = LoadRows(why); s != OpenStatus::Ok)
+        return s;
     // A frame never waits for a lock: if another process holds it, the frame's changes stay
     // pending and the next frame tries again.
     sqlite3_busy_timeout(db_, 0);
@@ -233,9 +253,10 @@ Store::OpenStatus Store::Prepare(std::string& why) {
         sqlite3_stmt** stmt;
         const char* sql;
     };
-    for (Item item : {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"}, Item{&rollback_, "ROLLBACK"},
-                      Item{&upsert_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
-                      Item{&delete_, "DELETE FROM kv WHERE key = ?1"}, Item{&deleteAll_, "DELETE FROM kv"}}) {
+    for (Item item :
+         {Item{&begin_, "BEGIN IMMEDIATE"}, Item{&commit_, "COMMIT"}, Item{&rollback_, "ROLLBACK"},
+          Item{&upsert_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)"},
+          Item{&delete_, "DELETE FROM kv WHERE key = ?1"}, Item{&deleteAll_, "DELETE FROM kv"}}) {
         if (int rc = sqlite3_prepare_v3(db_, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
             rc != SQLITE_OK) {
             why = sqlite3_errmsg(db_);
@@ -254,7 +275,8 @@ Store::OpenStatus Store::LoadRows(std::string& why) {
         switch (sqlite3_column_int(s, 1)) {
             case kInt: {
                 long long v = sqlite3_column_int64(s, 2);
-                committed_.emplace(std::move(key), static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)));
+                committed_.emplace(std::move(key),
+                                   static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)));
                 break;
             }
             case kFloat:
@@ -282,13 +304,16 @@ void Store::Disconnect() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
-    if (db_) sqlite3_close_v2(db_);
+    if (db_)
+        sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
 const Store::Value* Store::Find(std::string_view key) const {
-    if (auto it = pending_.find(key); it != pending_.end()) return it->second ? &*it->second : nullptr;
-    if (pendingClear_) return nullptr;
+    if (auto it = pending_.find(key); it != pending_.end())
+        return it->second ? &*it->second : nullptr;
+    if (pendingClear_)
+        return nullptr;
     auto it = committed_.find(key);
     return it == committed_.end() ? nullptr : &it->second;
 }
@@ -311,7 +336,9 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
     return p ? *p : std::string(def);
 }
 
-bool Store::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool Store::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void Store::Put(std::string_view key, std::optional<Value> value) {
     if (!db_ && !warnedClosed_) {
@@ -326,17 +353,24 @@ void Store::Put(std::string_view key, std::optional<Value> value) {
     // Menus write the same cash value every frame; a set that changes nothing costs no transaction.
     if (!pendingClear_) {
         auto c = committed_.find(key);
-        if (c == committed_.end() ? !value : (value && *value == c->second)) return;
+        if (c == committed_.end() ? !value : (value && *value == c->second))
+            return;
     }
     pending_.emplace(std::string(key), std::move(value));
 }
 
-void Store::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
-void Store::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
+void Store::SetInt(std::string_view key, int value) {
+    Put(key, Value(value));
+}
+void Store::SetFloat(std::string_view key, float value) {
+    Put(key, Value(value));
+}
 void Store::SetString(std::string_view key, std::string_view value) {
     Put(key, Value(std::in_place_type<std::string>, value));
 }
-void Store::DeleteKey(std::string_view key) { Put(key, std::nullopt); }
+void Store::DeleteKey(std::string_view key) {
+    Put(key, std::nullopt);
+}
 
 void Store::DeleteAll() {
     pending_.clear();
@@ -351,7 +385,8 @@ int Store::AddBeforeCommit(std::function<void()> hook) {
 
 void Store::RemoveBeforeCommit(int id) {
     auto it = hooks_.find(id);
-    if (it == hooks_.end()) return;
+    if (it == hooks_.end())
+        return;
     // A hook may remove itself (or another) while the hooks run; erase only once they are done.
     if (committing_)
         it->second.removed = true;
@@ -362,7 +397,8 @@ void Store::RemoveBeforeCommit(int id) {
 void Store::RunBeforeCommit() {
     const int last = nextHookId_ - 1;  // hooks added by a hook wait for the next commit
     for (auto it = hooks_.begin(); it != hooks_.end() && it->first <= last; ++it) {
-        if (it->second.removed || !it->second.fn) continue;
+        if (it->second.removed || !it->second.fn)
+            continue;
         try {
             it->second.fn();
         } catch (const std::exception& e) {
@@ -377,11 +413,13 @@ void Store::RunBeforeCommit() {
 bool Store::WritePending(std::string& why) {
     auto step = [&](sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) why = sqlite3_errmsg(db_);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            why = sqlite3_errmsg(db_);
         sqlite3_reset(s);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     };
-    if (!step(begin_)) return false;
+    if (!step(begin_))
+        return false;
     bool ok = !pendingClear_ || step(deleteAll_);
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         const std::string& key = it->first;
@@ -406,7 +444,8 @@ bool Store::WritePending(std::string& why) {
         }
         ok = step(upsert_);
     }
-    if (ok) ok = step(commit_);
+    if (ok)
+        ok = step(commit_);
     if (!ok && !sqlite3_get_autocommit(db_)) {
         std::string keep = why;
         step(rollback_);
@@ -416,7 +455,8 @@ bool Store::WritePending(std::string& why) {
 }
 
 bool Store::CommitFrame() {
-    if (committing_) return false;  // a hook asked for a commit while we are committing
+    if (committing_)
+        return false;  // a hook asked for a commit while we are committing
     committing_ = true;
     RunBeforeCommit();
     bool ok = true;
@@ -425,10 +465,12 @@ bool Store::CommitFrame() {
         size_t count = pending_.size() + (pendingClear_ ? 1 : 0);
         if (db_ && WritePending(why)) {
             if (failedCommits_ > 0)
-                spdlog::info("store: saved {} again after {} failed attempts", DisplayName(path_), failedCommits_);
+                spdlog::info("store: saved {} again after {} failed attempts", DisplayName(path_),
+                             failedCommits_);
             failedCommits_ = 0;
             lastError_.clear();
-            if (pendingClear_) committed_.clear();
+            if (pendingClear_)
+                committed_.clear();
             for (auto& [key, value] : pending_) {
                 if (value)
                     committed_.insert_or_assign(key, std::move(*value));
@@ -441,8 +483,9 @@ bool Store::CommitFrame() {
             ok = false;
             // A full disk fails every frame: say it once, and again only if the reason changes.
             if (db_ && (failedCommits_ == 0 || why != lastError_))
-                spdlog::error("store: could not save {} changes to {}: {}; keeping them to try again next frame",
-                              count, DisplayName(path_), why);
+                spdlog::error(
+                    "store: could not save {} changes to {}: {}; keeping them to try again next frame", count,
+                    DisplayName(path_), why);
             ++failedCommits_;
             lastError_ = why;
         }
@@ -452,7 +495,8 @@ bool Store::CommitFrame() {
 }
 
 bool Store::Close() {
-    if (!db_) return !HasPending();
+    if (!db_)
+        return !HasPending();
     sqlite3_busy_timeout(db_, kCloseBusyMs);
     bool ok = CommitFrame();
     if (!ok)

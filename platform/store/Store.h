@@ -112,14 +112,14 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::filesystem::path path_;
-    KeyMap<Value> committed_;                 // what the database holds
-    KeyMap<std::optional<Value>> pending_;    // this frame's sets; nullopt is a delete
-    bool pendingClear_ = false;               // DeleteAll() since the last commit
+    KeyMap<Value> committed_;               // what the database holds
+    KeyMap<std::optional<Value>> pending_;  // this frame's sets; nullopt is a delete
+    bool pendingClear_ = false;             // DeleteAll() since the last commit
     std::map<int, Hook> hooks_;
     int nextHookId_ = 1;
     bool committing_ = false;
     bool warnedClosed_ = false;
-    int failedCommits_ = 0;                   // consecutive failures, for quieter logging
+    int failedCommits_ = 0;  // consecutive failures, for quieter logging
     std::string lastError_;
 };
 

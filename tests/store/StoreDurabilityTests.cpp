@@ -20,13 +20,16 @@ namespace {
 // The child: frame N sets a = N, b = N, c = "N", commits, and only then reports N on the pipe.
 [[noreturn]] void RunFrames(const fs::path& db, int out) {
     auto r = Store::Open(db);
-    if (!r) _exit(2);
+    if (!r)
+        _exit(2);
     for (int64_t n = 1; n <= 1000000; ++n) {
         r.store->SetInt("a", static_cast<int>(n));
         r.store->SetInt("b", static_cast<int>(n));
         r.store->SetString("c", std::to_string(n));
-        if (!r.store->CommitFrame()) _exit(3);
-        if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+        if (!r.store->CommitFrame())
+            _exit(3);
+        if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
+            _exit(4);
     }
     _exit(0);
 }
@@ -36,8 +39,10 @@ bool ReadFrame(int fd, int64_t& n) {
     auto* p = reinterpret_cast<char*>(&n);
     while (got < sizeof n) {
         ssize_t r = read(fd, p + got, sizeof n - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
         got += static_cast<size_t>(r);
     }
     return true;
@@ -54,8 +59,7 @@ TEST(StoreDurability, AKilledProcessLosesAtMostTheFrameInProgressAndNeverHalfOfO
     std::mt19937 rng(seed);
     // Frames to wait for before the kill; 0 kills while the store may still be creating its file.
     // The large counts run the child through write-ahead log checkpoints.
-    const int waitFrames[] = {0, 1, 3, 40, 400, 1500, 3000,
-                              std::uniform_int_distribution<int>(1, 4000)(rng)};
+    const int waitFrames[] = {0, 1, 3, 40, 400, 1500, 3000, std::uniform_int_distribution<int>(1, 4000)(rng)};
     for (int wait : waitFrames) {
         SCOPED_TRACE("kill after frame " + std::to_string(wait));
         TempDir dir;
@@ -71,7 +75,8 @@ TEST(StoreDurability, AKilledProcessLosesAtMostTheFrameInProgressAndNeverHalfOfO
         close(fds[1]);
         int64_t reported = 0, n = 0;
         while (reported < wait && ReadFrame(fds[0], n)) reported = n;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 800)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 800)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

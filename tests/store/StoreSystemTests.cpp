@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/StoreSystem.h"
 #include "tests/store/TestSupport.h"
 
@@ -12,7 +13,9 @@ namespace {
 class SavesOnDestroy : public platform::Component {
 public:
     void Update() override { world().GetSystem<platform::StoreSystem>()->store().SetInt("frames", ++frames); }
-    void OnDestroy() override { world().GetSystem<platform::StoreSystem>()->store().SetInt("destroyed", frames); }
+    void OnDestroy() override {
+        world().GetSystem<platform::StoreSystem>()->store().SetInt("destroyed", frames);
+    }
     int frames = 0;
 };
 
@@ -30,7 +33,8 @@ TEST(StoreSystem, EachFrameEndCommitsAndTheWorldsEndSavesTheLastWrites) {
         world.Create("saver").AddComponent<SavesOnDestroy>();
         for (int frame = 1; frame <= 3; ++frame) {
             world.Frame(1.0f / 60);
-            EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('frames' AS BLOB)"), std::to_string(frame));
+            EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('frames' AS BLOB)"),
+                      std::to_string(frame));
         }
         EXPECT_EQ(raw.One("SELECT count(*) FROM kv WHERE key = CAST('destroyed' AS BLOB)"), "0");
     }
@@ -46,4 +50,20 @@ TEST(StoreSystem, WithoutAStoreTheGameRunsOnAnInMemoryOneAndSaysSo) {
     world.Frame(1.0f / 60);
     EXPECT_FALSE(system.store().HasPending());
     EXPECT_EQ(system.store().GetInt("cash"), 3);
+}
+
+TEST(StoreSystem, PrefsReachTheStoreOfTheCurrentWorld) {
+    platform::World first;
+    auto& firstStore = first.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory()).store();
+    {
+        platform::World second;  // the newest world is current
+        auto& secondStore = second.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory()).store();
+        platform::Prefs::SetInt("cash", 40);
+        EXPECT_EQ(secondStore.GetInt("cash"), 40);
+        EXPECT_FALSE(firstStore.HasKey("cash"));
+    }
+    platform::Prefs::SetString("name", "Freind");
+    EXPECT_EQ(firstStore.GetString("name"), "Freind");
+    EXPECT_TRUE(platform::Prefs::HasKey("name"));
+    EXPECT_FALSE(platform::Prefs::HasKey("cash"));
 }

@@ -38,7 +38,9 @@ void InAllPhases(const fs::path& db, const std::function<void(Store&)>& change,
     check(*reopened, "reopened");
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 }  // namespace
 
@@ -92,10 +94,11 @@ TEST(Store, ReadsGiveTheStoredValueOnlyForItsOwnTypeAndTheDefaultOtherwise) {
 
 TEST(Store, ExtremeValuesSurviveARestartBitForBit) {
     const std::vector<int> ints{INT_MIN, INT_MAX, -1, 1};
-    const std::vector<float> floats{-0.0f, INFINITY, -INFINITY, FLT_MIN, FLT_TRUE_MIN, FLT_MAX, 3.14159274f,
-                                    0.1f};
+    const std::vector<float> floats{-0.0f,        INFINITY, -INFINITY,   FLT_MIN,
+                                    FLT_TRUE_MIN, FLT_MAX,  3.14159274f, 0.1f};
     const std::vector<std::string> strings{std::string("nul\0inside", 10), "\xff\xfe\x80 not utf-8",
-                                           "line\nbreak\r\ttab", std::string(1 << 20, 'z'), "'; DROP TABLE kv; --"};
+                                           "line\nbreak\r\ttab", std::string(1 << 20, 'z'),
+                                           "'; DROP TABLE kv; --"};
     TempDir dir;
     InAllPhases(
         dir / "profile.db",
@@ -117,10 +120,28 @@ TEST(Store, ExtremeValuesSurviveARestartBitForBit) {
 }
 
 TEST(Store, KeysAreByteExactAndNeverReachTheSqlText) {
-    const std::vector<std::string> keys{
-        "cash", "Cash", "cash ", " cash", "", "'", "\"", "a'b\"c", "semi;colon", "'; DROP TABLE kv; --",
-        "\"); DELETE FROM kv; --", "%", "_", "cash%", "ünïcødé", "日本語", std::string("nul\0x", 5),
-        std::string("nul\0y", 5), "\xff\xfe", "Purcahsed", "DailogBox :", "Ineventory Pick "};
+    const std::vector<std::string> keys{"cash",
+                                        "Cash",
+                                        "cash ",
+                                        " cash",
+                                        "",
+                                        "'",
+                                        "\"",
+                                        "a'b\"c",
+                                        "semi;colon",
+                                        "'; DROP TABLE kv; --",
+                                        "\"); DELETE FROM kv; --",
+                                        "%",
+                                        "_",
+                                        "cash%",
+                                        "ünïcødé",
+                                        "日本語",
+                                        std::string("nul\0x", 5),
+                                        std::string("nul\0y", 5),
+                                        "\xff\xfe",
+                                        "Purcahsed",
+                                        "DailogBox :",
+                                        "Ineventory Pick "};
     TempDir dir;
     const fs::path db = dir / "profile.db";
     InAllPhases(
@@ -227,7 +248,8 @@ TEST(Store, PendingValuesAreReadBackButReachTheDiskOnlyAtTheFrameCommit) {
         std::string onDisk = raw.One("SELECT value FROM kv WHERE key = CAST('cash' AS BLOB)");
         EXPECT_EQ(onDisk, frame == 1 ? "<no row>" : std::to_string((frame - 1) * 100 + 1));
         EXPECT_TRUE(s->CommitFrame());
-        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('cash' AS BLOB)"), std::to_string(frame * 100 + 1));
+        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('cash' AS BLOB)"),
+                  std::to_string(frame * 100 + 1));
     }
 }
 
@@ -300,16 +322,19 @@ TEST(Store, BeforeCommitHooksWriteIntoTheSameFrame) {
     for (frame = 1; frame <= 2; ++frame) {
         s->SetInt("cash", frame * 10);
         ASSERT_TRUE(s->CommitFrame());
-        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('catalogue' AS BLOB)"), std::to_string(frame));
-        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('cash' AS BLOB)"), std::to_string(frame * 10));
+        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('catalogue' AS BLOB)"),
+                  std::to_string(frame));
+        EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('cash' AS BLOB)"),
+                  std::to_string(frame * 10));
     }
     // A frame with nothing else to save still gives the hooks their turn.
     frame = 3;
     ASSERT_TRUE(s->CommitFrame());
     EXPECT_EQ(raw.One("SELECT value FROM kv WHERE key = CAST('catalogue' AS BLOB)"), "3");
 
-    const std::vector<std::string> expected{"catalogue", "once",   "throws",          "catalogue", "throws",
-                                            "added by a hook", "catalogue", "throws", "added by a hook"};
+    const std::vector<std::string> expected{"catalogue", "once",   "throws",
+                                            "catalogue", "throws", "added by a hook",
+                                            "catalogue", "throws", "added by a hook"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(log.Count("error", {"bad record"}), 3);
 }

@@ -23,7 +23,8 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "orvane-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        if (mkdtemp(pattern.data()) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
     }
     ~TempDir() {
@@ -53,7 +54,8 @@ inline std::string ReadFile(const fs::path& p) {
 class RawDb {
 public:
     explicit RawDb(const fs::path& p) {
-        if (sqlite3_open_v2(p.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(p.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK)
             ADD_FAILURE() << "cannot open " << p << ": " << sqlite3_errmsg(db_);
     }
     ~RawDb() { sqlite3_close_v2(db_); }
