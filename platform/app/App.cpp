@@ -1,0 +1,83 @@
+#include "platform/app/App.h"
+
+#include <atomic>
+#include <csignal>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/data/DataPaths.h"
+#include "platform/store/ProfileDir.h"
+#include "platform/store/Store.h"
+#include "platform/store/StoreSystem.h"
+
+namespace platform {
+
+namespace {
+App* gApp = nullptr;
+std::atomic<bool> gQuit{false};
+std::atomic<int> gQuitCode{0};
+
+extern "C" void OnQuitSignal(int) { gQuit.store(true); }
+}  // namespace
+
+App::App(AppConfig config) : config_(std::move(config)), world_(config_.seed) {
+    gApp = this;
+    gQuit = false;
+    backend_ = std::make_unique<HeadlessBackend>(config_.frameTime);
+}
+
+App::~App() {
+    Shutdown();
+    if (gApp == this) gApp = nullptr;
+}
+
+App* App::Current() { return gApp; }
+
+bool App::Init() {
+    if (config_.dataDir) DataPaths::SetRoot(*config_.dataDir);
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+
+    auto profile = ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
+    auto opened = Store::Open(ProfileStorePath(profile));
+    if (!opened) spdlog::error("profile store: {}", opened.error);
+    if (!opened.movedAside.empty())
+        spdlog::warn("the old profile database was unreadable and was moved to {}", opened.movedAside.string());
+    world_.AddSystem<StoreSystem>(std::move(opened.store));
+    scenes_ = &world_.AddSystem<SceneManager>();
+    return scenes_->LoadBuildList();
+}
+
+Store& App::store() { return world_.GetSystem<StoreSystem>()->store(); }
+
+void App::RequestQuit(int exitCode) {
+    gQuitCode = exitCode;
+    gQuit = true;
+}
+
+bool App::quitRequested() const { return gQuit.load(); }
+
+int App::Run(const std::function<bool()>& stop) {
+    while (!gQuit.load()) {
+        if (!backend_->PumpEvents()) break;
+        world_.Frame(backend_->FrameSeconds());
+        if (backend_->HasWindow()) {
+            world_.Render();
+            backend_->Present();
+        }
+        ++frames_;
+        if (config_.frames > 0 && frames_ >= config_.frames) break;
+        if (stop && stop()) break;
+    }
+    exitCode_ = gQuitCode.load();
+    return exitCode_;
+}
+
+void App::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    for (auto& hook : shutdownHooks_) hook();
+    if (auto* s = world_.GetSystem<StoreSystem>()) s->store().CommitFrame();
+}
+
+}  // namespace platform

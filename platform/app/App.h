@@ -1,0 +1,56 @@
+#pragma once
+// The running program: one world with its engine systems (store, scenes, and whatever the program
+// adds: physics, navigation, animation, input, audio, renderer), a backend that supplies frames,
+// and an orderly shutdown (window close, SIGINT/SIGTERM or a quit request) that runs the shutdown
+// hooks and commits the store before anything is torn down.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/SceneManager.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+class Store;
+
+class App {
+public:
+    explicit App(AppConfig config);
+    ~App();
+    static App* Current();
+
+    // Opens the profile store, adds the store and scene systems and reads the build list.
+    bool Init();
+    void SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+    Backend& backend() { return *backend_; }
+
+    World& world() { return world_; }
+    SceneManager& scenes() { return *scenes_; }
+    Store& store();
+    const AppConfig& config() const { return config_; }
+
+    // Runs frames until a quit request, the frame limit, or `stop` returning true after a frame.
+    int Run(const std::function<bool()>& stop = {});
+    void RequestQuit(int exitCode = 0);
+    bool quitRequested() const;
+    int64_t framesRun() const { return frames_; }
+
+    // Run once at shutdown, in the order added, before the store is closed.
+    void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+    void Shutdown();
+
+private:
+    AppConfig config_;
+    World world_;
+    SceneManager* scenes_ = nullptr;
+    std::unique_ptr<Backend> backend_;
+    std::vector<std::function<void()>> shutdownHooks_;
+    int64_t frames_ = 0;
+    int exitCode_ = 0;
+    bool shutDown_ = false;
+};
+
+}  // namespace platform
