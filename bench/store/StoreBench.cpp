@@ -80,7 +80,8 @@ struct RawStore {
 
 std::unique_ptr<platform::Store> OpenStore(const char* name) {
     auto r = platform::Store::Open(FreshFile(name));
-    if (!r) std::fprintf(stderr, "%s\n", r.error.c_str());
+    if (!r)
+        std::fprintf(stderr, "%s\n", r.error.c_str());
     return std::move(r.store);
 }
 
@@ -147,13 +148,15 @@ public:
 
 int main(int argc, char** argv) {
     std::string dir = (fs::temp_directory_path() / "orvane-bench-store-XXXXXX").string();
-    if (!mkdtemp(dir.data())) return 1;
+    if (!mkdtemp(dir.data()))
+        return 1;
     gDir = dir;
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     auto ratio = [&](const char* ours, const char* raw, const char* what) {
-        if (!recorder.ns.count(ours) || !recorder.ns.count(raw)) return;
+        if (!recorder.ns.count(ours) || !recorder.ns.count(raw))
+            return;
         double r = recorder.ns[ours] / recorder.ns[raw];
         std::printf("%-40s store %10.1f ns  raw %10.1f ns  ratio %.2fx  (target <= 1.20x: %s)\n", what,
                     recorder.ns[ours], recorder.ns[raw], r, r <= 1.2 ? "met" : "MISSED");

@@ -67,7 +67,8 @@ public:
     bool Close();
 
     // Code that must write just before the commit (the item catalogue saves its changed records
-    // here, so they share the frame's transaction). Hooks run in the order they were added.
+    // here, so they share the frame's transaction). Hooks run in the order they were added, and one
+    // last time in Close() and the destructor: remove a hook before what it touches is destroyed.
     int AddBeforeCommit(std::function<void()> hook);
     void RemoveBeforeCommit(int id);
 

@@ -297,9 +297,10 @@ TEST(Store, ClosingOrDestroyingTheStoreSavesTheFrameInProgress) {
 TEST(Store, BeforeCommitHooksWriteIntoTheSameFrame) {
     TempDir dir;
     const fs::path db = dir / "profile.db";
-    auto s = OpenAt(db);
+    // Declared before the store: closing it runs the hooks one last time.
     std::vector<std::string> calls;
     int frame = 0;
+    auto s = OpenAt(db);
     s->AddBeforeCommit([&] {
         calls.push_back("catalogue");
         s->SetInt("catalogue", frame);
