@@ -341,7 +341,7 @@ void World::DestroyNow(GameObject& o) {
         if (GameObject* g = r.get()) {
             for (auto& c : g->components_) {
                 gone.insert(c.get());
-                CancelAllInvokes(*c);
+                CancelMatching(*c, nullptr, true);
             }
             EndRoutinesOf(*g);
         }
@@ -378,7 +378,7 @@ void World::DestroyComponentNow(Component& c) {
     }
     if (self && c.awoken_) c.OnDestroy();
     if (!self) return;
-    CancelAllInvokes(c);
+    CancelMatching(c, nullptr, true);
     StopAllRoutines(c);
     std::erase(behaviours_, &c);
     std::erase(newBehaviours_, &c);
@@ -458,30 +458,34 @@ void World::ScheduleInvoke(Component& owner, std::string name, float seconds, fl
     rec.name = std::move(name);
     rec.repeat = repeat;
     rec.fn = std::move(fn);
-    ++invokeCounts_[InvokeKey(&owner, rec.name)];
+    rec.count = &invokeCounts_[InvokeKey(&owner, rec.name)];
+    ++*rec.count;
     invokes_.push_back(std::move(rec));
     std::push_heap(invokes_.begin(), invokes_.end(), [](const auto& a, const auto& b) { return InvokeLater(a, b); });
     ++invokeLive_;
 }
 
-void World::CancelMatching(const Component& owner, const std::string_view* name) {
+void World::CancelMatching(const Component& owner, const std::string_view* name, bool forget) {
+    std::vector<std::string> keys;
     auto cancel = [&](InvokeRecord& r) {
-        if (r.cancelled || r.ownerKey != &owner || (name && r.name != *name)) return;
+        if (r.ownerKey != &owner || (name && r.name != *name)) return;
+        if (forget) keys.push_back(InvokeKey(&owner, r.name));
+        if (r.cancelled) return;
         r.cancelled = true;
         --invokeLive_;
-        auto it = invokeCounts_.find(InvokeKey(&owner, r.name));
-        if (it != invokeCounts_.end() && --it->second <= 0) invokeCounts_.erase(it);
+        --*r.count;
     };
     for (auto& r : invokes_) cancel(r);
     for (size_t i = dueCursor_; i < dueNow_.size(); ++i) cancel(dueNow_[i]);
+    for (auto& k : keys) invokeCounts_.erase(k);
 }
 
 void World::CancelInvoke(const Component& owner, std::string_view name) {
     if (!IsInvoking(owner, name)) return;
-    CancelMatching(owner, &name);
+    CancelMatching(owner, &name, false);
 }
 
-void World::CancelAllInvokes(const Component& owner) { CancelMatching(owner, nullptr); }
+void World::CancelAllInvokes(const Component& owner) { CancelMatching(owner, nullptr, false); }
 
 bool World::IsInvoking(const Component& owner, std::string_view name) const {
     auto it = invokeCounts_.find(InvokeKey(&owner, name));
@@ -517,8 +521,7 @@ void World::RunInvokes() {
             // Counted out before the call, so the call may schedule the same name again.
             rec.cancelled = true;
             --invokeLive_;
-            auto it = invokeCounts_.find(InvokeKey(rec.ownerKey, rec.name));
-            if (it != invokeCounts_.end() && --it->second <= 0) invokeCounts_.erase(it);
+            --*rec.count;
             if (!c) continue;
         }
         if (rec.fn)
@@ -529,6 +532,7 @@ void World::RunInvokes() {
             if (!rec.owner) {
                 rec.cancelled = true;
                 --invokeLive_;
+                --*rec.count;
                 continue;
             }
             InvokeRecord again = std::move(rec);

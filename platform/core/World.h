@@ -139,6 +139,7 @@ private:
         std::string name;
         float repeat = -1;  // seconds between repeats; < 0 for a single call
         std::function<void()> fn;
+        int* count = nullptr;  // this (component, name)'s live-call count in invokeCounts_
         bool cancelled = false;
     };
     struct PendingDestroy {
@@ -164,7 +165,7 @@ private:
     void CollectTree(GameObject& o, std::vector<GameObject*>& out);
     void EndRoutinesOf(GameObject& o);
     void MergeBehaviours();
-    void CancelMatching(const Component& owner, const std::string_view* name);
+    void CancelMatching(const Component& owner, const std::string_view* name, bool forget);
 
     Time time_;
     Random random_;
@@ -181,7 +182,9 @@ private:
     std::vector<InvokeRecord> invokes_;  // a min-heap on (due, seq)
     std::vector<InvokeRecord> dueNow_;  // the calls being run this frame
     size_t dueCursor_ = 0;
-    std::unordered_map<std::string, int> invokeCounts_;  // live calls per (component, name)
+    // Live calls per (component, name); entries stay until their component is destroyed, so records
+    // can keep a pointer to their count.
+    std::unordered_map<std::string, int> invokeCounts_;
     size_t invokeLive_ = 0;
     uint64_t invokeSeq_ = 0;
     std::vector<PendingDestroy> pendingDestroy_;
