@@ -337,14 +337,20 @@ std::vector<GameObject*> SceneLoader::Instantiate(World& world, const SceneDocum
     return roots;
 }
 
-GameObject* SceneLoader::InstantiateTemplate(World& world, const std::string& name, Transform* parent,
-                                             DataErrors& errors) {
-    SceneDocument doc;
+bool SceneLoader::ParseTemplate(const std::string& name, SceneDocument& doc, DataErrors& errors) {
+    doc.name = name;
     doc.file = "data/templates/" + name + ".json";
     doc.root = json{{"objects", json::array({json{{"template", name}}})}};
     size_t before = errors.size();
     GatherTemplates(doc.root["objects"][0], doc, errors, doc.file, "/objects/0", 0);
-    if (errors.size() != before) return nullptr;
+    return errors.size() == before;
+}
+
+GameObject* SceneLoader::InstantiateTemplate(World& world, const std::string& name, Transform* parent,
+                                             DataErrors& errors) {
+    SceneDocument doc;
+    size_t before = errors.size();
+    if (!ParseTemplate(name, doc, errors)) return nullptr;
     InstantiateOptions none;
     Builder builder{world, doc, errors, none, {}, {}, {}, 0};
     Scope* root = builder.NewScope(nullptr);

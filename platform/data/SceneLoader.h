@@ -45,6 +45,8 @@ public:
     // Builds the document's objects into the world. Returns the root objects built (empty on errors).
     static std::vector<GameObject*> Instantiate(World& world, const SceneDocument& doc, DataErrors& errors,
                                                 const InstantiateOptions& options = {});
+    // A document holding one instance of a template, for checking it like a scene.
+    static bool ParseTemplate(const std::string& name, SceneDocument& doc, DataErrors& errors);
     // Builds one template by name ("Enemy" → data/templates/Enemy.json) under `parent`.
     static GameObject* InstantiateTemplate(World& world, const std::string& name, Transform* parent,
                                            DataErrors& errors);
