@@ -1,0 +1,362 @@
+#include "tools/sfxgen/SoundBank.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/sfxgen/MusicComposer.h"
+
+namespace sfx {
+
+namespace {
+
+Buffer Make(double seconds) { return Buffer(static_cast<size_t>(Frames(seconds)), 0.0f); }
+double T(size_t i) { return static_cast<double>(i) / kRate; }
+
+// A gunshot: a bright crack of filtered noise, a low body thump and a room tail.
+Buffer Gunshot(uint32_t seed, double length, double crackTau, double bodyHz, double bodyTau, double lowpassHz,
+               double roomDecay, float roomWet, float bodyGain) {
+    Buffer b = Make(length);
+    Noise n(seed);
+    Svf lp, hp;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double cutoff = lowpassHz * (0.25 + 0.75 * std::exp(-t / 0.03));
+        float crack = lp.Low(n.Next(), cutoff) * Hit(t, crackTau, 0.0005);
+        crack = hp.High(crack, 120);
+        const double hz = bodyHz * (1.0 + 1.5 * std::exp(-t / 0.012));
+        phase += hz / kRate;
+        const float body = Sine(phase) * Hit(t, bodyTau, 0.001) * bodyGain;
+        b[i] = SoftClip(2.2f * (crack + body));
+    }
+    Reverb(b, 0.031, roomDecay, roomWet);
+    Normalize(b, 0.95f);
+    FadeEdges(b, 0.0, 0.05);
+    return b;
+}
+
+// A metal click: a few inharmonic partials with a fast decay and a tick of noise.
+void AddClick(Buffer& b, double at, double baseHz, float gain, uint32_t seed) {
+    Noise n(seed);
+    Svf bp;
+    const double ratios[4] = {1.0, 2.31, 3.87, 5.13};
+    for (size_t i = static_cast<size_t>(at * kRate); i < b.size(); ++i) {
+        const double t = T(i) - at;
+        if (t > 0.12) break;
+        float s = 0;
+        for (int k = 0; k < 4; ++k) s += Sine(baseHz * ratios[k] * t) * Hit(t, 0.018 / (1 + k * 0.5)) / (1 + k);
+        s += bp.Band(n.Next(), 3500, 2.0) * Hit(t, 0.004);
+        b[i] += s * gain;
+    }
+}
+
+Buffer Click() {
+    Buffer b = Make(0.06);
+    Noise n(7);
+    Svf hp;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = Sine(1800 * t) * Hit(t, 0.008) * 0.7f + hp.High(n.Next(), 3000) * Hit(t, 0.002) * 0.5f;
+    }
+    Normalize(b, 0.8f);
+    return b;
+}
+
+Buffer PopUp() {
+    Buffer b = Make(0.22);
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double hz = 520 + 900 * std::min(1.0, t / 0.09);
+        phase += hz / kRate;
+        b[i] = (Sine(phase) + 0.3f * Sine(2 * phase)) * Adsr(t, 0.005, 0.05, 0.6, 0.1, 0.1);
+    }
+    Normalize(b, 0.8f);
+    return b;
+}
+
+// Two bright bell tones, the second a fourth higher: the sound of a coin.
+Buffer Coins() {
+    Buffer b = Make(0.6);
+    const double notes[2] = {NoteHz(83), NoteHz(88)};
+    const double starts[2] = {0.0, 0.07};
+    for (int k = 0; k < 2; ++k) {
+        for (size_t i = static_cast<size_t>(starts[k] * kRate); i < b.size(); ++i) {
+            const double t = T(i) - starts[k];
+            const double f = notes[k];
+            const float env = Hit(t, k == 0 ? 0.06 : 0.22, 0.002);
+            b[i] += (Square(f * t, 0.5) * 0.35f + Sine(f * t) + 0.4f * Sine(2.76 * f * t) * Hit(t, 0.05)) * env;
+        }
+    }
+    Svf lp;
+    for (float& s : b) s = lp.Low(s, 9000);
+    Normalize(b, 0.85f);
+    return b;
+}
+
+Buffer ItemPick() {
+    Buffer b = Make(0.42);
+    const int notes[3] = {72, 76, 79};
+    for (int k = 0; k < 3; ++k) {
+        const double at = k * 0.07;
+        const double f = NoteHz(notes[k]);
+        for (size_t i = static_cast<size_t>(at * kRate); i < b.size(); ++i) {
+            const double t = T(i) - at;
+            b[i] += (Triangle(f * t) + 0.25f * Square(2 * f * t, 0.25)) * Hit(t, 0.09, 0.003) * 0.6f;
+        }
+    }
+    Svf lp;
+    for (float& s : b) s = lp.Low(s, 7000);
+    Normalize(b, 0.85f);
+    return b;
+}
+
+// A two-tone wail, two full cycles so it loops.
+Buffer Siren() {
+    const double cycle = 1.4;
+    // One cycle of pre-roll settles the filter, so the kept part starts where its end leaves off.
+    const size_t preroll = static_cast<size_t>(Frames(cycle));
+    Buffer b = Make(3 * cycle);
+    double phase = 0;
+    Svf lp;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double sweep = 0.5 - 0.5 * std::cos(2 * kPi * t / cycle);
+        const double hz = 640 + 700 * sweep;
+        phase += hz / kRate;
+        const float tone = Triangle(phase) * 0.7f + Square(phase, 0.5) * 0.15f;
+        b[i] = SoftClip(1.5f * lp.Low(tone, 4000));
+    }
+    // Two whole sweeps of (640 + 350) Hz mean over 2.8 s is a whole number of waves (2772), so the
+    // phase meets itself at the loop point and needs no fade.
+    b.erase(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(preroll));
+    Normalize(b, 0.8f);
+    return b;
+}
+
+// Radio chatter: a buzzy voice-like source through syllable envelopes and a telephone band.
+Buffer PoliceTalk() {
+    Buffer b = Make(2.0);
+    Noise n(99), n2(5);
+    Svf f1, f2, band, hp;
+    double phase = 0;
+    const double syllables[][2] = {{0.12, 0.18}, {0.33, 0.12}, {0.5, 0.22}, {0.8, 0.15},
+                                   {1.05, 0.25}, {1.35, 0.1}, {1.5, 0.28}};
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        float env = 0;
+        double formant = 700;
+        int idx = 0;
+        for (auto& s : syllables) {
+            if (t >= s[0] && t < s[0] + s[1]) {
+                env = Adsr(t - s[0], 0.02, 0.03, 0.8, 0.04, s[1] - 0.04);
+                formant = 500 + 180 * ((idx * 7) % 5);
+            }
+            ++idx;
+        }
+        const double pitch = 115 + 25 * std::sin(2 * kPi * 3.1 * t);
+        phase += pitch / kRate;
+        const float buzz = Saw(phase) + 0.3f * n.Next();
+        float voice = f1.Band(buzz, formant, 4) + 0.7f * f2.Band(buzz, formant * 2.6, 5);
+        voice *= env;
+        // Squelch bursts at the key-up and key-down.
+        const float squelch = (t < 0.06 || (t > 1.85 && t < 1.93)) ? n2.Next() * 0.35f : 0.0f;
+        float s = band.Band(voice * 2 + squelch, 1400, 0.7);
+        s = hp.High(s, 300);
+        b[i] = SoftClip(3.0f * s);
+    }
+    Normalize(b, 0.8f);
+    FadeEdges(b, 0.003, 0.02);
+    return b;
+}
+
+Buffer RocketFire() {
+    Buffer b = Make(1.4);
+    Noise n(31);
+    Svf lp, lp2;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double cutoff = 300 + 3500 * std::exp(-t / 0.25);
+        const float hiss = lp.Low(n.Next(), cutoff, 1.2) * Adsr(t, 0.01, 0.2, 0.5, 0.8, 0.5);
+        phase += (70 + 60 * std::exp(-t / 0.05)) / kRate;
+        const float thump = Sine(phase) * Hit(t, 0.12);
+        b[i] = SoftClip(1.8f * (hiss + 0.9f * thump));
+        b[i] = lp2.Low(b[i], 6000);
+    }
+    Reverb(b, 0.04, 0.8, 0.25f);
+    Normalize(b, 0.95f);
+    FadeEdges(b, 0.0, 0.1);
+    return b;
+}
+
+Buffer Reload() {
+    Buffer b = Make(0.75);
+    Noise n(17);
+    Svf bp;
+    // Magazine out, a short slide, magazine in, the bolt.
+    AddClick(b, 0.02, 900, 0.6f, 1);
+    for (size_t i = static_cast<size_t>(0.15 * kRate); i < static_cast<size_t>(0.32 * kRate); ++i) {
+        const double t = T(i) - 0.15;
+        b[i] += bp.Band(n.Next(), 2200 + 1500 * t, 1.5) * Adsr(t, 0.02, 0.05, 0.6, 0.05, 0.12) * 0.5f;
+    }
+    AddClick(b, 0.36, 700, 0.9f, 2);
+    AddClick(b, 0.58, 1200, 0.8f, 3);
+    AddClick(b, 0.62, 800, 0.6f, 4);
+    Reverb(b, 0.02, 0.25, 0.15f);
+    Normalize(b, 0.9f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
+Buffer EmptyClick() {
+    Buffer b = Make(0.15);
+    AddClick(b, 0.0, 1500, 1.0f, 11);
+    Normalize(b, 0.85f);
+    return b;
+}
+
+Buffer Explosion() {
+    Buffer b = Make(3.0);
+    Noise n(23), n2(24);
+    Svf lp, lp2, sub;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double cutoff = 200 + 4000 * std::exp(-t / 0.12);
+        const float blast = lp.Low(n.Next(), cutoff, 0.9) * Hit(t, 0.7, 0.002);
+        const float rumble = sub.Low(n2.Next(), 90, 1.5) * Hit(t, 1.0, 0.02) * 3.0f;
+        phase += (45 + 80 * std::exp(-t / 0.08)) / kRate;
+        const float boom = Sine(phase) * Hit(t, 0.35, 0.002);
+        const float crackle = (n2.Uniform01() > 0.9985f ? n.Next() : 0.0f) * Hit(t, 0.5);
+        b[i] = SoftClip(2.5f * (blast + rumble + boom * 1.2f + crackle));
+        b[i] = lp2.Low(b[i], 8000);
+    }
+    Reverb(b, 0.05, 1.5, 0.3f);
+    Normalize(b, 0.97f);
+    FadeEdges(b, 0.0, 0.4);
+    return b;
+}
+
+Buffer Footstep() {
+    Buffer b = Make(0.14);
+    Noise n(41);
+    Svf lp, bp;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const float heel = lp.Low(n.Next(), 500, 1.0) * Hit(t, 0.02, 0.002);
+        const float grit = bp.Band(n.Next(), 2500, 1.0) * Hit(t - 0.015, 0.015, 0.002) * 0.3f;
+        b[i] = heel * 2.0f + grit + Sine(70 * t) * Hit(t, 0.015) * 0.5f;
+    }
+    Normalize(b, 0.7f);
+    FadeEdges(b, 0.0, 0.02);
+    return b;
+}
+
+Buffer HitImpact() {
+    Buffer b = Make(0.22);
+    Noise n(43);
+    Svf lp;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        phase += (110 + 140 * std::exp(-t / 0.02)) / kRate;
+        const float thud = Sine(phase) * Hit(t, 0.05, 0.001);
+        const float slap = lp.Low(n.Next(), 2500, 0.8) * Hit(t, 0.012, 0.0005);
+        b[i] = SoftClip(2.0f * (thud + slap));
+    }
+    Normalize(b, 0.9f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
+Buffer GrenadeBounce() {
+    Buffer b = Make(0.35);
+    const double ratios[5] = {1.0, 2.57, 4.1, 5.9, 7.3};
+    Noise n(47);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        float s = 0;
+        for (int k = 0; k < 5; ++k) s += Sine(620 * ratios[k] * t + k * 0.13) * Hit(t, 0.07 / (1 + 0.6 * k)) / (1 + k);
+        s += n.Next() * Hit(t, 0.003) * 0.6f;
+        b[i] = s;
+    }
+    Normalize(b, 0.85f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
+Buffer BombBeep() {
+    Buffer b = Make(0.16);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = (Square(1000 * t, 0.5) * 0.4f + Sine(1000 * t) * 0.6f) * Adsr(t, 0.003, 0.01, 0.9, 0.02, 0.12);
+    }
+    Svf lp;
+    for (float& s : b) s = lp.Low(s, 5000);
+    Normalize(b, 0.8f);
+    return b;
+}
+
+// A sparkling rise: a fast major arpeggio ending on a held chord.
+Buffer LevelUp() {
+    Buffer b = Make(1.6);
+    const int notes[6] = {67, 71, 74, 79, 83, 86};
+    for (int k = 0; k < 6; ++k) {
+        const double at = k * 0.06;
+        const double f = NoteHz(notes[k]);
+        const double hold = k >= 3 ? 0.8 : 0.1;
+        for (size_t i = static_cast<size_t>(at * kRate); i < b.size(); ++i) {
+            const double t = T(i) - at;
+            const float env = Adsr(t, 0.004, 0.08, 0.5, 0.5, hold);
+            b[i] += (Triangle(f * t) + 0.3f * Sine(2 * f * t) + 0.15f * Square(f * t, 0.2)) * env * 0.5f;
+        }
+    }
+    Reverb(b, 0.035, 1.2, 0.3f);
+    Normalize(b, 0.85f);
+    FadeEdges(b, 0.0, 0.2);
+    return b;
+}
+
+}  // namespace
+
+std::vector<SoundRecipe> SoundBank::All() {
+    return {
+        // The sound controller's table, by its member names.
+        {"MainMenu", "music", true, [] { return MusicComposer::MenuLoop(); }},
+        {"GamePlay", "music", true, [] { return MusicComposer::GameplayLoop(); }},
+        {"PoliceAlert", "world", true, Siren},
+        {"Click", "ui", false, Click},
+        {"RocketFire", "weapon", false, RocketFire},
+        {"ItemPick", "ui", false, ItemPick},
+        {"PoliceTalk", "world", false, PoliceTalk},
+        {"MissionFailed", "stinger", false, [] { return MusicComposer::FailureStinger(); }},
+        {"MissionSuccess", "stinger", false, [] { return MusicComposer::SuccessStinger(); }},
+        {"Coins", "ui", false, Coins},
+        {"PopUp", "ui", false, PopUp},
+        // Weapons and the world.
+        {"Pistol", "weapon", false,
+         [] { return Gunshot(101, 0.45, 0.018, 180, 0.03, 7000, 0.35, 0.25f, 0.8f); }},
+        {"Rifle", "weapon", false, [] { return Gunshot(202, 0.6, 0.025, 120, 0.05, 9000, 0.5, 0.3f, 1.0f); }},
+        {"Shotgun", "weapon", false, [] { return Gunshot(303, 0.9, 0.06, 85, 0.09, 5000, 0.7, 0.35f, 1.3f); }},
+        {"Sniper", "weapon", false,
+         [] {
+             Buffer b = Gunshot(404, 0.6, 0.02, 95, 0.07, 11000, 0.6, 0.2f, 1.2f);
+             b.resize(static_cast<size_t>(Frames(1.8)), 0.0f);
+             Echo(b, 0.32, 0.35f, 0.5f);
+             Normalize(b, 0.95f);
+             FadeEdges(b, 0.0, 0.3);
+             return b;
+         }},
+        {"Reload", "weapon", false, Reload},
+        {"EmptyClick", "weapon", false, EmptyClick},
+        {"Explosion", "world", false, Explosion},
+        {"Footstep", "world", false, Footstep},
+        {"Hit", "world", false, HitImpact},
+        {"GrenadeBounce", "world", false, GrenadeBounce},
+        {"BombBeep", "world", false, BombBeep},
+        {"LevelUp", "stinger", false, LevelUp},
+    };
+}
+
+}  // namespace sfx
