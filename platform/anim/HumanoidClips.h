@@ -1,0 +1,24 @@
+#pragma once
+// The built-in clips of the humanoid, made in code: locomotion cycles whose feet stay planted at the
+// root-motion speed (idle, walk, walk back, run, sprint, strafes, crouch), roll, aims, fire, reload,
+// throw, punch, hurt, death and the parkour moves with their capsule curves. ClipLibrary::Humanoid()
+// calls it once; the clip names are what data/anim controllers refer to.
+
+namespace platform {
+
+class ClipLibrary;
+
+class HumanoidClips {
+public:
+    // Root-motion speeds, m/s: the game's movement speeds are these.
+    static constexpr float kWalkSpeed = 1.5f;
+    static constexpr float kRunSpeed = 3.5f;
+    static constexpr float kSprintSpeed = 6.0f;
+    static constexpr float kStrafeSpeed = 1.5f;
+    static constexpr float kWalkBackSpeed = 1.2f;
+    static constexpr float kCrouchWalkSpeed = 1.0f;
+
+    static void AddAll(ClipLibrary& library);
+};
+
+}  // namespace platform
