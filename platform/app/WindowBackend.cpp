@@ -1,0 +1,57 @@
+#include "platform/app/WindowBackend.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/render/Window.h"
+
+namespace platform {
+
+std::unique_ptr<WindowBackend> WindowBackend::Create(const AppConfig& config) {
+    WindowDef def;
+    def.width = config.width;
+    def.height = config.height;
+    def.mode = config.fullscreen ? WindowMode::Borderless : WindowMode::Windowed;
+    auto window = Window::Create(def);
+    if (!window) return nullptr;
+    std::unique_ptr<WindowBackend> b(new WindowBackend());
+    b->window_ = std::move(window);
+    return b;
+}
+
+WindowBackend::~WindowBackend() = default;
+
+void WindowBackend::SetEventHook(std::function<void(const SDL_Event&)> hook) { window_->SetEventHook(std::move(hook)); }
+
+bool WindowBackend::PumpEvents() {
+    for (const WindowEvent& e : window_->PollEvents()) {
+        switch (e.type) {
+            case WindowEvent::Type::Close:
+                return false;
+            case WindowEvent::Type::FocusLost:
+                FocusChanged.Raise(false);
+                break;
+            case WindowEvent::Type::FocusGained:
+                FocusChanged.Raise(true);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+float WindowBackend::FrameSeconds() {
+    auto now = std::chrono::steady_clock::now();
+    if (first_) {
+        first_ = false;
+        last_ = now;
+        return 1.0f / 60.0f;
+    }
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return dt;
+}
+
+void WindowBackend::Present() { window_->Swap(); }
+
+}  // namespace platform
