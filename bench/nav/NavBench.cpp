@@ -47,7 +47,8 @@ const platform::NavGeometry& Level() {
 
 platform::NavMesh& SharedMesh() {
     static platform::NavMesh mesh;
-    if (!mesh.ready()) mesh.Build(Level());
+    if (!mesh.ready())
+        mesh.Build(Level());
     return mesh;
 }
 
@@ -58,7 +59,8 @@ public:
     glm::vec3 Next() {
         std::uniform_real_distribution<float> pos(-48, 48);
         for (;;) {
-            if (auto hit = mesh_.SamplePosition({pos(rng_), 0, pos(rng_)}, 2.0f)) return hit->position;
+            if (auto hit = mesh_.SamplePosition({pos(rng_), 0, pos(rng_)}, 2.0f))
+                return hit->position;
         }
     }
 
@@ -78,7 +80,8 @@ struct OurCrowd {
     void Frame() {
         if (++frame % kRetargetEvery == 0)
             for (platform::NavAgentId id : ids)
-                if (crowd.remainingDistance(id) < 1.0f) crowd.SetDestination(id, targets.Next());
+                if (crowd.remainingDistance(id) < 1.0f)
+                    crowd.SetDestination(id, targets.Next());
         crowd.Update(kStep);
     }
     platform::NavCrowd crowd;
@@ -128,7 +131,8 @@ struct RawCrowd {
                 const dtCrowdAgent* ag = crowd->getAgent(index);
                 const glm::vec3 p{ag->npos[0], ag->npos[1], ag->npos[2]};
                 const glm::vec3 t{ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
-                if (glm::distance(p, t) < 1.0f) Request(index, targets.Next());
+                if (glm::distance(p, t) < 1.0f)
+                    Request(index, targets.Next());
             }
         crowd->update(kStep, nullptr);
     }
@@ -212,7 +216,8 @@ void PrintSideBySide() {
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSideBySide();

@@ -56,8 +56,8 @@ public:
     // destination within kReplanDistance of the current one keeps the current path.
     bool SetDestination(NavAgentId id, glm::vec3 destination);
     void ResetPath(NavAgentId id);
-    void Stop(NavAgentId id);    // brakes and holds, keeping the path
-    void Resume(NavAgentId id);  // carries on along the kept path
+    void Stop(NavAgentId id);                      // brakes and holds, keeping the path
+    void Resume(NavAgentId id);                    // carries on along the kept path
     bool Warp(NavAgentId id, glm::vec3 position);  // jumps there and replans towards the destination
     void SetParams(NavAgentId id, const NavAgentParams& params);
     const NavAgentParams& params(NavAgentId id) const;
@@ -73,8 +73,8 @@ public:
     glm::vec3 position(NavAgentId id) const;  // the simulated position on the mesh
     glm::vec3 velocity(NavAgentId id) const;
     glm::vec3 desiredVelocity(NavAgentId id) const;
-    float yaw(NavAgentId id) const;  // degrees about +Y, 0 faces +Z
-    std::vector<glm::vec3> PathCorners(NavAgentId id) const;  // from the agent to the end of its path
+    float yaw(NavAgentId id) const;                              // degrees about +Y, 0 faces +Z
+    std::vector<glm::vec3> PathCorners(NavAgentId id) const;     // from the agent to the end of its path
     std::vector<glm::vec3> DebugPathLines(NavAgentId id) const;  // the corners as line pairs
 
     // Moves every agent by dt seconds; dt <= 0 does nothing. Replans first if the mesh changed.
@@ -94,8 +94,8 @@ private:
         bool stopped = false;
         glm::vec3 destination{0.0f};
         NavPathStatus status = NavPathStatus::Invalid;
-        float yaw = 0;              // degrees
-        float appliedSpeed = -1;    // the crowd's max speed as last set
+        float yaw = 0;            // degrees
+        float appliedSpeed = -1;  // the crowd's max speed as last set
         mutable uint64_t remainingStamp = 0;
         mutable float remaining = 0;
     };

@@ -14,9 +14,13 @@ namespace platform {
 
 namespace {
 
-bool Finite(glm::vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(glm::vec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
-bool KnownArea(int area) { return area == NavAreas::kNotWalkable || (area >= 0 && area < NavAreas::Count()); }
+bool KnownArea(int area) {
+    return area == NavAreas::kNotWalkable || (area >= 0 && area < NavAreas::Count());
+}
 
 }  // namespace
 
@@ -30,7 +34,8 @@ bool NavGeometry::AddTriangles(std::span<const glm::vec3> corners, int area) {
     return AddIndexed(corners, indices, area);
 }
 
-bool NavGeometry::AddIndexed(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices, int area) {
+bool NavGeometry::AddIndexed(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices,
+                             int area) {
     if (!KnownArea(area)) {
         spdlog::error("nav: static geometry has unknown area index {}", area);
         return false;
@@ -71,7 +76,8 @@ bool NavGeometry::AddBox(glm::vec3 centre, glm::vec3 halfExtents, float yawDegre
     std::vector<glm::vec3> v;
     v.reserve(8);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local{(i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
+        const glm::vec3 local{(i & 1) ? halfExtents.x : -halfExtents.x,
+                              (i & 2) ? halfExtents.y : -halfExtents.y,
                               (i & 4) ? halfExtents.z : -halfExtents.z};
         // Yaw turns +Z towards +X, matching the object's facing.
         v.push_back(centre + glm::vec3{local.x * c + local.z * s, local.y, -local.x * s + local.z * c});

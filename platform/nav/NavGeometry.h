@@ -22,7 +22,8 @@ public:
                     int area = NavAreas::kWalkable);
     // A solid box turned by yaw degrees about +Y (floors, walls, crates): its top is walkable ground of
     // `area`, its sides are too steep to walk.
-    bool AddBox(glm::vec3 centre, glm::vec3 halfExtents, float yawDegrees = 0, int area = NavAreas::kWalkable);
+    bool AddBox(glm::vec3 centre, glm::vec3 halfExtents, float yawDegrees = 0,
+                int area = NavAreas::kWalkable);
     void Clear();
 
     bool empty() const { return areas_.empty(); }

@@ -38,7 +38,9 @@ constexpr int kMaxCorners = 256;
 constexpr uint32_t kBuildVersion = 1;
 
 // Recast area ids: 0 is solid ground nobody walks on; area index i is stored as i + 1.
-unsigned char RecastArea(int area) { return area < 0 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1); }
+unsigned char RecastArea(int area) {
+    return area < 0 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1);
+}
 
 class RecastLog final : public rcContext {
 public:
@@ -56,7 +58,8 @@ protected:
 
 // Turns the layer's area ids back into area indices and flags (flag bit = area mask bit).
 struct MeshProcess final : dtTileCacheMeshProcess {
-    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
+                 unsigned short* polyFlags) override {
         for (int i = 0; i < params->polyCount; ++i) {
             const int area = polyAreas[i] - 1;
             if (area >= 0 && area < NavAreas::Count()) {
@@ -70,7 +73,9 @@ struct MeshProcess final : dtTileCacheMeshProcess {
     }
 };
 
-int CellsPerTile(const NavBuildSettings& s) { return std::max(8, static_cast<int>(std::lround(s.tileSize / s.cellSize))); }
+int CellsPerTile(const NavBuildSettings& s) {
+    return std::max(8, static_cast<int>(std::lround(s.tileSize / s.cellSize)));
+}
 
 int TileBits(int tiles) {
     int bits = 0;
@@ -90,7 +95,9 @@ uint64_t BuildHash(const NavGeometry& g, const NavBuildSettings& s) {
     return h.value();
 }
 
-glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
+glm::vec3 ToVec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 }  // namespace
 
@@ -100,9 +107,15 @@ struct NavMesh::Support {
     MeshProcess process;
 };
 
-void NavMesh::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-void NavMesh::Deleters::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-void NavMesh::Deleters::operator()(dtTileCache* p) const { dtFreeTileCache(p); }
+void NavMesh::Deleters::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void NavMesh::Deleters::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
+void NavMesh::Deleters::operator()(dtTileCache* p) const {
+    dtFreeTileCache(p);
+}
 
 float NavPath::Length() const {
     float total = 0;
@@ -112,7 +125,9 @@ float NavPath::Length() const {
 
 NavMesh::NavMesh() = default;
 
-NavMesh::~NavMesh() { Clear(); }
+NavMesh::~NavMesh() {
+    Clear();
+}
 
 void NavMesh::ReleaseDetour() {
     // The query and the tile cache point into the mesh; free them first.
@@ -140,7 +155,8 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
     auto finish = [&]() {
         report.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (!report.ok) spdlog::error("nav: navigation mesh not built: {}", report.error);
+        if (!report.ok)
+            spdlog::error("nav: navigation mesh not built: {}", report.error);
         return report;
     };
     if (std::string bad = settings.Validate(); !bad.empty()) {
@@ -167,8 +183,8 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
 
     std::vector<std::vector<unsigned char>> tiles;
     std::string error;
-    const std::filesystem::path cachePath = cacheDir.empty() ? std::filesystem::path{}
-                                                             : NavCacheFile::PathFor(cacheDir, hash_);
+    const std::filesystem::path cachePath =
+        cacheDir.empty() ? std::filesystem::path{} : NavCacheFile::PathFor(cacheDir, hash_);
     if (!cachePath.empty()) {
         if (NavCacheFile::Read(cachePath, hash_, tiles, error)) {
             if (InitFromTiles(tiles, error)) {
@@ -252,11 +268,13 @@ bool NavMesh::BuildTiles(const NavGeometry& geometry, std::vector<std::vector<un
             tileAreas.clear();
             for (size_t t = 0; t < triCount; ++t) {
                 const float* b = &triBounds[t * 4];
-                if (b[0] > cfg.bmax[0] || b[2] < cfg.bmin[0] || b[1] > cfg.bmax[2] || b[3] < cfg.bmin[2]) continue;
+                if (b[0] > cfg.bmax[0] || b[2] < cfg.bmin[0] || b[1] > cfg.bmax[2] || b[3] < cfg.bmin[2])
+                    continue;
                 tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
                 tileAreas.push_back(areas[t]);
             }
-            if (tileAreas.empty()) continue;
+            if (tileAreas.empty())
+                continue;
 
             std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(),
                                                                            rcFreeHeightField);
@@ -267,9 +285,10 @@ bool NavMesh::BuildTiles(const NavGeometry& geometry, std::vector<std::vector<un
             const int nv = static_cast<int>(verts.size() / 3);
             const int nt = static_cast<int>(tileAreas.size());
             bool ok = solid && chf && layers &&
-                      rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-                      rcRasterizeTriangles(&ctx, verts.data(), nv, tileTris.data(), tileAreas.data(), nt, *solid,
-                                           cfg.walkableClimb);
+                      rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                          cfg.ch) &&
+                      rcRasterizeTriangles(&ctx, verts.data(), nv, tileTris.data(), tileAreas.data(), nt,
+                                           *solid, cfg.walkableClimb);
             if (ok) {
                 rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
                 rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -283,8 +302,8 @@ bool NavMesh::BuildTiles(const NavGeometry& geometry, std::vector<std::vector<un
                 return false;
             }
             if (layers->nlayers > kMaxLayersPerTile)
-                spdlog::warn("nav: tile ({}, {}) has {} stacked floors; only {} are kept", tx, tz, layers->nlayers,
-                             kMaxLayersPerTile);
+                spdlog::warn("nav: tile ({}, {}) has {} stacked floors; only {} are kept", tx, tz,
+                             layers->nlayers, kMaxLayersPerTile);
             for (int i = 0; i < std::min(layers->nlayers, kMaxLayersPerTile); ++i) {
                 const rcHeightfieldLayer& layer = layers->layers[i];
                 dtTileCacheLayerHeader header{};
@@ -342,8 +361,8 @@ bool NavMesh::InitFromTiles(std::vector<std::vector<unsigned char>>& tiles, std:
     tcp.maxTiles = maxTiles;
     tcp.maxObstacles = s.maxObstacles;
     tileCache_.reset(dtAllocTileCache());
-    if (!tileCache_ || dtStatusFailed(tileCache_->init(&tcp, &support_->alloc, &support_->compressor,
-                                                       &support_->process))) {
+    if (!tileCache_ ||
+        dtStatusFailed(tileCache_->init(&tcp, &support_->alloc, &support_->compressor, &support_->process))) {
         error = "tile cache could not be set up";
         return false;
     }
@@ -387,8 +406,8 @@ bool NavMesh::InitFromTiles(std::vector<std::vector<unsigned char>>& tiles, std:
             return false;
         }
         std::memcpy(data, tile.data(), tile.size());
-        if (dtStatusFailed(tileCache_->addTile(data, static_cast<int>(tile.size()), DT_COMPRESSEDTILE_FREE_DATA,
-                                               nullptr))) {
+        if (dtStatusFailed(tileCache_->addTile(data, static_cast<int>(tile.size()),
+                                               DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
             error = fmt::format("tile {} was refused (a duplicate or a full cache)", i);
             return false;
@@ -435,20 +454,23 @@ NavObstacleId NavMesh::AddBoxObstacle(glm::vec3 centre, glm::vec3 halfExtents, f
 
 bool NavMesh::RemoveObstacle(NavObstacleId id) {
     auto it = std::find(obstacles_.begin(), obstacles_.end(), id);
-    if (!tileCache_ || id == kNoObstacle || it == obstacles_.end()) return false;
+    if (!tileCache_ || id == kNoObstacle || it == obstacles_.end())
+        return false;
     dtStatus status = tileCache_->removeObstacle(id);
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
         Update();
         status = tileCache_->removeObstacle(id);
     }
-    if (dtStatusFailed(status)) return false;
+    if (dtStatusFailed(status))
+        return false;
     obstacles_.erase(it);
     pendingChanges_ = true;
     return true;
 }
 
 bool NavMesh::Update() {
-    if (!tileCache_ || !pendingChanges_) return false;
+    if (!tileCache_ || !pendingChanges_)
+        return false;
     // Every queued change is applied now, so a path planned after this call sees it.
     bool upToDate = false;
     for (int guard = 0; guard < 1024 && !upToDate; ++guard) {
@@ -468,8 +490,10 @@ void NavMesh::MakeFilter(uint32_t areaMask, dtQueryFilter& filter) {
     for (int i = 0; i < NavAreas::Count(); ++i) filter.setAreaCost(i, NavAreas::Cost(i));
 }
 
-std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDistance, uint32_t areaMask) const {
-    if (!query_ || !(maxDistance > 0) || !std::isfinite(point.x + point.y + point.z)) return std::nullopt;
+std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDistance,
+                                                  uint32_t areaMask) const {
+    if (!query_ || !(maxDistance > 0) || !std::isfinite(point.x + point.y + point.z))
+        return std::nullopt;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
@@ -480,7 +504,8 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDist
     NavMeshHit hit;
     hit.position = ToVec(nearest);
     hit.distance = glm::distance(hit.position, point);
-    if (hit.distance > maxDistance) return std::nullopt;
+    if (hit.distance > maxDistance)
+        return std::nullopt;
     unsigned char area = 0;
     navMesh_->getPolyArea(ref, &area);
     hit.area = area;
@@ -492,7 +517,8 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
     NavMeshHit result;
     result.position = from;
     result.hit = true;  // a ray that cannot start on the mesh is stopped where it is
-    if (!query_) return result;
+    if (!query_)
+        return result;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {kQueryHalfWidth, kQueryHalfHeight, kQueryHalfWidth};
@@ -504,7 +530,8 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
     float normal[3] = {0, 0, 0};
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
-    if (dtStatusFailed(query_->raycast(startRef, start, &to.x, &filter, &t, normal, path, &count, kMaxPathPolys))) {
+    if (dtStatusFailed(
+            query_->raycast(startRef, start, &to.x, &filter, &t, normal, path, &count, kMaxPathPolys))) {
         result.position = ToVec(start);
         return result;
     }
@@ -514,7 +541,8 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
     result.normal = result.hit ? ToVec(normal) : glm::vec3(0.0f);
     if (count > 0) {
         float h = 0;
-        if (dtStatusSucceed(query_->getPolyHeight(path[count - 1], &result.position.x, &h))) result.position.y = h;
+        if (dtStatusSucceed(query_->getPolyHeight(path[count - 1], &result.position.x, &h)))
+            result.position.y = h;
         unsigned char area = 0;
         navMesh_->getPolyArea(path[count - 1], &area);
         result.area = area;
@@ -525,7 +553,8 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
 
 NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) const {
     NavPath path;
-    if (!query_) return path;
+    if (!query_)
+        return path;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {kQueryHalfWidth, kQueryHalfHeight, kQueryHalfWidth};
@@ -533,20 +562,23 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) 
     dtPolyRef endRef = 0;
     float start[3];
     float end[3];
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter, &startRef, start)) || startRef == 0 ||
-        dtStatusFailed(query_->findNearestPoly(&to.x, extents, &filter, &endRef, end)) || endRef == 0)
+    if (dtStatusFailed(query_->findNearestPoly(&from.x, extents, &filter, &startRef, start)) ||
+        startRef == 0 || dtStatusFailed(query_->findNearestPoly(&to.x, extents, &filter, &endRef, end)) ||
+        endRef == 0)
         return path;
     std::vector<dtPolyRef> polys(kMaxPathPolys);
     int count = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, start, end, &filter, polys.data(), &count, kMaxPathPolys);
-    if (dtStatusFailed(status) || count == 0) return path;
+    if (dtStatusFailed(status) || count == 0)
+        return path;
     const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
-    if (partial) query_->closestPointOnPoly(polys[count - 1], end, end, nullptr);
+    if (partial)
+        query_->closestPointOnPoly(polys[count - 1], end, end, nullptr);
     std::vector<float> verts(kMaxCorners * 3);
     int corners = 0;
-    if (dtStatusFailed(query_->findStraightPath(start, end, polys.data(), count, verts.data(), nullptr, nullptr,
-                                                &corners, kMaxCorners)))
+    if (dtStatusFailed(query_->findStraightPath(start, end, polys.data(), count, verts.data(), nullptr,
+                                                nullptr, &corners, kMaxCorners)))
         return path;
     for (int i = 0; i < corners; ++i) path.corners.push_back(ToVec(&verts[static_cast<size_t>(i) * 3]));
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
@@ -555,18 +587,22 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) 
 
 std::vector<glm::vec3> NavMesh::DebugTriangleLines() const {
     std::vector<glm::vec3> lines;
-    if (!navMesh_) return lines;
+    if (!navMesh_)
+        return lines;
     const dtNavMesh& mesh = *navMesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
-        if (!tile || !tile->header) continue;
+        if (!tile || !tile->header)
+            continue;
         for (int p = 0; p < tile->header->polyCount; ++p) {
             const dtPoly& poly = tile->polys[p];
-            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
+                continue;
             const dtPolyDetail& detail = tile->detailMeshes[p];
             auto vertex = [&](unsigned char k) {
-                const float* v = k < poly.vertCount ? &tile->verts[poly.verts[k] * 3]
-                                                    : &tile->detailVerts[(detail.vertBase + k - poly.vertCount) * 3];
+                const float* v = k < poly.vertCount
+                                     ? &tile->verts[poly.verts[k] * 3]
+                                     : &tile->detailVerts[(detail.vertBase + k - poly.vertCount) * 3];
                 return ToVec(v);
             };
             for (int j = 0; j < detail.triCount; ++j) {
@@ -583,11 +619,13 @@ std::vector<glm::vec3> NavMesh::DebugTriangleLines() const {
 
 int NavMesh::polygonCount() const {
     int n = 0;
-    if (!navMesh_) return n;
+    if (!navMesh_)
+        return n;
     const dtNavMesh& mesh = *navMesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
-        if (tile && tile->header) n += tile->header->polyCount;
+        if (tile && tile->header)
+            n += tile->header->polyCount;
     }
     return n;
 }

@@ -47,9 +47,9 @@ struct NavBuildReport {
     bool ok = false;
     bool fromCache = false;  // tiles came from the disk cache, nothing was voxelised
     uint64_t contentHash = 0;
-    int tiles = 0;         // compressed layers in the tile cache
+    int tiles = 0;  // compressed layers in the tile cache
     double milliseconds = 0;
-    std::string error;     // why the build failed, when !ok
+    std::string error;  // why the build failed, when !ok
 };
 
 class NavMesh {

@@ -22,19 +22,23 @@ constexpr float kMovedByCode = 1e-3f;  // metres
 
 float YawOf(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return 0;
+    if (forward.x * forward.x + forward.z * forward.z < 1e-8f)
+        return 0;
     return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
 bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
-    return a.radius == b.radius && a.height == b.height && a.speed == b.speed && a.acceleration == b.acceleration &&
-           a.angularSpeed == b.angularSpeed && a.stoppingDistance == b.stoppingDistance &&
-           a.autoBraking == b.autoBraking && a.avoidance == b.avoidance && a.areaMask == b.areaMask;
+    return a.radius == b.radius && a.height == b.height && a.speed == b.speed &&
+           a.acceleration == b.acceleration && a.angularSpeed == b.angularSpeed &&
+           a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking &&
+           a.avoidance == b.avoidance && a.areaMask == b.areaMask;
 }
 
 }  // namespace
 
-NavCrowd* NavMeshAgent::Crowd() const { return system_ ? system_->crowd() : nullptr; }
+NavCrowd* NavMeshAgent::Crowd() const {
+    return system_ ? system_->crowd() : nullptr;
+}
 
 NavAgentParams NavMeshAgent::Params() const {
     NavAgentParams p;
@@ -62,26 +66,33 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     Detach();
-    if (system_) system_->Unregister(*this);
+    if (system_)
+        system_->Unregister(*this);
     system_ = nullptr;
 }
 
-void NavMeshAgent::OnDestroy() { OnDisable(); }
+void NavMeshAgent::OnDestroy() {
+    OnDisable();
+}
 
 void NavMeshAgent::Place() {
     NavCrowd* crowd = Crowd();
-    if (!crowd || !crowd->ready() || crowd->Contains(id_)) return;
+    if (!crowd || !crowd->ready() || crowd->Contains(id_))
+        return;
     const Transform& t = transform();
     applied_ = Params();
     id_ = crowd->AddAgent(t.position(), applied_, YawOf(t.rotation()));
     written_ = t.position();
     hasWritten_ = true;
-    if (!id_.valid()) return;
-    if (stopped_) crowd->Stop(id_);
+    if (!id_.valid())
+        return;
+    if (stopped_)
+        crowd->Stop(id_);
 }
 
 void NavMeshAgent::Detach() {
-    if (NavCrowd* crowd = Crowd(); crowd && crowd->Contains(id_)) crowd->RemoveAgent(id_);
+    if (NavCrowd* crowd = Crowd(); crowd && crowd->Contains(id_))
+        crowd->RemoveAgent(id_);
     id_ = {};
 }
 
@@ -100,17 +111,20 @@ bool NavMeshAgent::SetDestination(glm::vec3 point) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (isOnNavMesh()) Crowd()->ResetPath(id_);
+    if (isOnNavMesh())
+        Crowd()->ResetPath(id_);
 }
 
 void NavMeshAgent::Stop() {
     stopped_ = true;
-    if (isOnNavMesh()) Crowd()->Stop(id_);
+    if (isOnNavMesh())
+        Crowd()->Stop(id_);
 }
 
 void NavMeshAgent::Resume() {
     stopped_ = false;
-    if (isOnNavMesh()) Crowd()->Resume(id_);
+    if (isOnNavMesh())
+        Crowd()->Resume(id_);
 }
 
 bool NavMeshAgent::Warp(glm::vec3 point) {
@@ -120,23 +134,33 @@ bool NavMeshAgent::Warp(glm::vec3 point) {
         Place();
         return isOnNavMesh();
     }
-    if (!Crowd()->Warp(id_, point)) return false;
-    if (updatePosition) transform().SetPosition(Crowd()->position(id_));
+    if (!Crowd()->Warp(id_, point))
+        return false;
+    if (updatePosition)
+        transform().SetPosition(Crowd()->position(id_));
     written_ = transform().position();
     hasWritten_ = true;
     return true;
 }
 
-bool NavMeshAgent::hasPath() const { return isOnNavMesh() && Crowd()->hasPath(id_); }
-bool NavMeshAgent::pathPending() const { return isOnNavMesh() && Crowd()->pathPending(id_); }
+bool NavMeshAgent::hasPath() const {
+    return isOnNavMesh() && Crowd()->hasPath(id_);
+}
+bool NavMeshAgent::pathPending() const {
+    return isOnNavMesh() && Crowd()->pathPending(id_);
+}
 NavPathStatus NavMeshAgent::pathStatus() const {
     return isOnNavMesh() ? Crowd()->pathStatus(id_) : NavPathStatus::Invalid;
 }
-float NavMeshAgent::remainingDistance() const { return isOnNavMesh() ? Crowd()->remainingDistance(id_) : 0.0f; }
+float NavMeshAgent::remainingDistance() const {
+    return isOnNavMesh() ? Crowd()->remainingDistance(id_) : 0.0f;
+}
 glm::vec3 NavMeshAgent::destination() const {
     return isOnNavMesh() ? Crowd()->destination(id_) : transform().position();
 }
-glm::vec3 NavMeshAgent::velocity() const { return isOnNavMesh() ? Crowd()->velocity(id_) : glm::vec3(0.0f); }
+glm::vec3 NavMeshAgent::velocity() const {
+    return isOnNavMesh() ? Crowd()->velocity(id_) : glm::vec3(0.0f);
+}
 glm::vec3 NavMeshAgent::desiredVelocity() const {
     return isOnNavMesh() ? Crowd()->desiredVelocity(id_) : glm::vec3(0.0f);
 }
@@ -149,11 +173,13 @@ std::vector<glm::vec3> NavMeshAgent::DebugPathLines() const {
 
 void NavMeshAgent::BeforeMove() {
     NavCrowd* crowd = Crowd();
-    if (!crowd) return;
+    if (!crowd)
+        return;
     const Transform& t = transform();
     if (!crowd->Contains(id_)) {
         // Off the mesh: try again once the object has been moved somewhere else.
-        if (!hasWritten_ || glm::distance(t.position(), written_) > kMovedByCode) Place();
+        if (!hasWritten_ || glm::distance(t.position(), written_) > kMovedByCode)
+            Place();
         return;
     }
     const NavAgentParams p = Params();
@@ -165,12 +191,14 @@ void NavMeshAgent::BeforeMove() {
         crowd->Warp(id_, t.position());
         written_ = t.position();
     }
-    if (updateRotation) crowd->SetYaw(id_, YawOf(t.rotation()));
+    if (updateRotation)
+        crowd->SetYaw(id_, YawOf(t.rotation()));
 }
 
 void NavMeshAgent::AfterMove() {
     NavCrowd* crowd = Crowd();
-    if (!crowd || !crowd->Contains(id_)) return;
+    if (!crowd || !crowd->Contains(id_))
+        return;
     Transform& t = transform();
     if (updatePosition) {
         t.SetPosition(crowd->position(id_));

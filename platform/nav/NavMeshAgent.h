@@ -56,10 +56,10 @@ public:
 private:
     friend class NavSystem;
     NavAgentParams Params() const;
-    void Place();           // joins the crowd at the object's position
-    void Detach();          // leaves the crowd (the mesh went away or the agent was disabled)
-    void BeforeMove();      // applies changed settings; warps after a move by code
-    void AfterMove();       // writes the object's pose
+    void Place();       // joins the crowd at the object's position
+    void Detach();      // leaves the crowd (the mesh went away or the agent was disabled)
+    void BeforeMove();  // applies changed settings; warps after a move by code
+    void AfterMove();   // writes the object's pose
     NavCrowd* Crowd() const;
 
     NavSystem* system_ = nullptr;

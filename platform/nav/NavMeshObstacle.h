@@ -13,10 +13,10 @@ class NavSystem;
 
 class NavMeshObstacle : public Component {
 public:
-    glm::vec3 center{0.0f};       // metres, in the object's space
-    glm::vec3 size{1.0f};         // metres, > 0, in the object's space (scaled with it)
+    glm::vec3 center{0.0f};  // metres, in the object's space
+    glm::vec3 size{1.0f};    // metres, > 0, in the object's space (scaled with it)
     bool carve = true;
-    float moveThreshold = 0.1f;   // metres, >= 0: smaller moves keep the carved hole
+    float moveThreshold = 0.1f;  // metres, >= 0: smaller moves keep the carved hole
 
     bool carving() const { return id_ != kNoObstacle; }
 
@@ -29,7 +29,7 @@ private:
     friend class NavSystem;
     void Carve();
     void Uncarve();
-    void Follow();  // re-carves after the object moved or turned
+    void Follow();                        // re-carves after the object moved or turned
     void Forget() { id_ = kNoObstacle; }  // the mesh that held the hole is gone
 
     NavSystem* system_ = nullptr;

@@ -26,7 +26,9 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 // A world with a nav system whose scene holds the floor and wall of the wall level, as the level kit
 // would register them.
@@ -67,7 +69,8 @@ TEST(NavMeshAgent, MovesItsObjectRoundTheWallAndFacesTheWayItWalks) {
     // Facing follows the walk direction on the ground plane.
     const glm::vec3 v = agent.velocity();
     const glm::vec3 facing = t.forward();
-    EXPECT_GT(glm::dot(glm::normalize(glm::vec2(facing.x, facing.z)), glm::normalize(glm::vec2(v.x, v.z))), 0.9f);
+    EXPECT_GT(glm::dot(glm::normalize(glm::vec2(facing.x, facing.z)), glm::normalize(glm::vec2(v.x, v.z))),
+              0.9f);
     s.Run(10.0f);
     EXPECT_TRUE(agent.hasPath());
     EXPECT_LT(agent.remainingDistance(), 1.05f);
@@ -149,7 +152,8 @@ TEST(NavMeshObstacle, CarvesWhileEnabledAndRecarvesWhenMoved) {
     const glm::vec3 b{3, 0, 5};
     auto wentLeft = [&]() {
         for (glm::vec3 c : s.nav.CalculatePath(a, b).corners)
-            if (c.x < -6) return true;
+            if (c.x < -6)
+                return true;
         return false;
     };
     EXPECT_TRUE(box.carving());

@@ -24,9 +24,8 @@ namespace {
 class NavMeshCache : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orvane_nav_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("orvane_nav_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -110,7 +109,8 @@ TEST_F(NavMeshCache, DamagedCacheIsIgnoredRebuiltAndRewritten) {
         {"cut to its header", [](std::string& b) { b.resize(12); }},
         {"cut in half", [](std::string& b) { b.resize(b.size() / 2); }},
         {"last byte lost", [](std::string& b) { b.pop_back(); }},
-        {"byte flipped mid-tile", [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x5A); }},
+        {"byte flipped mid-tile",
+         [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x5A); }},
         {"bytes appended", [](std::string& b) { b += "trailing"; }},
         {"foreign file", [](std::string& b) { b.assign(b.size(), 'x'); }},
         {"tile count inflated", [](std::string& b) { b[12] = static_cast<char>(0x7F); }},
@@ -163,8 +163,8 @@ TEST(NavTileCompressor, RoundTripsRunsAndLiteralsWithinItsBound) {
     for (unsigned char b : noise(77)) mixed.push_back(b);
     mixed.insert(mixed.end(), {1, 1, 2, 2, 2, 9});
     const std::vector<std::vector<unsigned char>> cases = {
-        {}, {42}, {1, 2}, run(3, 5), run(129, 1), run(130, 1), run(131, 1), run(1000, 0), noise(128),
-        noise(129), noise(4000), mixed};
+        {},          {42},         {1, 2},     run(3, 5),  run(129, 1), run(130, 1),
+        run(131, 1), run(1000, 0), noise(128), noise(129), noise(4000), mixed};
     platform::NavTileCompressor comp;
     for (const auto& input : cases) {
         SCOPED_TRACE(input.size());
@@ -176,8 +176,8 @@ TEST(NavTileCompressor, RoundTripsRunsAndLiteralsWithinItsBound) {
         EXPECT_LE(packedSize, comp.maxCompressedSize(n));
         std::vector<unsigned char> output(input.size() + 16);
         int outSize = -1;
-        ASSERT_TRUE(dtStatusSucceed(
-            comp.decompress(packed.data(), packedSize, output.data(), static_cast<int>(output.size()), &outSize)));
+        ASSERT_TRUE(dtStatusSucceed(comp.decompress(packed.data(), packedSize, output.data(),
+                                                    static_cast<int>(output.size()), &outSize)));
         output.resize(static_cast<size_t>(outSize));
         EXPECT_EQ(output, input);
     }
@@ -189,14 +189,15 @@ TEST(NavTileCompressor, MalformedInputIsRefusedWithoutOverrun) {
         std::vector<unsigned char> packed;
         int room;
     };
-    for (const Case& c : {Case{"run without its byte", {0x85}, 64}, Case{"literal past the end", {0x05, 1, 2}, 64},
-                          Case{"run larger than the buffer", {0xFF, 7}, 16},
-                          Case{"literals larger than the buffer", {0x7F}, 4}}) {
+    for (const Case& c :
+         {Case{"run without its byte", {0x85}, 64}, Case{"literal past the end", {0x05, 1, 2}, 64},
+          Case{"run larger than the buffer", {0xFF, 7}, 16},
+          Case{"literals larger than the buffer", {0x7F}, 4}}) {
         SCOPED_TRACE(c.what);
         platform::NavTileCompressor comp;
         std::vector<unsigned char> out(static_cast<size_t>(c.room));
         int outSize = 0;
-        EXPECT_TRUE(dtStatusFailed(comp.decompress(c.packed.data(), static_cast<int>(c.packed.size()), out.data(),
-                                                   c.room, &outSize)));
+        EXPECT_TRUE(dtStatusFailed(comp.decompress(c.packed.data(), static_cast<int>(c.packed.size()),
+                                                   out.data(), c.room, &outSize)));
     }
 }

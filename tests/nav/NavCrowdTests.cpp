@@ -19,9 +19,15 @@ namespace {
 
 constexpr float kStep = 0.02f;  // seconds, the game's fixed frame in headless runs
 
-float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
-float FlatSpeed(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
-bool InsideWallFootprint(glm::vec3 p) { return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f; }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+float FlatSpeed(glm::vec3 v) {
+    return glm::length(glm::vec2(v.x, v.z));
+}
+bool InsideWallFootprint(glm::vec3 p) {
+    return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f;
+}
 
 // A mesh with one crowd on it, built from a test level.
 struct Walk {
@@ -55,7 +61,8 @@ TEST(NavCrowd, AgentWalksRoundTheWallAndStopsAtItsStoppingDistance) {
             const glm::vec3 p = w.crowd->position(agent);
             ASSERT_FALSE(InsideWallFootprint(p)) << p.x << ", " << p.z;
             // While the wall is still between them the path is far longer than the gap.
-            if (p.z < -1 && w.crowd->remainingDistance(agent) > Flat(p, b) + 2) sawDetour = true;
+            if (p.z < -1 && w.crowd->remainingDistance(agent) > Flat(p, b) + 2)
+                sawDetour = true;
         }
         EXPECT_TRUE(sawDetour);
         EXPECT_TRUE(w.crowd->hasPath(agent));
@@ -112,8 +119,8 @@ TEST(NavCrowd, DestinationThatBarelyMovesKeepsItsPath) {
         float shift;  // metres
         bool replans;
     };
-    for (const Case& c : {Case{0.0f, false}, Case{0.05f, false}, Case{0.19f, false}, Case{0.25f, true},
-                          Case{2.0f, true}}) {
+    for (const Case& c :
+         {Case{0.0f, false}, Case{0.05f, false}, Case{0.19f, false}, Case{0.25f, true}, Case{2.0f, true}}) {
         SCOPED_TRACE(c.shift);
         Walk w(navtest::WallLevel());
         const NavAgentId agent = w.crowd->AddAgent({0, 0, -5});
@@ -249,7 +256,7 @@ TEST(NavCrowd, HandlesGoStaleWhenAgentsOrTheMeshGo) {
     EXPECT_FALSE(w.crowd->Contains(first));
     EXPECT_FALSE(w.crowd->SetDestination(first, {0, 0, 5}));
     const NavAgentId second = w.crowd->AddAgent({0, 0, -5});
-    EXPECT_EQ(second.index, first.index);  // the slot is reused ...
+    EXPECT_EQ(second.index, first.index);    // the slot is reused ...
     EXPECT_FALSE(w.crowd->Contains(first));  // ... but the old handle does not reach the new agent
     EXPECT_TRUE(w.crowd->Contains(second));
     EXPECT_EQ(w.crowd->agentCount(), 1);

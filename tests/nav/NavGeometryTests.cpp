@@ -17,9 +17,10 @@ TEST(NavAreas, NamesMapToIndicesAndMasks) {
         int index;
         uint32_t mask;
     };
-    for (const Case& c : {Case{"Walkable", true, NavAreas::kWalkable, 1u}, Case{"Cover", true, NavAreas::kCover, 2u},
-                          Case{"Not Walkable", true, NavAreas::kNotWalkable, 0u}, Case{"cover", false, 0, 0u},
-                          Case{"", false, 0, 0u}}) {
+    for (const Case& c :
+         {Case{"Walkable", true, NavAreas::kWalkable, 1u}, Case{"Cover", true, NavAreas::kCover, 2u},
+          Case{"Not Walkable", true, NavAreas::kNotWalkable, 0u}, Case{"cover", false, 0, 0u},
+          Case{"", false, 0, 0u}}) {
         SCOPED_TRACE(c.name);
         auto index = NavAreas::Find(c.name);
         ASSERT_EQ(index.has_value(), c.known);

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include <glm/geometric.hpp>
-#include <glm/vec2.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/nav/NavMesh.h"
 #include "tests/nav/NavTestLevels.h"
@@ -22,9 +22,13 @@ namespace {
 // agent radius.
 constexpr float kWallClearance = 0.25f + 0.4f;
 
-float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
-bool InsideWallFootprint(glm::vec3 p) { return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f; }
+bool InsideWallFootprint(glm::vec3 p) {
+    return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f;
+}
 
 }  // namespace
 
@@ -62,7 +66,12 @@ TEST(NavMesh, SamplePositionFindsTheNearestGroundOfTheMask) {
         int area;
     };
     for (const Case& c : {
-             Case{"walkable ground, any area", {-5, 0.5f, 0}, 1, NavAreas::kAllAreas, true, NavAreas::kWalkable},
+             Case{"walkable ground, any area",
+                  {-5, 0.5f, 0},
+                  1,
+                  NavAreas::kAllAreas,
+                  true,
+                  NavAreas::kWalkable},
              Case{"cover ground, any area", {5, 0.5f, 0}, 1, NavAreas::kAllAreas, true, NavAreas::kCover},
              Case{"cover ground, cover only", {5, 0.5f, 0}, 1, cover, true, NavAreas::kCover},
              Case{"cover ground, walkable only", {5, 0.5f, 0}, 1, walk, false, 0},
@@ -75,7 +84,8 @@ TEST(NavMesh, SamplePositionFindsTheNearestGroundOfTheMask) {
         SCOPED_TRACE(c.what);
         const std::optional<platform::NavMeshHit> hit = mesh.SamplePosition(c.point, c.maxDistance, c.mask);
         ASSERT_EQ(hit.has_value(), c.found);
-        if (!c.found) continue;
+        if (!c.found)
+            continue;
         EXPECT_EQ(hit->area, c.area);
         EXPECT_NEAR(hit->position.y, 0.0f, 0.15f);
         EXPECT_LE(hit->distance, c.maxDistance);
@@ -94,7 +104,8 @@ TEST(NavMesh, AreaMaskDecidesWhetherAPathMayCrossCover) {
     const platform::NavPath walkOnly = mesh.CalculatePath({-5, 0, 0}, {-5, 0, 5}, NavAreas::Mask("Walkable"));
     EXPECT_EQ(walkOnly.status, NavPathStatus::Complete);
     // The end lies on cover ground the mask forbids: no such path.
-    EXPECT_EQ(mesh.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavAreas::Mask("Walkable")).status, NavPathStatus::Invalid);
+    EXPECT_EQ(mesh.CalculatePath({-5, 0, 0}, {5, 0, 0}, NavAreas::Mask("Walkable")).status,
+              NavPathStatus::Invalid);
 }
 
 TEST(NavMesh, PathToAnotherIslandIsPartialAndEndsOnTheNearEdge) {
@@ -162,7 +173,8 @@ TEST(NavMesh, TurnedObstacleCarvesAlongItsYaw) {
         SCOPED_TRACE(yaw);
         const glm::vec3 blocked = centre + 2.0f * along(yaw);
         const glm::vec3 open = centre + 2.0f * along(yaw + 90);
-        const platform::NavObstacleId id = mesh.AddBoxObstacle(centre + glm::vec3{0, 1, 0}, {3, 1, 0.3f}, yaw);
+        const platform::NavObstacleId id =
+            mesh.AddBoxObstacle(centre + glm::vec3{0, 1, 0}, {3, 1, 0.3f}, yaw);
         ASSERT_NE(id, platform::kNoObstacle);
         mesh.Update();
         EXPECT_FALSE(mesh.SamplePosition(blocked, 0.2f).has_value());

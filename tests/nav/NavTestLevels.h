@@ -5,7 +5,8 @@
 namespace navtest {
 
 // A 20 m x 20 m floor centred on the origin.
-inline void AddFloor(platform::NavGeometry& g, float halfSize = 10.0f, int area = platform::NavAreas::kWalkable) {
+inline void AddFloor(platform::NavGeometry& g, float halfSize = 10.0f,
+                     int area = platform::NavAreas::kWalkable) {
     g.AddBox({0, -0.5f, 0}, {halfSize, 0.5f, halfSize}, 0, area);
 }
 
