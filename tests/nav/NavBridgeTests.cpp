@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavSystem.h"
@@ -202,4 +206,53 @@ TEST(NavSystem, GeometryOfUnknownAreaIsRefusedAndTypesAreRegisteredByName) {
     ASSERT_NE(registry.Find("NavMeshAgent"), nullptr);
     ASSERT_NE(registry.Find("NavMeshObstacle"), nullptr);
     EXPECT_NE(dynamic_cast<NavMeshAgent*>(registry.Make("NavMeshAgent").get()), nullptr);
+}
+
+TEST(NavMeshAgent, LoadsItsSettingsFromSceneDataAndRefusesBadOnes) {
+    platform::RegisterNavTypes(platform::TypeRegistry::Get());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("orvane_nav_scene_" + std::to_string(::getpid()) + ".json");
+    auto load = [&](World& world, const std::string& components, platform::DataErrors& errors) {
+        std::ofstream(file) << R"({"objects": [{"id": "enemy", "position": [0, 0, -5], "components": )"
+                            << components << "}]}";
+        platform::SceneDocument doc;
+        if (!platform::SceneLoader::ParseFile(file, doc, errors))
+            return std::vector<GameObject*>{};
+        return platform::SceneLoader::Instantiate(world, doc, errors);
+    };
+    {
+        WallScene s;
+        platform::DataErrors errors;
+        auto roots = load(s.world,
+                          R"([{"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 1.5, "areaMask": 1},
+                              {"type": "NavMeshObstacle", "size": [1, 2, 1], "carve": false}])",
+                          errors);
+        for (auto& e : errors) ADD_FAILURE() << e.ToString();
+        ASSERT_EQ(roots.size(), 1u);
+        s.world.NotifySceneLoaded();
+        NavMeshAgent* agent = roots[0]->GetComponent<NavMeshAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->speed, 2.0f);
+        EXPECT_EQ(agent->stoppingDistance, 1.5f);
+        EXPECT_EQ(agent->areaMask, 1);
+        EXPECT_TRUE(agent->isOnNavMesh());
+        EXPECT_FALSE(roots[0]->GetComponent<NavMeshObstacle>()->carving());
+    }
+    struct Case {
+        const char* components;
+        const char* pointer;
+    };
+    for (const Case& c :
+         {Case{R"([{"type": "NavMeshAgent", "speed": -1}])", "/objects/0/components/0/speed"},
+          Case{R"([{"type": "NavMeshAgent", "acceleration": 0}])", "/objects/0/components/0/acceleration"},
+          Case{R"([{"type": "NavMeshObstacle", "moveThreshold": -0.5}])",
+               "/objects/0/components/0/moveThreshold"}}) {
+        SCOPED_TRACE(c.components);
+        World world;
+        platform::DataErrors errors;
+        EXPECT_TRUE(load(world, c.components, errors).empty());
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0].pointer, c.pointer);
+    }
+    std::filesystem::remove(file);
 }
