@@ -103,6 +103,23 @@ bool CharacterCapsule::Sweep(const glm::vec3& centre, const glm::vec3& dir, floa
     return world_.CapsuleSweep(centre, def_.radius, Height(), dir, distance, hit, f);
 }
 
+bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& centre) const {
+    // A capsule landing on a ledge's edge touches the corner, whose normal leans; what counts is
+    // the surface just beyond the corner, away from the capsule's axis.
+    glm::vec3 in(point.x - centre.x, 0, point.z - centre.z);
+    const float len = glm::length(in);
+    if (len > kTiny) in /= len;
+    filterIds_.assign(ignore.begin(), ignore.end());
+    filterIds_.push_back(id_);
+    QueryFilter f;
+    f.layerMask = world_.layers().CollisionMask(def_.layer);
+    f.ignore = filterIds_;
+    f.ignoreGroup = def_.group;
+    QueryHit hit;
+    const glm::vec3 from = point + in * 0.02f + glm::vec3(0, 0.05f, 0);
+    return world_.Raycast(from, {0, -1, 0}, 0.1f, hit, f) && Walkable(hit.normal);
+}
+
 void CharacterCapsule::Depenetrate(glm::vec3& centre) const {
     filterIds_.assign(ignore.begin(), ignore.end());
     filterIds_.push_back(id_);
@@ -166,6 +183,7 @@ uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
     auto run = [&](glm::vec3 c, float stepOffset, uint8_t& flags, bool& landedSteep) {
         flags = CollisionNone;
         landedSteep = false;
+        const float footStart = c.y - 0.5f * Height();
         // Up: the rising part of the move plus room to step over a ledge.
         float stepped = 0;
         const float raise = up + stepOffset;
@@ -187,7 +205,10 @@ uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
             c.y -= std::clamp(hit.distance - skin, 0.0f, drop);
             if (hit.distance <= drop + skin + kGroundProbe && hit.normal.y > 0.1f) {
                 flags |= CollisionBelow;
-                landedSteep = stepped > 0 && !Walkable(hit.normal);
+                // A step lands only on walkable ground no higher than the step offset; the round
+                // bottom would otherwise creep up onto any corner.
+                landedSteep = stepped > 0 && ((!Walkable(hit.normal) && !WalkableBelow(hit.point, c)) ||
+                                              hit.point.y - footStart > stepOffset + 1e-3f);
             }
         } else {
             c.y -= drop;

@@ -70,6 +70,7 @@ private:
     void Slide(glm::vec3& centre, const glm::vec3& motion, uint8_t& flags) const;
     void Depenetrate(glm::vec3& centre) const;
     bool Walkable(const glm::vec3& normal) const;
+    bool WalkableBelow(const glm::vec3& point, const glm::vec3& centre) const;
     uint8_t Classify(const glm::vec3& normal) const;
     float Height() const;
     void Reshape();
