@@ -1,0 +1,40 @@
+#include "game/GameTypes.h"
+
+#include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameController.h"
+#include "game/core/Generic.h"
+#include "game/core/SoundController.h"
+#include "game/inventory/InventorySystem.h"
+#include "game/inventory/PlayerInventoryAction.h"
+#include "game/meta/AchievementsManager.h"
+#include "game/missions/GameTutorial.h"
+#include "game/missions/MissionHandler.h"
+#include "game/missions/MissionRescueVehicle.h"
+#include "game/player/InputControl.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/GameBox.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/GoingToDie.h"
+#include "game/ui/MissionDetail.h"
+#include "game/ui/OffScreenIndicator.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterGameTypes(platform::TypeRegistry& r) {
+    r.Component<Generic>("Generic");
+    r.Component<Orvane::GameController>("GameController");
+    r.Component<Orvane::SoundController>("SoundController");
+    r.Component<Orvane::Missions::MissionHandler>("MissionHandler");
+    r.Component<Orvane::Missions::MissionRescueVehicle>("MissionRescueVehicle");
+    r.Component<Orvane::GameTutorial>("GameTutorial");
+    r.Component<Orvane::GamePlayUI>("GamePlayUI");
+    r.Component<Orvane::GameBox>("GameBox");
+    r.Component<Orvane::GoingToDie>("GoingToDie");
+    r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
+    r.Component<MissionDetail>("MissionDetail");
+    r.Component<InputControl>("InputControl");
+    r.Component<TDKAI_Brain>("TDKAI_Brain");
+    r.Component<Orvane::Inventory::InventorySystem>("InventorySystem");
+    r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
+    r.Component<Orvane::Achievements::AchievementsManager>("AchievementsManager");
+    r.Component<AdsManager>("AdsManager");
+}

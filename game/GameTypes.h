@@ -1,0 +1,8 @@
+#pragma once
+// Registers every component type of the game with the type registry, so scene and template files
+// can name them. The program and every test that loads game data call it once at start-up.
+namespace platform {
+class TypeRegistry;
+}
+
+void RegisterGameTypes(platform::TypeRegistry& registry);

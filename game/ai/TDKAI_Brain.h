@@ -1,0 +1,37 @@
+#pragma once
+// Placeholder until the enemy brain is built: an enemy that registers with the running mission
+// handler when it starts, can be alerted, keeps its patrol waypoints, and on its "Death" message
+// reports the kill once and removes itself after a short delay.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace Orvane::Missions {
+class MissionHandler;
+}
+
+class TDKAI_Brain : public platform::Component {
+public:
+    TDKAI_Brain();
+
+    void Start() override;
+    void Describe(platform::Fields& f) override;
+
+    // Turns the enemy on the player.
+    void Alert() { isAlert_ = true; }
+    bool IsAlert() const { return isAlert_; }
+    void SetWaypointIndex(int index) { waypointIndex = index; }
+    bool IsDead() const { return dead_; }
+
+    platform::Ref<platform::Transform> waypoint;        // first patrol point; null: roam
+    platform::Ref<platform::Transform> waypointParent;  // the wave's waypoint parent
+    int waypointIndex = 0;
+    float removeDelay = 3;  // seconds from death to removal, >= 0
+
+private:
+    void Death();
+
+    platform::Ref<Orvane::Missions::MissionHandler> handler_;
+    bool isAlert_ = false;
+    bool dead_ = false;
+};

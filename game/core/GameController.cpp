@@ -1,0 +1,184 @@
+#include "game/core/GameController.h"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "game/core/Generic.h"
+#include "game/core/SoundController.h"
+#include "game/inventory/InventorySystem.h"
+#include "game/inventory/PlayerInventoryAction.h"
+#include "game/missions/MissionHandler.h"
+#include "game/player/InputControl.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/GameBox.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/GoingToDie.h"
+#include "game/ui/OffScreenIndicator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instance.h"
+#include "platform/core/World.h"
+#include "platform/data/Fields.h"
+#include "platform/store/Prefs.h"
+
+namespace Orvane {
+
+namespace {
+// The first mission of each campaign runs the tutorial. The keys are crossed on purpose: stored
+// profiles already hold them this way round.
+constexpr int kFirstAssaultMission = 1;
+constexpr int kFirstSniperMission = 21;
+constexpr const char* kAssaultTutorialKey = "SniperTutorial";
+constexpr const char* kSniperTutorialKey = "AssualtTutorial";
+constexpr float kSuccessCloseDelay = 1.0f;  // seconds before the result screen
+constexpr float kFailureCloseDelay = 1.5f;
+constexpr float kBannerRecheckDelay = 3.0f;
+}  // namespace
+
+GameController::GameController() {
+    Handles("CheckBanner", &GameController::CheckBanner);
+    static const bool registered = [] {
+        platform::World::AtWorldEnd([] { WaveIndex.Clear(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+GameController* GameController::Instance() { return platform::Instance<GameController>::Get(); }
+
+void GameController::Awake() {
+    // Findable from here on: the analytics call below reads the mission number back through Instance.
+    platform::Instance<GameController>::Set(this);
+    IsAlertEnemy = false;
+    startTime = world().time().time;
+
+    Generic* generic = Generic::Instance();
+    MissionDetail::Mission selected;  // mission 1 when no game state exists
+    if (generic) {
+        gameType = generic->gameData.gameType;
+        selected = generic->gameData.SelectedMission();
+    } else {
+        spdlog::warn("GameController: no Generic in the scene; playing assault mission 1 with defaults");
+        gameType = Enum::GameType::Assualt;
+    }
+    missionNo = selected.No + (gameType == Enum::GameType::Sniper ? kAssaultMissionCount : 0);
+
+    missionHandler.reset();
+    if (missionNo >= 1 && missionNo <= static_cast<int>(missions.size()) && missions[missionNo - 1]) {
+        missionHandler = missions[missionNo - 1];
+        if (mainPlayer && mainCamera)
+            missionHandler->SetPlayer(*mainPlayer, *mainCamera);
+        else
+            spdlog::warn("GameController: player or camera rig missing; mission {} starts where they stand",
+                         missionNo);
+    } else {
+        spdlog::error("GameController: no mission handler for running mission number {} (the scene has {})",
+                      missionNo, missions.size());
+    }
+
+    if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
+    SetIsHeliMissionCompleted(platform::Prefs::GetInt("StartHeliMission", 0) != 0);
+    AdsManager::CustomEvent(missionNo <= kAssaultMissionCount ? "Start_Assulat" : "Start_Sniper");
+}
+
+void GameController::Start() {
+    if (missionHandler) {
+        missionHandler->gameObject().SetActive(true);
+        missionHandler->StartGame();
+    }
+    if (SoundController* sound = SoundController::Instance()) sound->PlayMusic(SoundController::SoundType::GamePlay);
+    CheckBanner();
+    Invoke("CheckBanner", kBannerRecheckDelay);
+}
+
+void GameController::OnMissionCompleted() { RequestEnd(true); }
+
+void GameController::OnMissionFailed() { RequestEnd(false); }
+
+void GameController::RequestEnd(bool isComplete) {
+    // A mission that was won cannot then be lost, nor a lost one won.
+    if (IsGameEnd) return;
+    IsGameEnd = true;
+    StartRoutine("MissionOver", MissionOver(isComplete));
+}
+
+platform::Routine GameController::MissionOver(bool isComplete) {
+    if (inputControl)
+        inputControl->ControlsPaused();
+    else
+        spdlog::debug("GameController: no input control registered; nothing to pause");
+    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Intro);
+
+    if (Generic* generic = Generic::Instance()) {
+        int kills = missionHandler ? missionHandler->KillCount() : 0;
+        generic->gameData.UpdateStatistics(Statistics::Type::EnemyKill, kills);
+        double played = world().time().time - startTime;
+        int seconds = played > 0 ? static_cast<int>(std::floor(played)) : 0;
+        generic->gameData.UpdateStatistics(Statistics::Type::SurvivalTime, seconds);
+    }
+
+    co_await platform::Wait(isComplete ? kSuccessCloseDelay : kFailureCloseDelay);
+    if (gameplayUI) gameplayUI->ActiveUI(isComplete ? GamePlayUI::Type::MissionComplete : GamePlayUI::Type::MissionFail);
+}
+
+void GameController::WaitForMissionEnd() {
+    if (IsGameEnd || !goingToDie) return;
+    if (goingToDie->gameObject().activeInHierarchy()) return;
+    goingToDie->gameObject().SetActive(true);
+}
+
+void GameController::StartGame() {
+    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Player);
+    // A double tap on the briefing card, a fly-in after a skydive and a skip can each call this again;
+    // restarting the tutorial or asking for the weapon twice would be wrong.
+    if (gameStarted_) return;
+    gameStarted_ = true;
+    if (IsTutorialCompleted()) {
+        if (auto* inventory = Inventory::InventorySystem::Instance())
+            inventory->PurchaseRequired();
+        else
+            spdlog::debug("GameController: no inventory system; required weapon not checked");
+    } else if (gameTutorial) {
+        gameTutorial->StartTutorial();
+    } else {
+        spdlog::warn("GameController: mission {} needs its tutorial but the scene has none", missionNo);
+    }
+}
+
+void GameController::TutorialCompleted(GameTutorial::StepType type) {
+    if (IsTutorialCompleted() || !gameTutorial) return;
+    if (gameTutorial->currentType == type) gameTutorial->NextStep();
+}
+
+bool GameController::IsTutorialCompleted() const {
+    if (missionNo == kFirstAssaultMission) return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
+    if (missionNo == kFirstSniperMission) return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
+    return true;
+}
+
+void GameController::SetIsTutorialCompleted(bool value) {
+    if (!value) return;
+    if (missionNo == kFirstSniperMission) platform::Prefs::SetInt(kSniperTutorialKey, 1);
+    if (missionNo == kFirstAssaultMission) platform::Prefs::SetInt(kAssaultTutorialKey, 1);
+}
+
+void GameController::SetIsHeliMissionCompleted(bool value) {
+    platform::Prefs::SetInt("StartHeliMission", value ? 1 : 0);
+}
+
+void GameController::OnWaveIndex(int index) {
+    if (WaveIndex.HasSubscribers()) WaveIndex.Raise(index);
+}
+
+void GameController::CheckBanner() { AdsManager::CheckBanner(); }
+
+void GameController::Describe(platform::Fields& f) {
+    f.Field("mainPlayer", mainPlayer);
+    f.Field("mainCamera", mainCamera);
+    f.Field("goingToDie", goingToDie);
+    f.Field("offScreenIndicator", offScreenIndicator);
+    f.Field("missions", missions, {.doc = "one handler per running mission number, index = number - 1"});
+    f.Field("gameBox", gameBox);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,11 @@
+#include "game/inventory/PlayerInventoryAction.h"
+
+#include "game/core/GameController.h"
+
+namespace Orvane::Inventory {
+
+void PlayerInventoryAction::OnEnable() {
+    if (GameController* gc = GameController::Instance()) gc->ivAction = this;
+}
+
+}  // namespace Orvane::Inventory

@@ -1,0 +1,303 @@
+#include "game/missions/MissionHandler.h"
+
+#include <spdlog/spdlog.h>
+
+#include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameController.h"
+#include "game/core/Generic.h"
+#include "game/inventory/InventoryDetail.h"
+#include "game/meta/AchievementsManager.h"
+#include "game/missions/MissionRescueVehicle.h"
+#include "game/services/AdsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/data/Fields.h"
+#include "platform/data/SceneLoader.h"
+
+namespace Orvane::Missions {
+
+namespace {
+constexpr float kAutoCompleteDelay = 10.0f;  // seconds after the last wave
+constexpr float kBombPlantTime = 60.0f;      // seconds; the box text says 45, the countdown has always been 60
+}  // namespace
+
+void MissionHandler::WaveEnemy::Describe(platform::Fields& f) {
+    f.Field("name", name);
+    f.Field("spawnPoint", spawnPoint);
+    f.Field("enemyPrefab", enemyPrefab, {.doc = "enemy template name (Simple waves)"});
+    f.Field("enemyObject", enemyObject, {.doc = "placed enemy (Sniper, RPG and DestroyHeli waves)"});
+}
+
+void MissionHandler::Wave::Describe(platform::Fields& f) {
+    f.Field("name", name);
+    f.Field("currentType", currentType);
+    f.Field("indicatorPoint", indicatorPoint);
+    f.Field("wayPointParent", wayPointParent);
+    f.Field("waveEnemies", waveEnemies);
+}
+
+MissionHandler::MissionHandler() { Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission); }
+
+void MissionHandler::Describe(platform::Fields& f) {
+    f.Field("indicator", indicator);
+    f.Field("playerStartTransform", playerStartTransform);
+    f.Field("startIndicator", startIndicator);
+    f.Field("rescueVehicle", rescueVehicle);
+    f.Field("vehicleStartPoint", vehicleStartPoint);
+    f.Field("vehicleCompletePoint", vehicleCompletePoint);
+    f.Field("OnLastWaveRescue", OnLastWaveRescue);
+    f.Field("waves", waves);
+}
+
+void MissionHandler::SetPlayer(platform::GameObject& player, platform::GameObject& camera) {
+    if (!playerStartTransform) {
+        spdlog::warn("MissionHandler '{}': no player start point", gameObject().name);
+        return;
+    }
+    const glm::vec3 position = playerStartTransform->position();
+    const glm::quat rotation = playerStartTransform->localRotation();
+    player.transform().SetPosition(position);
+    player.transform().SetLocalRotation(rotation);
+    platform::Transform& rig = camera.transform();
+    rig.SetPosition(position);
+    rig.SetLocalRotation(rotation);
+    // The rig aims by its own rotation from zero; the camera under it must not jump when that resets.
+    platform::Transform* cam = rig.GetChild(0);
+    glm::vec3 camPosition{0};
+    glm::quat camRotation{1, 0, 0, 0};
+    if (cam) {
+        camPosition = cam->position();
+        camRotation = cam->rotation();
+    }
+    rig.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (cam) cam->SetPositionAndRotation(camPosition, camRotation);
+}
+
+void MissionHandler::StartGame() {
+    killedEnemies = 0;
+    currentWave = 0;
+    nextWaveCount = 0;
+    waitingForMarker = false;
+    totalEnemies = getMissionEnemies();
+    maxWaves = static_cast<int>(waves.size());
+    GameController* gc = GameController::Instance();
+    UI = gc ? gc->gameplayUI : platform::Ref<GamePlayUI>();
+    if (UI) UI->ShowEnemyKill(0, totalEnemies);
+    ShowNext();
+}
+
+int MissionHandler::getMissionEnemies() const {
+    int n = 0;
+    for (const Wave& w : waves) n += static_cast<int>(w.waveEnemies.size());
+    return n;
+}
+
+void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
+    if (enemy) AIList.emplace_back(enemy);
+}
+
+bool MissionHandler::TutorialDone() const {
+    GameController* gc = GameController::Instance();
+    return !gc || gc->IsTutorialCompleted();
+}
+
+void MissionHandler::ShowNext() {
+    waitingForMarker = false;
+    GameController* gc = GameController::Instance();
+    if (gc) gc->OnWaveIndex(currentWave);
+
+    if (currentWave >= maxWaves) {
+        if (!waves.empty()) {
+            WaveType last = waves.back().currentType;
+            if (last == WaveType::Simple || last == WaveType::Sniper || last == WaveType::RPG) {
+                if (UI) UI->ShowMessage("Well Done ", " Freind  reached for your help in SUV", false);
+                RescueVehicle();
+            }
+        }
+        if (indicator) indicator->SetActive(false);
+        Invoke("AutoCompleteMission", kAutoCompleteDelay);
+        return;
+    }
+
+    const int index = currentWave;
+    const Wave& wave = waves[static_cast<size_t>(index)];
+    const int count = static_cast<int>(wave.waveEnemies.size());
+    switch (wave.currentType) {
+        case WaveType::Simple:
+            nextWaveCount += count;
+            ShowWaveEnemy();
+            if (currentWave > 0 && UI) UI->ShowMessage("next", "move to target point", true);
+            break;
+        case WaveType::BombPlant:
+            ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ", Enum::InventoryType::Bomb);
+            if (UI) {
+                GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
+                UI->StartTimer(kBombPlantTime);
+            } else {
+                spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run", gameObject().name);
+            }
+            break;
+        case WaveType::BombDefuse:
+            // The planted enemy bomb counts down by itself.
+            ShowBox("Defuse Enemy Bomb", "Defuse Kit", "defuse enemy bomb befor it blast ",
+                    Enum::InventoryType::DefuseKit);
+            break;
+        case WaveType::Hostage:
+            if (UI) UI->ShowMessage("Hostage", " Rescue civilian before time out..", true);
+            break;
+        case WaveType::Escape:
+            break;
+        case WaveType::Sniper:
+            if (UI) UI->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
+            nextWaveCount += count;
+            ActivateWaveEnemies(wave);
+            break;
+        case WaveType::RPG:
+            if (UI) UI->ShowMessage("Rocket", "Kill Rocket launcher Enemy Befor you reach at target point", true);
+            nextWaveCount += count;
+            ActivateWaveEnemies(wave);
+            break;
+        case WaveType::DestroyHeli:
+            ShowBox("PICK ROCKET LAUNCHER", "PICK ROCKET LAUNCHER", "Pick Rocket Launcher and destroy enemy Helicopter",
+                    Enum::InventoryType::RPG);
+            nextWaveCount += count;
+            ActivateWaveEnemies(wave);
+            break;
+    }
+    // Starting the bomb countdown while another one runs reports Next to us at once, which starts
+    // this same wave again from inside StartTimer; that inner call has finished the wave, and doing
+    // the steps below a second time would skip the wave after it.
+    if (currentWave != index) return;
+    ShowWaveIndicator(wave.indicatorPoint);
+    RescueVehicle();
+    currentWave += 1;
+}
+
+void MissionHandler::ShowBox(const char* topBar, const char* title, const char* detail, Enum::InventoryType iconType) {
+    parameters = GameBox::Parameters{};
+    parameters.TopBar = topBar;
+    parameters.Title = title;
+    parameters.Detail = detail;
+    if (Generic* generic = Generic::Instance(); generic && generic->ivDetail)
+        if (Inventory::Details* d = generic->ivDetail->getCurrentDetail(iconType)) parameters.Icon = d->ivSprite;
+    GameController* gc = GameController::Instance();
+    if (gc && gc->gameBox)
+        gc->gameBox->Show(parameters);
+    else
+        spdlog::warn("MissionHandler '{}': no pop-up box for \"{}\"", gameObject().name, title);
+}
+
+void MissionHandler::ActivateWaveEnemies(const Wave& wave) {
+    for (const WaveEnemy& e : wave.waveEnemies)
+        if (e.enemyObject) e.enemyObject->SetActive(true);
+}
+
+void MissionHandler::ShowWaveEnemy() {
+    const Wave& wave = waves[static_cast<size_t>(currentWave)];
+    platform::World& w = world();
+    for (size_t i = 0; i < wave.waveEnemies.size(); ++i) {
+        const WaveEnemy& e = wave.waveEnemies[i];
+        platform::DataErrors errors;
+        platform::GameObject* enemy =
+            e.enemyPrefab.empty() ? nullptr : platform::SceneLoader::InstantiateTemplate(w, e.enemyPrefab, nullptr, errors);
+        if (!enemy) {
+            spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"", gameObject().name,
+                          currentWave, i, e.enemyPrefab);
+            continue;
+        }
+        if (e.spawnPoint) enemy->transform().SetPositionAndRotation(e.spawnPoint->position(), glm::quat(1, 0, 0, 0));
+        if (TDKAI_Brain* brain = enemy->GetComponent<TDKAI_Brain>()) {
+            platform::Transform* child =
+                wave.wayPointParent ? wave.wayPointParent->GetChild(static_cast<int>(i)) : nullptr;
+            if (!child)
+                spdlog::warn("MissionHandler '{}': wave {} has no waypoint {}; that enemy roams", gameObject().name,
+                             currentWave, i);
+            brain->waypoint = child ? child->gameObject().transformRef() : platform::Ref<platform::Transform>();
+            brain->waypointParent = wave.wayPointParent;
+            brain->SetWaypointIndex(static_cast<int>(i));
+        }
+        enemy->SetActive(true);
+    }
+}
+
+void MissionHandler::ShowWaveIndicator(const platform::Ref<platform::Transform>& target) {
+    if (!indicator) return;
+    if (target) {
+        indicator->transform().SetPosition(target->position());
+        indicator->transform().SetLocalRotation(target->localRotation());
+    }
+    indicator->SetActive(currentWave > 0 || startIndicator);
+}
+
+void MissionHandler::RescueVehicle() {
+    if ((currentWave + 1 == maxWaves && OnLastWaveRescue) || currentWave >= maxWaves) {
+        if (rescueVehicle)
+            rescueVehicle->RescueMission(vehicleStartPoint, vehicleCompletePoint);
+        else
+            spdlog::debug("MissionHandler '{}': no rescue vehicle to call", gameObject().name);
+    }
+}
+
+void MissionHandler::EnemyKilled() {
+    killedEnemies += 1;
+    if (killedEnemies >= nextWaveCount) {
+        if (TutorialDone())
+            ShowNext();
+        else
+            MoveToNextPoint();
+    }
+    if (UI) UI->ShowEnemyKill(killedEnemies, totalEnemies);
+    if (auto* achievements = Achievements::AchievementsManager::Instance())
+        achievements->UpdateAchievements(Achievements::Type::EnemyKill, 1);
+    AlertFirends();
+}
+
+void MissionHandler::AlertFirends() {
+    std::erase_if(AIList, [](const platform::Ref<TDKAI_Brain>& b) { return !b; });
+    for (const auto& brain : AIList)
+        if (brain && !brain->IsDestroying() && !brain->IsAlert()) brain->Alert();
+}
+
+void MissionHandler::MoveToNextPoint() {
+    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
+    if (currentWave >= maxWaves) {
+        // Every wave has started: there is no further marker point, so finish as after any last wave.
+        ShowNext();
+        return;
+    }
+    if (UI) UI->ShowMessage("next", "move to target point", true);
+    ShowWaveIndicator(waves[static_cast<size_t>(currentWave)].indicatorPoint);
+    waitingForMarker = true;
+}
+
+void MissionHandler::ReachedOnPoint() {
+    if (TutorialDone() && !waitingForMarker) return;
+    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Next);
+    ShowNext();
+}
+
+void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
+    switch (type) {
+        case GamePlayUI::TimerState::Stop:
+        case GamePlayUI::TimerState::Next:
+            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            ShowNext();
+            break;
+        case GamePlayUI::TimerState::Completed:
+            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            AdsManager::CustomEvent("Bomb Planting Time Over");
+            if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
+            break;
+        case GamePlayUI::TimerState::Normal:
+        case GamePlayUI::TimerState::Continue:
+            break;
+    }
+}
+
+void MissionHandler::AutoCompleteMission() {
+    CancelInvoke("AutoCompleteMission");
+    if (GameController* gc = GameController::Instance()) gc->OnMissionCompleted();
+    AdsManager::CustomEvent("AutoCompleted");
+}
+
+}  // namespace Orvane::Missions

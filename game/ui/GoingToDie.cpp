@@ -1,0 +1,12 @@
+#include "game/ui/GoingToDie.h"
+
+#include "game/core/GameController.h"
+
+namespace Orvane {
+
+void GoingToDie::OnEnable() {
+    ++timesOpened_;
+    if (GameController* gc = GameController::Instance()) gc->IsAlertEnemy = false;
+}
+
+}  // namespace Orvane
