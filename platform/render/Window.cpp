@@ -25,7 +25,8 @@ Uint32 ModeFlags(WindowMode mode) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL counts subsystem starts; each window holds one and gives it back when it closes.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         spdlog::error("window: cannot start video: {}", SDL_GetError());
         return nullptr;
     }
@@ -47,6 +48,7 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
+    w->videoHeld_ = true;
     w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(def.width, 1), std::max(def.height, 1), flags);
     if (!w->window_) {

@@ -71,6 +71,7 @@ private:
     bool vsync_ = false;
     bool focused_ = true;
     bool closeRequested_ = false;
+    bool videoHeld_ = false;
 };
 
 }  // namespace platform

@@ -18,6 +18,12 @@
 
 using namespace platform;
 
+// The system's D-Bus library, which SDL's video start-up touches, keeps one buffer for the life of the
+// process; leak checks under the sanitizers should report ours, not that.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 struct Picture {

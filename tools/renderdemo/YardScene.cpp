@@ -110,7 +110,6 @@ YardScene::YardScene(Renderer& renderer) : particles_(7) {
             At({-8.0f + float(i) * 4.5f, 0.02f, -2.0f}));
 
     // The warehouse: green walls on a concrete plinth, a metal roof edge, doors and framed windows.
-    const glm::vec3 wh(10, 6, 18);
     Add(renderer, MeshBuilder::Box({30, 0.6f, 12}, 0.05f, palette::Concrete), plain, At({6, 0.3f, 15.5f}));
     Add(renderer, MeshBuilder::Box({30, 7, 11}, 0.08f, palette::WarehouseGreen), plain, At({6, 4.1f, 15.5f}));
     Add(renderer, MeshBuilder::Box({30.6f, 0.45f, 11.6f}, 0.08f, palette::Metal), plain,
