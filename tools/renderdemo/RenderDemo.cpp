@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     if (!renderer)
         return 1;
     DirectionalLight sun;
-    sun.direction = glm::normalize(glm::vec3(-0.75f, -0.55f, 0.35f));
+    sun.direction = glm::normalize(glm::vec3(-0.7f, -0.5f, 0.55f));
     renderer->SetLight(sun);
     renderdemo::YardScene yard(*renderer);
 
