@@ -395,7 +395,7 @@ float NavCrowd::remainingDistance(NavAgentId id) const {
 }
 
 glm::vec3 NavCrowd::position(NavAgentId id) const {
-    return Find(id) ? ToVec(crowd_->getAgent(id.index)->npos) : glm::vec3(0.0f);
+    return Find(id) ? mesh_.OnGround(ToVec(crowd_->getAgent(id.index)->npos)) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::velocity(NavAgentId id) const {
@@ -421,7 +421,8 @@ std::vector<glm::vec3> NavCrowd::PathCorners(NavAgentId id) const {
     int count = 0;
     mesh_.detourQuery()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(),
                                           verts.data(), nullptr, nullptr, &count, kMaxCorners);
-    for (int i = 0; i < count; ++i) corners.push_back(ToVec(&verts[static_cast<size_t>(i) * 3]));
+    for (int i = 0; i < count; ++i)
+        corners.push_back(mesh_.OnGround(ToVec(&verts[static_cast<size_t>(i) * 3])));
     return corners;
 }
 

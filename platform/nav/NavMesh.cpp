@@ -139,6 +139,7 @@ void NavMesh::ReleaseDetour() {
 
 void NavMesh::Clear() {
     ReleaseDetour();
+    ground_.Clear();
     obstacles_.clear();
     pendingChanges_ = false;
     tilesX_ = tilesZ_ = 0;
@@ -189,6 +190,7 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
         if (NavCacheFile::Read(cachePath, hash_, tiles, error)) {
             if (InitFromTiles(tiles, error)) {
                 report.ok = report.fromCache = true;
+                ground_.Build(geometry, settings.agentMaxSlope);
                 report.tiles = static_cast<int>(tiles.size());
                 ++revision_;
                 return finish();
@@ -205,6 +207,7 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
     }
     report.ok = true;
     report.tiles = static_cast<int>(tiles.size());
+    ground_.Build(geometry, settings.agentMaxSlope);
     ++revision_;
     if (!cachePath.empty()) {
         std::vector<std::span<const unsigned char>> spans(tiles.begin(), tiles.end());
@@ -502,7 +505,7 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDist
     if (dtStatusFailed(query_->findNearestPoly(&point.x, extents, &filter, &ref, nearest)) || ref == 0)
         return std::nullopt;
     NavMeshHit hit;
-    hit.position = ToVec(nearest);
+    hit.position = OnGround(ToVec(nearest));
     hit.distance = glm::distance(hit.position, point);
     if (hit.distance > maxDistance)
         return std::nullopt;
@@ -543,6 +546,7 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
         float h = 0;
         if (dtStatusSucceed(query_->getPolyHeight(path[count - 1], &result.position.x, &h)))
             result.position.y = h;
+        result.position = OnGround(result.position);
         unsigned char area = 0;
         navMesh_->getPolyArea(path[count - 1], &area);
         result.area = area;
@@ -580,9 +584,18 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) 
     if (dtStatusFailed(query_->findStraightPath(start, end, polys.data(), count, verts.data(), nullptr,
                                                 nullptr, &corners, kMaxCorners)))
         return path;
-    for (int i = 0; i < corners; ++i) path.corners.push_back(ToVec(&verts[static_cast<size_t>(i) * 3]));
+    for (int i = 0; i < corners; ++i)
+        path.corners.push_back(OnGround(ToVec(&verts[static_cast<size_t>(i) * 3])));
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path;
+}
+
+glm::vec3 NavMesh::OnGround(glm::vec3 p) const {
+    // Voxel tops sit up to a cell above the ground; allow a little more for slopes between samples.
+    const float tolerance = settings_.cellHeight * 2 + 0.05f;
+    if (std::optional<float> y = ground_.HeightAt(p, tolerance))
+        p.y = *y;
+    return p;
 }
 
 std::vector<glm::vec3> NavMesh::DebugTriangleLines() const {

@@ -14,6 +14,7 @@
 
 #include "platform/nav/NavAreas.h"
 #include "platform/nav/NavBuildSettings.h"
+#include "platform/nav/NavGround.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -86,6 +87,10 @@ public:
     NavMeshHit Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask = NavAreas::kAllAreas) const;
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask = NavAreas::kAllAreas) const;
 
+    // The point moved up or down onto the level's own ground, when that lies within a few centimetres:
+    // mesh heights are voxel heights, up to a cell above the real ground.
+    glm::vec3 OnGround(glm::vec3 pointOnMesh) const;
+
     // Every polygon triangle's edges as pairs of points, for the debug line renderer.
     std::vector<glm::vec3> DebugTriangleLines() const;
     int polygonCount() const;
@@ -123,6 +128,7 @@ private:
     std::unique_ptr<dtNavMesh, Deleters> navMesh_;
     std::unique_ptr<dtNavMeshQuery, Deleters> query_;
     std::vector<NavObstacleId> obstacles_;
+    NavGround ground_;
     bool pendingChanges_ = false;  // obstacles added or removed since the last Update
 };
 

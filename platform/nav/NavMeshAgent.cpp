@@ -79,6 +79,9 @@ void NavMeshAgent::Place() {
     NavCrowd* crowd = Crowd();
     if (!crowd || !crowd->ready() || crowd->Contains(id_))
         return;
+    // A vehicle lifts its own parked obstacle just before it drives: the hole must be gone before the
+    // agent looks for the ground under it.
+    system_->mesh().Update();
     const Transform& t = transform();
     applied_ = Params();
     id_ = crowd->AddAgent(t.position(), applied_, YawOf(t.rotation()));
@@ -88,12 +91,25 @@ void NavMeshAgent::Place() {
         return;
     if (stopped_)
         crowd->Stop(id_);
+    if (resumeDestination_) {
+        resumeDestination_ = false;
+        crowd->SetDestination(id_, resumeTo_);
+    }
 }
 
 void NavMeshAgent::Detach() {
     if (NavCrowd* crowd = Crowd(); crowd && crowd->Contains(id_))
         crowd->RemoveAgent(id_);
     id_ = {};
+    resumeDestination_ = false;
+}
+
+void NavMeshAgent::Suspend() {
+    const bool had = isOnNavMesh() && Crowd()->pathStatus(id_) != NavPathStatus::Invalid;
+    const glm::vec3 to = had ? Crowd()->destination(id_) : glm::vec3(0.0f);
+    Detach();
+    resumeDestination_ = had;
+    resumeTo_ = to;
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
@@ -200,12 +216,19 @@ void NavMeshAgent::AfterMove() {
     if (!crowd || !crowd->Contains(id_))
         return;
     Transform& t = transform();
+    // Unchanged poses are not written, so a standing agent does not wake whatever follows the
+    // transform's version (physics bodies, the renderer).
     if (updatePosition) {
-        t.SetPosition(crowd->position(id_));
+        const glm::vec3 p = crowd->position(id_);
+        if (p != t.position())
+            t.SetPosition(p);
         written_ = t.position();
     }
-    if (updateRotation)
-        t.SetRotation(glm::angleAxis(glm::radians(crowd->yaw(id_)), glm::vec3(0, 1, 0)));
+    if (updateRotation) {
+        const glm::quat q = glm::angleAxis(glm::radians(crowd->yaw(id_)), glm::vec3(0, 1, 0));
+        if (std::fabs(glm::dot(q, t.rotation())) < 1.0f - 1e-7f)
+            t.SetRotation(q);
+    }
 }
 
 void NavMeshAgent::Describe(Fields& f) {

@@ -57,7 +57,8 @@ private:
     friend class NavSystem;
     NavAgentParams Params() const;
     void Place();       // joins the crowd at the object's position
-    void Detach();      // leaves the crowd (the mesh went away or the agent was disabled)
+    void Detach();      // leaves the crowd and forgets the path (disabled, or the mesh went away)
+    void Suspend();     // leaves the crowd but keeps the destination for the next Place (a rebuild)
     void BeforeMove();  // applies changed settings; warps after a move by code
     void AfterMove();   // writes the object's pose
     NavCrowd* Crowd() const;
@@ -67,6 +68,8 @@ private:
     NavAgentParams applied_;
     bool stopped_ = false;
     bool hasWritten_ = false;
+    bool resumeDestination_ = false;  // a rebuild took the path; plan again to resumeTo_ once placed
+    glm::vec3 resumeTo_{0.0f};
     glm::vec3 written_{0.0f};  // the position last written to (or read from) the object
 };
 

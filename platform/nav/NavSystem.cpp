@@ -53,7 +53,8 @@ bool NavSystem::AddStaticBox(glm::vec3 centre, glm::vec3 halfExtents, float yawD
 }
 
 const NavBuildReport& NavSystem::Build() {
-    for (NavMeshAgent* a : agents_) a->Detach();
+    // Walking agents carry on towards their destinations on the new mesh.
+    for (NavMeshAgent* a : agents_) a->Suspend();
     for (NavMeshObstacle* o : obstacles_) o->Forget();
     crowd_.reset();
     builtRevision_ = geometryRevision_;

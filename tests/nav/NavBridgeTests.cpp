@@ -174,6 +174,49 @@ TEST(NavMeshObstacle, CarvesWhileEnabledAndRecarvesWhenMoved) {
     EXPECT_FALSE(wentLeft());
 }
 
+TEST(NavMeshAgent, ParkedVehicleLiftsItsObstacleAndDrivesFromWhereItStands) {
+    WallScene s;
+    s.world.NotifySceneLoaded();
+    GameObject& van = s.world.Create("van");
+    van.transform().SetPosition({-5, 0, -5});
+    NavMeshObstacle& parked = van.AddComponent<NavMeshObstacle>();
+    parked.size = {2, 2, 4};
+    parked.center = {0, 1, 0};
+    NavMeshAgent& drive = van.AddComponent<NavMeshAgent>();
+    drive.SetEnabled(false);
+    s.Run(0.1f);
+    EXPECT_TRUE(parked.carving());
+    EXPECT_FALSE(s.nav.SamplePosition({-5, 0, -5}, 0.3f).has_value());
+    // Called: obstacle off, agent on, in the same frame.
+    parked.SetEnabled(false);
+    drive.SetEnabled(true);
+    ASSERT_TRUE(drive.isOnNavMesh());
+    EXPECT_LT(Flat(drive.nextPosition(), {-5, 0, -5}), 1e-3f);
+    ASSERT_TRUE(drive.SetDestination({-5, 0, 5}));
+    s.Run(0.1f);
+    EXPECT_LT(Flat(van.transform().position(), {-5, 0, -5}), 0.5f);
+}
+
+TEST(NavSystem, GeometryArrivingAfterTheLoadRebuildsAndWalkersCarryOn) {
+    WallScene s;
+    s.world.NotifySceneLoaded();
+    NavMeshAgent& agent = s.Walker({-8, 0, -8});
+    ASSERT_TRUE(agent.SetDestination({8, 0, -8}));
+    s.Run(0.5f);
+    // A crate dropped across the walk by a later spawn.
+    ASSERT_TRUE(s.nav.AddStaticBox({0, 0.75f, -8}, {0.5f, 0.75f, 1.5f}));
+    s.world.Frame(kFrame);
+    EXPECT_TRUE(s.nav.lastBuild().ok);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_GT(agent.remainingDistance(), 0);
+    for (int i = 0; i < 400; ++i) {
+        s.world.Frame(kFrame);
+        const glm::vec3 p = agent.transform().position();
+        ASSERT_FALSE(std::fabs(p.x) < 0.5f && std::fabs(p.z + 8) < 1.5f) << "walked through the crate";
+    }
+    EXPECT_LT(Flat(agent.transform().position(), {8, 0, -8}), 0.2f);
+}
+
 TEST(NavSystem, SecondLoadOfTheSameLevelReadsTheCacheAndUnloadDropsTheMesh) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orvane_nav_bridge_" + std::to_string(::getpid()));

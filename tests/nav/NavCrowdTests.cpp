@@ -68,6 +68,7 @@ TEST(NavCrowd, AgentWalksRoundTheWallAndStopsAtItsStoppingDistance) {
         EXPECT_TRUE(w.crowd->hasPath(agent));
         EXPECT_EQ(w.crowd->pathStatus(agent), NavPathStatus::Complete);
         EXPECT_LT(FlatSpeed(w.crowd->velocity(agent)), 0.01f);
+        EXPECT_NEAR(w.crowd->position(agent).y, 0.0f, 1e-3f);  // on the floor, not on its voxels
         const float remaining = w.crowd->remainingDistance(agent);
         EXPECT_LE(remaining, stopping + 0.05f);
         EXPECT_GE(remaining, stopping - 0.2f);

@@ -197,6 +197,36 @@ TEST(NavMesh, LevelsSpanningManyTilesJoinAtTheSeams) {
     EXPECT_NEAR(path.Length(), std::sqrt(2.0f) * 90, 0.5f);
 }
 
+TEST(NavMesh, HeightsComeFromTheLevelsGroundNotTheVoxels) {
+    // Platforms of heights that fall on, between and near voxel boundaries, and a 20-degree ramp.
+    const float heights[] = {0.0f, 0.37f, 1.0f, 1.55f, 2.04f};
+    NavGeometry g;
+    for (int i = 0; i < 5; ++i)
+        g.AddBox({static_cast<float>(i) * 6, heights[i] / 2 - 0.5f, 0}, {2, heights[i] / 2 + 0.5f, 2});
+    const float slope = glm::radians(20.0f);
+    const std::vector<glm::vec3> ramp = {{-2, 0, 10},
+                                         {2, 0, 10},
+                                         {2, 8 * std::tan(slope), 18},
+                                         {-2, 0, 10},
+                                         {2, 8 * std::tan(slope), 18},
+                                         {-2, 8 * std::tan(slope), 18}};
+    ASSERT_TRUE(g.AddTriangles(ramp));
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(g).ok);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(heights[i]);
+        const auto hit = mesh.SamplePosition({static_cast<float>(i) * 6, heights[i] + 0.3f, 0.5f}, 1);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->position.y, heights[i], 1e-3f);
+    }
+    for (float z : {12.0f, 14.0f, 16.0f}) {
+        SCOPED_TRACE(z);
+        const auto hit = mesh.SamplePosition({0, (z - 10) * std::tan(slope) + 0.2f, z}, 1);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->position.y, (z - 10) * std::tan(slope), 1e-3f);
+    }
+}
+
 TEST(NavMesh, DebugLinesTraceTheGroundTriangles) {
     NavMesh mesh;
     EXPECT_TRUE(mesh.DebugTriangleLines().empty());
