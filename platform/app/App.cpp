@@ -5,7 +5,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/app/EngineSystems.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/data/DataPaths.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/ProfileDir.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreSystem.h"
@@ -28,6 +31,7 @@ App::App(AppConfig config) : config_(std::move(config)), world_(config_.seed) {
 
 App::~App() {
     Shutdown();
+    world_.UnloadScene();  // objects go while the systems they talk to are still there
     if (gApp == this) gApp = nullptr;
 }
 
@@ -38,15 +42,30 @@ bool App::Init() {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
-    auto profile = ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
-    auto opened = Store::Open(ProfileStorePath(profile));
+    profileDir_ = ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
+    auto opened = Store::Open(ProfileStorePath(profileDir_));
     if (!opened) spdlog::error("profile store: {}", opened.error);
     if (!opened.movedAside.empty())
         spdlog::warn("the old profile database was unreadable and was moved to {}", opened.movedAside.string());
     world_.AddSystem<StoreSystem>(std::move(opened.store));
     scenes_ = &world_.AddSystem<SceneManager>();
-    return scenes_->LoadBuildList();
+    if (!scenes_->LoadBuildList()) return false;
+
+    WindowBackend* window = nullptr;
+    if (!config_.headless) {
+        auto wb = WindowBackend::Create(config_);
+        if (wb) {
+            window = wb.get();
+            backend_ = std::move(wb);
+        } else {
+            spdlog::warn("no window could be opened: running headless");
+        }
+    }
+    AddEngineSystems(*this, window);
+    return true;
 }
+
+void App::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
 
 Store& App::store() { return world_.GetSystem<StoreSystem>()->store(); }
 

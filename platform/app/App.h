@@ -3,6 +3,7 @@
 // adds: physics, navigation, animation, input, audio, renderer), a backend that supplies frames,
 // and an orderly shutdown (window close, SIGINT/SIGTERM or a quit request) that runs the shutdown
 // hooks and commits the store before anything is torn down.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace platform {
 
+class Renderer;
 class Store;
 
 class App {
@@ -22,7 +24,8 @@ public:
     ~App();
     static App* Current();
 
-    // Opens the profile store, adds the store and scene systems and reads the build list.
+    // Opens the profile store, reads the build list, opens the window (unless headless; without a
+    // display the game runs headless and says so) and adds every engine system.
     bool Init();
     void SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
     Backend& backend() { return *backend_; }
@@ -30,6 +33,10 @@ public:
     World& world() { return world_; }
     SceneManager& scenes() { return *scenes_; }
     Store& store();
+    const std::filesystem::path& profileDir() const { return profileDir_; }
+    Renderer* renderer() const { return renderer_.get(); }
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    bool headless() const { return !backend_->HasWindow(); }
     const AppConfig& config() const { return config_; }
 
     // Runs frames until a quit request, the frame limit, or `stop` returning true after a frame.
@@ -44,9 +51,13 @@ public:
 
 private:
     AppConfig config_;
+    std::filesystem::path profileDir_;
+    // Torn down in reverse: the world first, then the renderer its render system points at, then
+    // the window whose GL context the renderer needs.
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Renderer> renderer_;
     World world_;
     SceneManager* scenes_ = nullptr;
-    std::unique_ptr<Backend> backend_;
     std::vector<std::function<void()>> shutdownHooks_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
