@@ -1,0 +1,84 @@
+#pragma once
+// The bindings of the game's named axes and buttons ("Horizontal", "Fire1", ...) to keys, mouse
+// buttons and axes, and gamepad buttons, sticks and triggers, as read from data/input.json. Names
+// are resolved to SDL codes once at load; a bad file fails with its path, the JSON pointer of the
+// entry and what was expected. Read by VirtualInput; the player's rebinding writes a new file.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/data/DataError.h"
+
+namespace platform {
+
+enum class MouseAxis { X, Y, Wheel };
+
+struct KeyPair {
+    int positive = -1;  // SDL_Scancode, -1 when unbound
+    int negative = -1;
+};
+
+struct PadButtonPair {
+    int positive = -1;  // SDL_GameControllerButton, -1 when unbound
+    int negative = -1;
+};
+
+struct MouseAxisBinding {
+    MouseAxis axis = MouseAxis::X;
+    float sensitivity = 0.1f;  // axis units per pixel (per wheel notch), > 0
+    bool invert = false;
+};
+
+struct PadAxisBinding {
+    int axis = 0;              // SDL_GameControllerAxis
+    float deadZone = 0.2f;     // 0..0.95 of the travel, read as 0 and the rest rescaled to 0..1
+    float sensitivity = 1.0f;  // > 0
+    bool invert = false;       // SDL's stick y grows downwards; "Vertical" wants up positive
+};
+
+struct PadAxisButton {
+    int axis = 0;            // SDL_GameControllerAxis (usually a trigger)
+    float threshold = 0.5f;  // 0 < threshold <= 1 of the travel counts as pressed
+};
+
+struct AxisBinding {
+    std::string name;
+    float gravity = 3.0f;      // units per second back to 0 when digital inputs are released, >= 0
+    float sensitivity = 3.0f;  // units per second towards a pressed digital direction, > 0
+    float dead = 0.001f;       // |value| below reads as 0, 0..1
+    bool snap = true;          // reversing a digital direction jumps through 0 at once
+    std::vector<KeyPair> keys;
+    std::vector<PadButtonPair> padButtons;
+    std::vector<MouseAxisBinding> mouse;
+    std::vector<PadAxisBinding> padAxes;
+};
+
+struct ButtonBinding {
+    std::string name;
+    std::vector<int> keys;        // SDL_Scancode
+    std::vector<int> mouse;       // SDL mouse button (1 left, 2 middle, 3 right, 4 x1, 5 x2)
+    std::vector<int> padButtons;  // SDL_GameControllerButton
+    std::vector<PadAxisButton> padAxes;
+};
+
+class InputBindings {
+public:
+    std::vector<AxisBinding> axes;
+    std::vector<ButtonBinding> buttons;
+
+    // Appends every problem to `errors` and returns false if there was one; `out` is then unusable.
+    static bool Load(const std::string& path, InputBindings& out, DataErrors& errors);
+    static bool Parse(std::string_view text, const std::string& file, InputBindings& out, DataErrors& errors);
+    static bool FromJson(const nlohmann::json& root, const std::string& file, InputBindings& out,
+                         DataErrors& errors);
+
+    const AxisBinding* FindAxis(std::string_view name) const;
+    const ButtonBinding* FindButton(std::string_view name) const;
+
+    // Key names are SDL's ("W", "Space", "Left Shift"); -1 when unknown.
+    static int KeyFromName(std::string_view name);
+};
+
+}  // namespace platform

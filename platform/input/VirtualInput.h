@@ -1,0 +1,122 @@
+#pragma once
+// The game's virtual input: named axes and buttons ("Horizontal", "Fire1", ...) fed by keyboard and
+// mouse, game controllers, on-screen touch controls, UI buttons and scripted timelines, all through
+// one set of bindings. The app passes every SDL event to HandleEvent; BeginFrame (called by the
+// InputSystem at the start of each frame) turns what happened since the last frame into the
+// frame's state:
+//   - GetButton is true while held; GetButtonDown only in the frame it went down, GetButtonUp only
+//     in the frame it came up. A tap shorter than a frame is held for one frame.
+//   - GetButtonDownSinceStep / UpSinceStep latch for physics-step readers: true from the frame it
+//     happened until the next fixed step has run (EndFixedStep), so a press in a frame with no step
+//     reaches the next step, and only the first of several steps in a frame sees it.
+//   - GetAxis moves digital inputs (keys, pad buttons) towards their direction at `sensitivity`
+//     and back at `gravity` per second; analog inputs (sticks, mouse, touch, UI, script) pass through
+//     with their dead zone; the strongest input wins. GetAxisRaw is -1, 0 or 1 for digital inputs.
+// Unknown names read as 0 / false and are logged once. Game code uses the Input accessor.
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/KeyboardMouseSource.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/TouchSource.h"
+
+union SDL_Event;
+
+namespace platform {
+
+class VirtualInput {
+public:
+    explicit VirtualInput(InputBindings bindings = {});
+    ~VirtualInput();
+    VirtualInput(const VirtualInput&) = delete;
+    VirtualInput& operator=(const VirtualInput&) = delete;
+
+    // The instance Input reads (the InputSystem's, or a test's). Null when none.
+    static VirtualInput* Current();
+    static void SetCurrent(VirtualInput* input);
+
+    void SetBindings(InputBindings bindings);  // keeps nothing held
+    const InputBindings& bindings() const { return bindings_; }
+
+    void HandleEvent(const SDL_Event& e);
+    void BeginFrame(float unscaledSeconds);
+    void EndFixedStep();
+    int64_t frame() const { return frame_; }  // frames begun
+
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const;
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    bool GetButtonDownSinceStep(std::string_view name) const;
+    bool GetButtonUpSinceStep(std::string_view name) const;
+    bool HasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+    bool HasButton(std::string_view name) const { return buttons_.find(name) != buttons_.end(); }
+
+    // Keys read directly, past the bindings (the taunt key "T"). SDL key names.
+    bool GetKey(std::string_view keyName) const;
+    bool GetKeyDown(std::string_view keyName) const;
+    bool GetKeyUp(std::string_view keyName) const;
+
+    // UI widgets drive buttons and axes by name, like an on-screen control. A name that has no
+    // binding becomes a button (or axis) fed only this way.
+    void PressButton(std::string_view name);
+    // Lets go of a UI press and also ends a physical hold: the button reads released until every
+    // device holding it has let go, so a press carried over from the previous screen does not fire.
+    void ReleaseButton(std::string_view name);
+    void SetAxis(std::string_view name, float value);  // held until ClearAxis
+    void ClearAxis(std::string_view name);
+
+    // A timeline that plays from the next frame; replaces the previous one.
+    void SetScript(std::shared_ptr<ScriptedInput> script);
+    bool scriptFinished() const;
+
+    KeyboardMouseSource& keyboardMouse() { return keyboardMouse_; }
+    GamepadSource& gamepads() { return gamepads_; }
+    TouchSource& touch() { return touch_; }
+
+private:
+    struct ButtonState {
+        int binding = -1;  // index into bindings_.buttons, -1 when fed only by UI, touch or script
+        bool held = false, down = false, up = false;
+        bool downLatch = false, upLatch = false;
+        bool suppressed = false;
+        bool uiHeld = false, uiTapped = false;
+    };
+    struct AxisState {
+        int binding = -1;
+        float value = 0, raw = 0;
+        float digital = 0;  // the smoothed key / pad-button part
+        bool uiSet = false;
+        float uiValue = 0;
+    };
+
+    ButtonState& Button(std::string_view name);
+    AxisState& Axis(std::string_view name);
+    const ButtonState* FindButton(std::string_view name) const;
+    const AxisState* FindAxis(std::string_view name) const;
+    bool DeviceHeld(std::string_view name, const ButtonState& b) const;
+    void UpdateAxis(std::string_view name, AxisState& a, float dt);
+    int KeyCode(std::string_view keyName) const;
+
+    InputBindings bindings_;
+    std::map<std::string, ButtonState, std::less<>> buttons_;
+    std::map<std::string, AxisState, std::less<>> axes_;
+    KeyboardMouseSource keyboardMouse_;
+    GamepadSource gamepads_;
+    TouchSource touch_;
+    std::shared_ptr<ScriptedInput> script_;
+    int scriptFrame_ = 0;
+    std::array<bool, KeyboardMouseSource::kKeyCount> keys_{}, prevKeys_{};
+    int64_t frame_ = 0;
+    mutable std::set<std::string, std::less<>> warned_;
+    mutable std::map<std::string, int, std::less<>> keyCodes_;
+};
+
+}  // namespace platform

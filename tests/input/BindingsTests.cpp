@@ -1,0 +1,98 @@
+// The bindings file: the game's own data/input.json binds every name the game reads, and a broken
+// file is refused with its path, the place in it and what was expected.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/input/InputBindings.h"
+
+using namespace platform;
+
+TEST(InputBindings, TheGamesFileBindsEveryNameTheGameReads) {
+    InputBindings b;
+    DataErrors errors;
+    const std::string path = std::string(ORVANE_TEST_DATA_DIR) + "/input.json";
+    ASSERT_TRUE(InputBindings::Load(path, b, errors)) << errors[0].ToString();
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
+        EXPECT_NE(b.FindAxis(axis), nullptr) << axis;
+    for (const char* button : {"Fire1", "Fire2", "Jump", "Sprint", "Crouch", "Roll", "Reload", "Switch", "Melee",
+                               "Taunt", "Health", "Zoom", "Cancel", "Submit", "ToggleMovement", "NextWeapon",
+                               "Climb", "Interact", "ShoulderChange", "Grenade"}) {
+        const ButtonBinding* bb = b.FindButton(button);
+        ASSERT_NE(bb, nullptr) << button;
+        EXPECT_FALSE(bb->keys.empty() && bb->mouse.empty()) << button << " has no desktop binding";
+    }
+}
+
+struct BadCase {
+    const char* json;
+    const char* error;  // the whole message, after the file name
+};
+
+TEST(InputBindings, BrokenFilesAreRefusedWithThePlaceAndWhatWasExpected) {
+    const std::vector<BadCase> cases = {
+        {R"([])", "/: expected an object with \"axes\" and \"buttons\", found array"},
+        {R"({"axis": []})", "/axis: unknown key 'axis'"},
+        {R"({"buttons": {}})", "/buttons: expected a list, found object"},
+        {R"({"buttons": [{"keys": ["W"]}]})", "/buttons/0/name: expected a non-empty name"},
+        {R"({"buttons": [{"name": "Jump"}, {"name": "Jump"}]})", "/buttons/1/name: 'Jump' is defined twice"},
+        {R"({"buttons": [{"name": "Jump", "keys": ["Spacebar"]}]})",
+         "/buttons/0/keys/0: unknown key 'Spacebar' (SDL key names, e.g. \"W\", \"Space\", \"Left Shift\")"},
+        {R"({"buttons": [{"name": "Jump", "keys": [32]}]})", "/buttons/0/keys/0: expected a name, found number"},
+        {R"({"buttons": [{"name": "Fire1", "mouse": ["thumb"]}]})",
+         "/buttons/0/mouse/0: unknown mouse button 'thumb' (left, middle, right, x1, x2)"},
+        {R"({"buttons": [{"name": "Fire1", "gamepadAxes": [{"axis": "righttrigger", "threshold": 0}]}]})",
+         "/buttons/0/gamepadAxes/0/threshold: expected a number > 0 and <= 1, found 0"},
+        {R"({"buttons": [{"name": "Fire1", "gamepad": ["triangle"]}]})",
+         "/buttons/0/gamepad/0: unknown gamepad button 'triangle' (a, b, x, y, back, start, leftstick, rightstick, "
+         "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)"},
+        {R"({"axes": [{"name": "H", "sensitivity": 0}]})", "/axes/0/sensitivity: expected a number > 0, found 0"},
+        {R"({"axes": [{"name": "H", "gravity": "fast"}]})", "/axes/0/gravity: expected a number, found string"},
+        {R"({"axes": [{"name": "H", "snap": 1}]})", "/axes/0/snap: expected true or false, found number"},
+        {R"({"axes": [{"name": "H", "keys": [{}]}]})", "/axes/0/keys/0: expected \"positive\" or \"negative\""},
+        {R"({"axes": [{"name": "H", "keys": [{"positive": "D", "negativ": "A"}]}]})",
+         "/axes/0/keys/0/negativ: unknown key 'negativ'"},
+        {R"({"axes": [{"name": "H", "gamepad": [{"axis": "leftx", "deadZone": 1}]}]})",
+         "/axes/0/gamepad/0/deadZone: expected a number >= 0 and <= 0.95, found 1"},
+        {R"({"axes": [{"name": "H", "gamepad": [{"axis": "leftz"}]}]})",
+         "/axes/0/gamepad/0/axis: unknown gamepad axis 'leftz' (leftx, lefty, rightx, righty, lefttrigger, "
+         "righttrigger)"},
+        {R"({"axes": [{"name": "M", "mouse": [{"axis": "z"}]}]})",
+         "/axes/0/mouse/0/axis: unknown mouse axis 'z' (x, y, wheel)"},
+        {R"({"axes": [{"name": "M", "mouse": [{"sensitivity": 1}]}]})",
+         "/axes/0/mouse/0: expected \"axis\": \"x\", \"y\" or \"wheel\""},
+    };
+    for (const auto& c : cases) {
+        InputBindings b;
+        DataErrors errors;
+        EXPECT_FALSE(InputBindings::Parse(c.json, "data/input.json", b, errors)) << c.json;
+        ASSERT_EQ(errors.size(), 1u) << c.json;
+        EXPECT_EQ(errors[0].ToString(), std::string("data/input.json: ") + c.error) << c.json;
+    }
+}
+
+TEST(InputBindings, EveryProblemIsReportedNotJustTheFirst) {
+    InputBindings b;
+    DataErrors errors;
+    EXPECT_FALSE(InputBindings::Parse(
+        R"({"buttons": [{"name": "A", "keys": ["Nope"]}, {"name": "B", "mouse": ["Nope"]}], "axes": [{"name": ""}]})",
+        "data/input.json", b, errors));
+    std::vector<std::string> pointers;
+    for (const auto& e : errors) pointers.push_back(e.pointer);
+    EXPECT_EQ(pointers, (std::vector<std::string>{"/axes/0/name", "/buttons/0/keys/0", "/buttons/1/mouse/0"}));
+}
+
+TEST(InputBindings, UnreadableFilesNameTheirPath) {
+    InputBindings b;
+    DataErrors errors;
+    EXPECT_FALSE(InputBindings::Load("/nonexistent/input.json", b, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "/nonexistent/input.json: /: cannot open the input bindings file");
+    errors.clear();
+    EXPECT_FALSE(InputBindings::Parse(R"({"axes": [)", "data/input.json", b, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "data/input.json");
+    EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(errors[0].message.find("unexpected end of input"), std::string::npos) << errors[0].message;
+}
