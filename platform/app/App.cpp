@@ -80,6 +80,8 @@ int App::Run(const std::function<bool()>& stop) {
     while (!gQuit.load()) {
         if (!backend_->PumpEvents()) break;
         world_.Frame(backend_->FrameSeconds());
+        bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
+        if (last && renderer_ && !config_.screenshot.empty()) renderer_->RequestScreenshot(config_.screenshot);
         if (backend_->HasWindow()) {
             world_.Render();
             backend_->Present();
