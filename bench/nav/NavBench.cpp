@@ -1,4 +1,5 @@
-// Navigation figures: 100 agents updated through NavCrowd against dtCrowd::update on the same mesh
+// Navigation figures: 100 agents updated through NavCrowd (and through scene components) against
+// dtCrowd::update on the same mesh, each for the same 2000 frames of the same walks
 // (goal: at most 1.2x), and the build of a 100 m x 100 m level with 200 crates, voxelised and from
 // the disk cache.
 #include <DetourCrowd.h>
@@ -16,9 +17,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavSystem.h"
 
 namespace {
 
@@ -90,6 +95,39 @@ struct OurCrowd {
     int frame = 0;
 };
 
+// The whole bridge: a world frame with 100 scene objects carrying NavMeshAgent components.
+struct SceneCrowd {
+    SceneCrowd() : nav(world.AddSystem<platform::NavSystem>()) {
+        const platform::NavGeometry& g = Level();
+        std::vector<glm::vec3> corners;
+        for (int i : g.indices()) {
+            const float* v = &g.vertices()[static_cast<size_t>(i) * 3];
+            corners.push_back({v[0], v[1], v[2]});
+        }
+        nav.AddStaticGeometry(corners);
+        world.NotifySceneLoaded();
+        targets = std::make_unique<Targets>(nav.mesh());
+        for (int i = 0; i < kAgents; ++i) {
+            platform::GameObject& o = world.Create("agent");
+            o.transform().SetPosition(targets->Next());
+            agents.push_back(&o.AddComponent<platform::NavMeshAgent>());
+            agents.back()->SetDestination(targets->Next());
+        }
+    }
+    void Frame() {
+        if (++frame % kRetargetEvery == 0)
+            for (platform::NavMeshAgent* a : agents)
+                if (a->remainingDistance() < 1.0f)
+                    a->SetDestination(targets->Next());
+        world.Frame(kStep);
+    }
+    platform::World world;
+    platform::NavSystem& nav;
+    std::unique_ptr<Targets> targets;
+    std::vector<platform::NavMeshAgent*> agents;
+    int frame = 0;
+};
+
 // dtCrowd as its own sample drives it: the same agents, the same targets, requests planned inside update.
 struct RawCrowd {
     explicit RawCrowd(platform::NavMesh& mesh) : targets(mesh), query(mesh.detourQuery()) {
@@ -148,14 +186,21 @@ void BM_AgentsOurLayer(benchmark::State& state) {
     for (auto _ : state) c.Frame();
     state.SetLabel("100 agents, one frame");
 }
-BENCHMARK(BM_AgentsOurLayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsOurLayer)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+void BM_AgentsSceneComponents(benchmark::State& state) {
+    SceneCrowd c;
+    for (auto _ : state) c.Frame();
+    state.SetLabel("100 NavMeshAgent objects, one world frame");
+}
+BENCHMARK(BM_AgentsSceneComponents)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_AgentsRawDetour(benchmark::State& state) {
     RawCrowd c(SharedMesh());
     for (auto _ : state) c.Frame();
     state.SetLabel("100 agents, one frame");
 }
-BENCHMARK(BM_AgentsRawDetour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsRawDetour)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_BuildCrateLevel(benchmark::State& state) {
     for (auto _ : state) {
@@ -184,12 +229,14 @@ void BM_BuildCrateLevelFromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildCrateLevelFromCache)->Unit(benchmark::kMillisecond);
 
-// Interleaved blocks of frames so both sides see the same machine load.
+// Interleaved blocks of frames so every side sees the same machine load.
 void PrintSideBySide() {
     OurCrowd ours(SharedMesh());
+    SceneCrowd scene;
     RawCrowd raw(SharedMesh());
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0;
+    double sceneSeconds = 0;
     double rawSeconds = 0;
     constexpr int kBlocks = 20;
     constexpr int kFrames = 100;
@@ -197,18 +244,23 @@ void PrintSideBySide() {
         auto t0 = Clock::now();
         for (int f = 0; f < kFrames; ++f) ours.Frame();
         auto t1 = Clock::now();
-        for (int f = 0; f < kFrames; ++f) raw.Frame();
+        for (int f = 0; f < kFrames; ++f) scene.Frame();
         auto t2 = Clock::now();
+        for (int f = 0; f < kFrames; ++f) raw.Frame();
+        auto t3 = Clock::now();
         oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        sceneSeconds += std::chrono::duration<double>(t2 - t1).count();
+        rawSeconds += std::chrono::duration<double>(t3 - t2).count();
     }
     const double frames = kBlocks * kFrames;
     std::printf("\nside by side, %d agents, %d frames each:\n", kAgents, kBlocks * kFrames);
-    std::printf("  NavCrowd::Update   %8.1f us/frame\n", oursSeconds / frames * 1e6);
-    std::printf("  dtCrowd::update    %8.1f us/frame\n", rawSeconds / frames * 1e6);
-    std::printf("  ratio              %8.2fx (goal <= 1.20x)\n", oursSeconds / rawSeconds);
+    std::printf("  NavCrowd::Update              %8.1f us/frame  %5.2fx (goal <= 1.20x)\n",
+                oursSeconds / frames * 1e6, oursSeconds / rawSeconds);
+    std::printf("  World::Frame, agent objects   %8.1f us/frame  %5.2fx\n", sceneSeconds / frames * 1e6,
+                sceneSeconds / rawSeconds);
+    std::printf("  dtCrowd::update               %8.1f us/frame\n", rawSeconds / frames * 1e6);
     const platform::NavMesh& mesh = SharedMesh();
-    std::printf("  crate level: %d polygons, %zu obstacles\n", mesh.polygonCount(), mesh.obstacleCount());
+    std::printf("  crate level: %d polygons\n", mesh.polygonCount());
 }
 
 }  // namespace
