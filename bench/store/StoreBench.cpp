@@ -37,7 +37,7 @@ struct RawStore {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
 
-    explicit RawStore(const fs::path& p) {
+    explicit RawStore(const std::string& p) {
         sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_exec(db,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
@@ -85,23 +85,45 @@ std::unique_ptr<platform::Store> OpenStore(const char* name) {
     return std::move(r.store);
 }
 
-void BM_FrameOfTenSets_Store(benchmark::State& state) {
-    auto store = OpenStore("store.db");
+void StoreFrames(benchmark::State& state, platform::Store& store) {
     int value = 0;
     for (auto _ : state) {
         ++value;
-        for (const std::string& k : gKeys) store->SetInt(k, value);
-        benchmark::DoNotOptimize(store->CommitFrame());
+        for (const std::string& k : gKeys) store.SetInt(k, value);
+        benchmark::DoNotOptimize(store.CommitFrame());
     }
 }
-BENCHMARK(BM_FrameOfTenSets_Store)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameOfTenSets_Raw(benchmark::State& state) {
-    RawStore raw(FreshFile("raw.db"));
+void RawFrames(benchmark::State& state, RawStore& raw) {
     int value = 0;
     for (auto _ : state) raw.Frame(++value);
 }
-BENCHMARK(BM_FrameOfTenSets_Raw)->Unit(benchmark::kMicrosecond);
+
+// On disk: what a frame really costs, mostly the write-ahead log.
+void BM_FrameOfTenSets_Store(benchmark::State& state) {
+    auto store = OpenStore("store.db");
+    StoreFrames(state, *store);
+}
+BENCHMARK(BM_FrameOfTenSets_Store)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_FrameOfTenSets_Raw(benchmark::State& state) {
+    RawStore raw(FreshFile("raw.db").string());
+    RawFrames(state, raw);
+}
+BENCHMARK(BM_FrameOfTenSets_Raw)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// In memory: no disk noise, so the difference is the wrapper's own cost.
+void BM_FrameOfTenSetsInMemory_Store(benchmark::State& state) {
+    auto store = platform::Store::OpenInMemory();
+    StoreFrames(state, *store);
+}
+BENCHMARK(BM_FrameOfTenSetsInMemory_Store)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_FrameOfTenSetsInMemory_Raw(benchmark::State& state) {
+    RawStore raw(":memory:");
+    RawFrames(state, raw);
+}
+BENCHMARK(BM_FrameOfTenSetsInMemory_Raw)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_GetInt_Store(benchmark::State& state) {
     auto store = OpenStore("store-get.db");
@@ -110,16 +132,16 @@ void BM_GetInt_Store(benchmark::State& state) {
     store->CommitFrame();
     for (auto _ : state) benchmark::DoNotOptimize(store->GetInt("cash", 0));
 }
-BENCHMARK(BM_GetInt_Store);
+BENCHMARK(BM_GetInt_Store)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_GetInt_Raw(benchmark::State& state) {
-    RawStore raw(FreshFile("raw-get.db"));
+    RawStore raw(FreshFile("raw-get.db").string());
     raw.Frame(1);
     const std::string cash = "cash";
     sqlite3_exec(raw.db, "INSERT INTO kv VALUES(CAST('cash' AS BLOB), 0, 1250)", nullptr, nullptr, nullptr);
     for (auto _ : state) benchmark::DoNotOptimize(raw.Get(cash, 0));
 }
-BENCHMARK(BM_GetInt_Raw);
+BENCHMARK(BM_GetInt_Raw)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_EmptyFrame_Store(benchmark::State& state) {
     auto store = OpenStore("store-empty.db");
@@ -130,18 +152,23 @@ void BM_EmptyFrame_Store(benchmark::State& state) {
         benchmark::DoNotOptimize(store->CommitFrame());
     }
 }
-BENCHMARK(BM_EmptyFrame_Store);
+BENCHMARK(BM_EmptyFrame_Store)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time per iteration (in nanoseconds) for the ratios at the end.
+// Keeps each benchmark's median wall and CPU time per iteration (nanoseconds) for the ratios.
 class Recorder : public benchmark::ConsoleReporter {
 public:
+    Recorder() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.iterations > 0)
-                ns[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
+                continue;
+            const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            ns[r.run_name.function_name] = r.GetAdjustedRealTime() * toNs;
+            cpuNs[r.run_name.function_name] = r.GetAdjustedCPUTime() * toNs;
+        }
     }
-    std::map<std::string, double> ns;
+    std::map<std::string, double> ns, cpuNs;
 };
 
 }  // namespace
@@ -157,11 +184,14 @@ int main(int argc, char** argv) {
     auto ratio = [&](const char* ours, const char* raw, const char* what) {
         if (!recorder.ns.count(ours) || !recorder.ns.count(raw))
             return;
-        double r = recorder.ns[ours] / recorder.ns[raw];
-        std::printf("%-40s store %10.1f ns  raw %10.1f ns  ratio %.2fx  (target <= 1.20x: %s)\n", what,
-                    recorder.ns[ours], recorder.ns[raw], r, r <= 1.2 ? "met" : "MISSED");
+        const double r = recorder.ns[ours] / recorder.ns[raw];
+        const double c = recorder.cpuNs[ours] / recorder.cpuNs[raw];
+        std::printf(
+            "%-30s wall: store %9.1f ns, raw %9.1f ns, ratio %.2fx | cpu ratio %.2fx | target <= 1.20x: %s\n",
+            what, recorder.ns[ours], recorder.ns[raw], r, c, r <= 1.2 ? "met" : "MISSED");
     };
     ratio("BM_FrameOfTenSets_Store", "BM_FrameOfTenSets_Raw", "frame of 10 SetInt + commit");
+    ratio("BM_FrameOfTenSetsInMemory_Store", "BM_FrameOfTenSetsInMemory_Raw", "same frame, in memory");
     ratio("BM_GetInt_Store", "BM_GetInt_Raw", "GetInt (cache) vs SELECT");
     benchmark::Shutdown();
     fs::remove_all(gDir);

@@ -163,7 +163,8 @@ Store::~Store() {
 
 Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     Disconnect();
-    committed_.clear();
+    entries_.clear();
+    dirty_.clear();
     int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string message) {
         why = std::move(message);
@@ -275,18 +276,19 @@ Store::OpenStatus Store::LoadRows(std::string& why) {
         switch (sqlite3_column_int(s, 1)) {
             case kInt: {
                 long long v = sqlite3_column_int64(s, 2);
-                committed_.emplace(std::move(key),
-                                   static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)));
+                entries_[std::move(key)].committed.emplace(
+                    static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)));
                 break;
             }
             case kFloat:
                 // SQLite keeps no NaN: it is written as NULL and read back as NaN.
-                committed_.emplace(std::move(key), sqlite3_column_type(s, 2) == SQLITE_NULL
-                                                       ? std::nanf("")
-                                                       : static_cast<float>(sqlite3_column_double(s, 2)));
+                entries_[std::move(key)].committed.emplace(
+                    sqlite3_column_type(s, 2) == SQLITE_NULL
+                        ? std::nanf("")
+                        : static_cast<float>(sqlite3_column_double(s, 2)));
                 break;
             default:
-                committed_.emplace(std::move(key), q.Text(2));
+                entries_[std::move(key)].committed.emplace(q.Text(2));
                 break;
         }
     }
@@ -310,12 +312,14 @@ void Store::Disconnect() {
 }
 
 const Store::Value* Store::Find(std::string_view key) const {
-    if (auto it = pending_.find(key); it != pending_.end())
-        return it->second ? &*it->second : nullptr;
-    if (pendingClear_)
+    auto it = entries_.find(key);
+    if (it == entries_.end())
         return nullptr;
-    auto it = committed_.find(key);
-    return it == committed_.end() ? nullptr : &it->second;
+    const Entry& e = it->second;
+    if (!e.dirty && pendingClear_)
+        return nullptr;
+    const std::optional<Value>& v = e.dirty ? e.pending : e.committed;
+    return v ? &*v : nullptr;
 }
 
 int Store::GetInt(std::string_view key, int def) const {
@@ -345,18 +349,22 @@ void Store::Put(std::string_view key, std::optional<Value> value) {
         spdlog::warn("store: {} is closed; changes made now are kept in memory only", DisplayName(path_));
         warnedClosed_ = true;
     }
-    auto it = pending_.find(key);
-    if (it != pending_.end()) {
-        it->second = std::move(value);
-        return;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        if (!value)
+            return;  // deleting what was never there
+        it = entries_.emplace(std::string(key), Entry{}).first;
     }
-    // Menus write the same cash value every frame; a set that changes nothing costs no transaction.
-    if (!pendingClear_) {
-        auto c = committed_.find(key);
-        if (c == committed_.end() ? !value : (value && *value == c->second))
+    Entry& e = it->second;
+    if (!e.dirty) {
+        // Menus write the same cash value every frame; a set that changes nothing costs no transaction.
+        const bool unchanged = pendingClear_ ? !value : e.committed == value;
+        if (unchanged)
             return;
+        e.dirty = true;
+        dirty_.push_back(&*it);
     }
-    pending_.emplace(std::string(key), std::move(value));
+    e.pending = std::move(value);
 }
 
 void Store::SetInt(std::string_view key, int value) {
@@ -373,8 +381,12 @@ void Store::DeleteKey(std::string_view key) {
 }
 
 void Store::DeleteAll() {
-    pending_.clear();
-    pendingClear_ = !committed_.empty();
+    for (EntryMap::value_type* d : dirty_) {
+        d->second.dirty = false;
+        d->second.pending.reset();
+    }
+    dirty_.clear();
+    pendingClear_ = !entries_.empty();
 }
 
 int Store::AddBeforeCommit(std::function<void()> hook) {
@@ -421,14 +433,15 @@ bool Store::WritePending(std::string& why) {
     if (!step(begin_))
         return false;
     bool ok = !pendingClear_ || step(deleteAll_);
-    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-        const std::string& key = it->first;
-        if (!it->second) {
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = (*it)->first;
+        const std::optional<Value>& pending = (*it)->second.pending;
+        if (!pending) {
             sqlite3_bind_blob64(delete_, 1, key.data(), key.size(), SQLITE_STATIC);
             ok = step(delete_);
             continue;
         }
-        const Value& v = *it->second;
+        const Value& v = *pending;
         sqlite3_bind_blob64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 2, static_cast<int>(v.index()));
         if (const int* i = std::get_if<int>(&v)) {
@@ -454,6 +467,24 @@ bool Store::WritePending(std::string& why) {
     return ok;
 }
 
+// The frame is on disk: its changes become the committed state, and keys that are gone are dropped.
+void Store::ApplyCommitted() {
+    bool dropped = pendingClear_;
+    if (pendingClear_)
+        for (auto& entry : entries_) entry.second.committed.reset();
+    for (EntryMap::value_type* d : dirty_) {
+        Entry& e = d->second;
+        e.committed = std::move(e.pending);
+        e.pending.reset();
+        e.dirty = false;
+        dropped = dropped || !e.committed;
+    }
+    dirty_.clear();
+    pendingClear_ = false;
+    if (dropped)
+        std::erase_if(entries_, [](const auto& entry) { return !entry.second.committed; });
+}
+
 bool Store::CommitFrame() {
     if (committing_)
         return false;  // a hook asked for a commit while we are committing
@@ -462,23 +493,14 @@ bool Store::CommitFrame() {
     bool ok = true;
     if (HasPending()) {
         std::string why = "the database is closed";
-        size_t count = pending_.size() + (pendingClear_ ? 1 : 0);
+        size_t count = dirty_.size() + (pendingClear_ ? 1 : 0);
         if (db_ && WritePending(why)) {
             if (failedCommits_ > 0)
                 spdlog::info("store: saved {} again after {} failed attempts", DisplayName(path_),
                              failedCommits_);
             failedCommits_ = 0;
             lastError_.clear();
-            if (pendingClear_)
-                committed_.clear();
-            for (auto& [key, value] : pending_) {
-                if (value)
-                    committed_.insert_or_assign(key, std::move(*value));
-                else
-                    committed_.erase(key);
-            }
-            pending_.clear();
-            pendingClear_ = false;
+            ApplyCommitted();
         } else {
             ok = false;
             // A full disk fails every frame: say it once, and again only if the reason changes.
@@ -501,7 +523,7 @@ bool Store::Close() {
     bool ok = CommitFrame();
     if (!ok)
         spdlog::error("store: closing {} with {} changes that could not be saved: {}", DisplayName(path_),
-                      pending_.size() + (pendingClear_ ? 1 : 0), lastError_);
+                      dirty_.size() + (pendingClear_ ? 1 : 0), lastError_);
     Disconnect();
     return ok;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,7 +74,7 @@ public:
     void RemoveBeforeCommit(int id);
 
     bool IsOpen() const { return db_ != nullptr; }
-    bool HasPending() const { return pendingClear_ || !pending_.empty(); }
+    bool HasPending() const { return pendingClear_ || !dirty_.empty(); }
     const std::filesystem::path& path() const { return path_; }  // empty for an in-memory store
     const std::string& lastError() const { return lastError_; }  // the last failed commit, or ""
 
@@ -104,6 +105,7 @@ private:
     void Put(std::string_view key, std::optional<Value> value);
     void RunBeforeCommit();
     bool WritePending(std::string& why);
+    void ApplyCommitted();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -113,9 +115,17 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::filesystem::path path_;
-    KeyMap<Value> committed_;               // what the database holds
-    KeyMap<std::optional<Value>> pending_;  // this frame's sets; nullopt is a delete
-    bool pendingClear_ = false;             // DeleteAll() since the last commit
+    // One entry per key, holding both what the database has and this frame's change, so a frame
+    // that writes keys already known allocates nothing.
+    struct Entry {
+        std::optional<Value> committed;  // what the database holds; nullopt: not there
+        std::optional<Value> pending;    // this frame's value when `dirty`; nullopt is a delete
+        bool dirty = false;
+    };
+    using EntryMap = KeyMap<Entry>;
+    EntryMap entries_;
+    std::vector<EntryMap::value_type*> dirty_;  // entries changed this frame (node pointers stay valid)
+    bool pendingClear_ = false;                 // DeleteAll() since the last commit
     std::map<int, Hook> hooks_;
     int nextHookId_ = 1;
     bool committing_ = false;

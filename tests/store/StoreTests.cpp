@@ -235,6 +235,43 @@ TEST(Store, DeletesAndSetsOfOneFrameApplyInTheOrderTheyWereMade) {
     }
 }
 
+TEST(Store, KeysDeletedInOneFrameCanComeBackInALaterOne) {
+    TempDir dir;
+    const fs::path db = dir / "profile.db";
+    auto s = OpenAt(db);
+    RawDb raw(db);
+    auto onDisk = [&] {
+        return raw.One(
+            "SELECT group_concat(k, ',') FROM (SELECT CAST(key AS TEXT) || '=' || value AS k"
+            " FROM kv ORDER BY key)");
+    };
+    struct Frame {
+        std::function<void(Store&)> ops;
+        std::string expected;  // the table after the frame's commit ("" when empty)
+    } frames[] = {
+        {[](Store& st) { st.SetInt("a", 1), st.SetInt("b", 2); }, "a=1,b=2"},
+        {[](Store& st) { st.DeleteKey("a"); }, "b=2"},
+        {[](Store& st) { st.SetInt("a", 3); }, "a=3,b=2"},
+        {[](Store& st) { st.DeleteAll(); }, ""},
+        {[](Store& st) { st.SetInt("b", 4); }, "b=4"},
+        {[](Store& st) { st.DeleteKey("b"), st.SetInt("b", 4); }, "b=4"},
+        {[](Store& st) { st.DeleteAll(), st.SetInt("c", 5), st.DeleteAll(), st.SetInt("a", 6); }, "a=6"},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE("frame " + std::to_string(++n));
+        f.ops(*s);
+        ASSERT_TRUE(s->CommitFrame());
+        EXPECT_EQ(onDisk(), f.expected);
+        for (const char* k : {"a", "b", "c"})
+            EXPECT_EQ(s->HasKey(k), f.expected.find(std::string(k) + "=") != std::string::npos) << k;
+    }
+    s->Close();
+    auto reopened = OpenAt(db);
+    EXPECT_EQ(reopened->GetInt("a"), 6);
+    EXPECT_FALSE(reopened->HasKey("b"));
+}
+
 TEST(Store, PendingValuesAreReadBackButReachTheDiskOnlyAtTheFrameCommit) {
     TempDir dir;
     const fs::path db = dir / "profile.db";
