@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/nav/NavHash.h"
 
 namespace platform {
@@ -147,8 +149,9 @@ bool NavCacheFile::Write(const std::filesystem::path& file, uint64_t hash,
         error = fmt::format("cannot create {}: {}", file.parent_path().string(), ec.message());
         return false;
     }
+    // Named per process, so two games sharing a profile never write into the same temporary file.
     std::filesystem::path temp = file;
-    temp += ".tmp";
+    temp += fmt::format(".{}.tmp", ::getpid());
     {
         std::ofstream o(temp, std::ios::binary | std::ios::trunc);
         o.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
