@@ -1,0 +1,50 @@
+#pragma once
+// The world's physics service: owns the PhysicsWorld, keeps each collider component's pose in step
+// with its transform, steps once per fixed tick (OnFixedStep), writes dynamic bodies back to their
+// transforms, and dispatches OnTriggerEnter/Stay/Exit and OnCollisionEnter to every component of
+// the two objects. Colliders find it through `Of(world)`, which adds it (with data/physics.json's
+// layers) when the program has not.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/System.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+class Collider;
+class TypeRegistry;
+class World;
+
+class PhysicsSystem : public System {
+public:
+    explicit PhysicsSystem(const PhysicsLayers& layers = PhysicsLayers());
+    ~PhysicsSystem() override;
+
+    static PhysicsSystem& Of(World& world);
+    // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody, CharacterController.
+    static void RegisterTypes(TypeRegistry& registry);
+
+    PhysicsWorld& physics() { return physics_; }
+    const PhysicsWorld& physics() const { return physics_; }
+    Collider* ColliderOf(ColliderId id) const;
+
+    void OnFixedStep(float dt) override;
+
+    // Used by the collider components.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    uint32_t NewGroup() { return nextGroup_++; }
+
+private:
+    void Sync(bool staticOnly);
+    void WriteBack();
+    void Dispatch();
+
+    PhysicsWorld physics_;
+    std::vector<Collider*> colliders_;
+    uint32_t nextGroup_ = 1;
+};
+
+}  // namespace platform
