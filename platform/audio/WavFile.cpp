@@ -1,6 +1,7 @@
 #include "platform/audio/WavFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,9 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
+}
+void PutTag(std::vector<uint8_t>& b, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 constexpr uint16_t kFormatPcm = 1;
@@ -110,8 +114,7 @@ bool WavFile::Parse(const std::vector<uint8_t>& bytes, WavData& out, std::string
         const uint8_t* s = data + i * bytesPerSample;
         float v = 0;
         if (isFloat) {
-            uint32_t u = Le32(s);
-            std::memcpy(&v, &u, 4);
+            v = std::bit_cast<float>(Le32(s));
             if (!std::isfinite(v)) v = 0;
         } else if (bits == 8) {
             v = (float(s[0]) - 128.0f) / 128.0f;
@@ -147,9 +150,10 @@ std::vector<uint8_t> WavFile::Encode16(const std::vector<float>& samples, int sa
     std::vector<uint8_t> b;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     b.reserve(44 + dataBytes);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    PutTag(b, "RIFF");
     Put32(b, 36 + dataBytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
     Put32(b, 16);
     Put16(b, kFormatPcm);
     Put16(b, uint16_t(channels));
@@ -157,7 +161,7 @@ std::vector<uint8_t> WavFile::Encode16(const std::vector<float>& samples, int sa
     Put32(b, uint32_t(sampleRate * channels * 2));
     Put16(b, uint16_t(channels * 2));
     Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    PutTag(b, "data");
     Put32(b, dataBytes);
     for (float s : samples) {
         float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;

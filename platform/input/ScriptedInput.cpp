@@ -88,7 +88,8 @@ bool ScriptedInput::FromJson(const nlohmann::json& steps, const std::string& fil
         return false;
     }
     for (size_t i = 0; i < steps.size(); ++i) {
-        const std::string p = "/" + std::to_string(i);
+        std::string p = "/";  // built in two steps: g++ 12 warns falsely on "/" + to_string at -O3
+        p += std::to_string(i);
         const nlohmann::json& s = steps[i];
         const size_t stepErrors = errors.size();
         if (!s.is_object()) {
