@@ -184,6 +184,22 @@ TEST(NavCrowd, WarpJumpsToTheMeshAndReplansTowardsTheDestination) {
     EXPECT_LT(Flat(w.crowd->position(agent), {0, 0, 5}), 0.2f);
 }
 
+TEST(NavCrowd, AgentsWalkingHeadOnStepAroundEachOther) {
+    Walk w(navtest::WallLevel());
+    const NavAgentId left = w.crowd->AddAgent({-8, 0, -5});
+    const NavAgentId right = w.crowd->AddAgent({8, 0, -5});
+    ASSERT_TRUE(w.crowd->SetDestination(left, {8, 0, -5}));
+    ASSERT_TRUE(w.crowd->SetDestination(right, {-8, 0, -5}));
+    float closest = 1e9f;
+    for (int frame = 0; frame < 400; ++frame) {
+        w.crowd->Update(kStep);
+        closest = std::min(closest, Flat(w.crowd->position(left), w.crowd->position(right)));
+    }
+    EXPECT_GT(closest, 0.6f);  // two radii are 0.8 m; avoidance keeps them from walking through
+    EXPECT_LT(Flat(w.crowd->position(left), {8, 0, -5}), 0.3f);
+    EXPECT_LT(Flat(w.crowd->position(right), {-8, 0, -5}), 0.3f);
+}
+
 TEST(NavCrowd, ZeroOrNegativeTimeStepMovesNothing) {
     Walk w(navtest::WallLevel());
     const NavAgentId agent = w.crowd->AddAgent({0, 0, -5});

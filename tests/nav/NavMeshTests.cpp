@@ -227,6 +227,29 @@ TEST(NavMesh, HeightsComeFromTheLevelsGroundNotTheVoxels) {
     }
 }
 
+TEST(NavMesh, StackedFloorsAreBothWalkableAndJoinedByTheRamp) {
+    // A 0.2 m deck 3 m up over open ground, reached by a ramp from the ground beside it.
+    NavGeometry g;
+    navtest::AddFloor(g);
+    g.AddBox({-4, 2.9f, 0}, {4, 0.1f, 4});
+    const std::vector<glm::vec3> ramp = {{0, 3, -1.5f}, {0, 3, 1.5f}, {8, 0, 1.5f},
+                                         {0, 3, -1.5f}, {8, 0, 1.5f}, {8, 0, -1.5f}};
+    ASSERT_TRUE(g.AddTriangles(ramp));
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(g).ok);
+    const auto under = mesh.SamplePosition({-4, 0.3f, 0}, 1);
+    const auto over = mesh.SamplePosition({-4, 3.3f, 0}, 1);
+    ASSERT_TRUE(under.has_value());
+    ASSERT_TRUE(over.has_value());
+    EXPECT_NEAR(under->position.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(over->position.y, 3.0f, 1e-3f);
+    const platform::NavPath up = mesh.CalculatePath(under->position, over->position);
+    ASSERT_EQ(up.status, NavPathStatus::Complete);
+    EXPECT_NEAR(up.corners.back().y, 3.0f, 0.01f);
+    // Out from under the deck, round to the foot of the ramp, up it and back along the deck.
+    EXPECT_GT(up.Length(), 2 * 8.0f);
+}
+
 TEST(NavMesh, DebugLinesTraceTheGroundTriangles) {
     NavMesh mesh;
     EXPECT_TRUE(mesh.DebugTriangleLines().empty());
