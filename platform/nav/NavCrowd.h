@@ -38,7 +38,8 @@ struct NavAgentId {
 
 class NavCrowd {
 public:
-    // The crowd uses the mesh's current build; after the mesh is rebuilt make a new crowd.
+    // The crowd uses the mesh's current build; after the mesh is rebuilt make a new crowd (the old one
+    // then refuses every call). It must not outlive the mesh.
     explicit NavCrowd(NavMesh& mesh, int maxAgents = 256, float maxAgentRadius = 2.0f);
     ~NavCrowd();
     NavCrowd(const NavCrowd&) = delete;

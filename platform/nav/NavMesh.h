@@ -83,7 +83,8 @@ public:
     // Nearest mesh point within maxDistance metres (3D) on an area of the mask.
     std::optional<NavMeshHit> SamplePosition(glm::vec3 point, float maxDistance,
                                              uint32_t areaMask = NavAreas::kAllAreas) const;
-    // Walks the ground from `from` (snapped to the mesh) towards `to`; hit when an edge stops it.
+    // Walks the ground from `from` (snapped to the mesh) towards `to`; hit when an edge stops it. A
+    // start with no mesh under it counts as a hit where it stands.
     NavMeshHit Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask = NavAreas::kAllAreas) const;
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask = NavAreas::kAllAreas) const;
 
