@@ -49,6 +49,7 @@ NavAgentParams NavMeshAgent::Params() const {
     p.angularSpeed = angularSpeed;
     p.stoppingDistance = stoppingDistance;
     p.autoBraking = autoBraking;
+    p.avoidance = avoidance;
     p.areaMask = static_cast<uint32_t>(areaMask);
     return p;
 }
@@ -241,6 +242,7 @@ void NavMeshAgent::Describe(Fields& f) {
     f.Field("autoBraking", autoBraking, {.doc = "slow down to rest at the stopping distance"});
     f.Field("updatePosition", updatePosition, {.doc = "the object follows the agent"});
     f.Field("updateRotation", updateRotation, {.doc = "the object faces where the agent walks"});
+    f.Field("avoidance", avoidance, {.doc = "steer round other agents"});
     f.Field("areaMask", areaMask, {.doc = "bit per area: 1 Walkable, 2 Cover; -1 every area"});
 }
 

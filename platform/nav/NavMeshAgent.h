@@ -26,6 +26,7 @@ public:
     bool autoBraking = true;        // slow down to rest at the stopping distance
     bool updatePosition = true;     // the object follows the agent
     bool updateRotation = true;     // the object turns to face where the agent walks
+    bool avoidance = true;          // steer round other agents
     int areaMask = -1;              // bit per area (1 Walkable, 2 Cover); -1 every area
 
     // False (no path) when the agent or the point is off the mesh. Plans at once.
