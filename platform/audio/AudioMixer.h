@@ -21,8 +21,8 @@ enum class AudioBus : uint8_t { Music = 0, Effects = 1 };
 using AudioSourceId = uint64_t;  // 0 is "no source"
 
 struct AudioSourceDef {
-    float volume = 1;                // 0..1
-    float pitch = 1;                 // playback speed, 0.1..3 (values outside are clamped)
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback speed, 0.1..3 (values outside are clamped)
     bool loop = false;
     AudioBus bus = AudioBus::Effects;
     bool ignoreGlobalPause = false;  // keeps sounding while the game-wide pause is on (menu clicks)
@@ -43,7 +43,7 @@ public:
     AudioSourceId CreateSource(const AudioSourceDef& def = {});
     void DestroySource(AudioSourceId id);  // silences it at once
     bool Exists(AudioSourceId id) const;
-    size_t sourceCount() const;            // including the hidden sources of free one-shots
+    size_t sourceCount() const;  // including the hidden sources of free one-shots
 
     // Settings. Changing the clip stops the source.
     void SetClip(AudioSourceId id, std::shared_ptr<const AudioClip> clip);
@@ -81,7 +81,7 @@ public:
     bool globalPause() const;
     void SetBusVolume(AudioBus bus, float volume);  // 0..1
     float busVolume(AudioBus bus) const;
-    void SetMasterVolume(float volume);             // 0..1
+    void SetMasterVolume(float volume);  // 0..1
     float masterVolume() const;
     void SetListener(const glm::vec3& position, const glm::vec3& right);
 
@@ -89,13 +89,13 @@ public:
     void Render(float* stereo, int frames);
     // Advances every voice by `frames` output frames without producing sound.
     void Advance(int64_t frames);
-    int soundingVoiceCount() const;    // voices that advance now (clips and one-shots)
-    int64_t framesProcessed() const;   // output frames rendered or advanced so far
+    int soundingVoiceCount() const;   // voices that advance now (clips and one-shots)
+    int64_t framesProcessed() const;  // output frames rendered or advanced so far
 
 private:
     struct Voice {
         std::shared_ptr<const AudioClip> clip;
-        double pos = 0;          // frames into the clip
+        double pos = 0;  // frames into the clip
         float volumeScale = 1;
     };
     struct Slot {
@@ -106,7 +106,7 @@ private:
         bool paused = false;
         AudioSourceDef def;
         std::shared_ptr<const AudioClip> clip;
-        double pos = 0;            // frames into the main clip
+        double pos = 0;  // frames into the main clip
         std::vector<Voice> oneShots;
     };
 

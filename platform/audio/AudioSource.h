@@ -26,7 +26,7 @@ public:
 
     void SetVolume(float volume);  // 0..1
     float volume() const { return def_.volume; }
-    void SetPitch(float pitch);    // 0.1..3
+    void SetPitch(float pitch);  // 0.1..3
     float pitch() const { return def_.pitch; }
     void SetLoop(bool loop);
     bool loop() const { return def_.loop; }

@@ -10,9 +10,9 @@
 namespace platform {
 
 struct WavData {
-    int sampleRate = 0;         // frames per second
-    int channels = 0;           // 1 or 2
-    std::vector<float> samples; // interleaved, [-1, 1]
+    int sampleRate = 0;          // frames per second
+    int channels = 0;            // 1 or 2
+    std::vector<float> samples;  // interleaved, [-1, 1]
 };
 
 class WavFile {

@@ -12,7 +12,7 @@ namespace platform {
 
 class KeyboardMouseSource {
 public:
-    static constexpr int kKeyCount = 512;   // SDL_NUM_SCANCODES
+    static constexpr int kKeyCount = 512;    // SDL_NUM_SCANCODES
     static constexpr int kMouseButtons = 6;  // SDL buttons 1..5
 
     void HandleEvent(const SDL_Event& e);

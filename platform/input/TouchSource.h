@@ -20,23 +20,23 @@ struct TouchRect {
 };
 
 struct TouchStickDef {
-    TouchRect area;                     // where a finger may land to take the stick
+    TouchRect area;  // where a finger may land to take the stick
     std::string axisX = "Horizontal";
-    std::string axisY = "Vertical";     // up the screen is positive
-    float radius = 0.08f;               // full deflection, fraction of the screen height, > 0
-    float deadZone = 0.1f;              // 0..0.95 of the radius
+    std::string axisY = "Vertical";  // up the screen is positive
+    float radius = 0.08f;            // full deflection, fraction of the screen height, > 0
+    float deadZone = 0.1f;           // 0..0.95 of the radius
 };
 
 struct TouchLookDef {
     TouchRect area;
     std::string axisX = "Mouse X";
-    std::string axisY = "Mouse Y";      // up the screen is positive
-    float sensitivity = 50.0f;          // axis units per screen height of finger travel
+    std::string axisY = "Mouse Y";  // up the screen is positive
+    float sensitivity = 50.0f;      // axis units per screen height of finger travel
 };
 
 struct TouchButtonDef {
     TouchRect area;
-    std::string button;                 // virtual button name ("Fire1", "Jump", ...)
+    std::string button;  // virtual button name ("Fire1", "Jump", ...)
 };
 
 class TouchSource {

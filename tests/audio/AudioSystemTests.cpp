@@ -123,15 +123,18 @@ TEST(AudioSystem, ClipsComeFromTheSoundsFolderByNameOnly) {
     const auto dir = std::filesystem::temp_directory_path() / "orvane_sounds_test";
     std::filesystem::create_directories(dir / "ui");
     std::string error;
-    ASSERT_TRUE(WavFile::Write16((dir / "Click.wav").string(), std::vector<float>(441, 0.5f), 44100, 1, error));
-    ASSERT_TRUE(WavFile::Write16((dir / "ui" / "Tap.wav").string(), std::vector<float>(441, 0.5f), 44100, 1, error));
+    ASSERT_TRUE(
+        WavFile::Write16((dir / "Click.wav").string(), std::vector<float>(441, 0.5f), 44100, 1, error));
+    ASSERT_TRUE(
+        WavFile::Write16((dir / "ui" / "Tap.wav").string(), std::vector<float>(441, 0.5f), 44100, 1, error));
     World world;
     AudioSystem& audio = world.AddSystem<AudioSystem>(AudioBackendKind::Null, dir.string());
     auto click = audio.GetClip("Click");
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(audio.GetClip("Click"), click) << "loaded once and shared";
     EXPECT_NE(audio.GetClip("ui/Tap"), nullptr);
-    for (const char* bad : {"", "Missing", "../orvane_sounds_test/Click", "/tmp/Click", "ui/../Click", "Cl*ck"})
+    for (const char* bad :
+         {"", "Missing", "../orvane_sounds_test/Click", "/tmp/Click", "ui/../Click", "Cl*ck"})
         EXPECT_EQ(audio.GetClip(bad), nullptr) << bad;
     audio.AddClip("Tone", Constant(0.2f, 0.1));
     GameObject& o = world.Create("Ui");

@@ -22,12 +22,14 @@ double MeasureHz(const std::vector<float>& stereo, int rate) {
     size_t first = 0, last = 0;
     for (size_t i = 1; i < frames; ++i) {
         if (stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) {
-            if (crossings == 0) first = i;
+            if (crossings == 0)
+                first = i;
             last = i;
             ++crossings;
         }
     }
-    if (crossings < 2) return 0;
+    if (crossings < 2)
+        return 0;
     return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(last - first);
 }
 
@@ -52,9 +54,15 @@ struct PitchCase {
 
 TEST(Resampler, PitchAndRateScaleTheFrequencyOfAResampledSine) {
     const double base = 441.0;
-    for (auto c : {PitchCase{1.0f, 44100, 44100}, {0.1f, 44100, 44100}, {0.5f, 44100, 44100},
-                   {1.5f, 44100, 44100}, {2.0f, 44100, 44100}, {3.0f, 44100, 44100},
-                   {1.0f, 22050, 44100}, {2.0f, 48000, 44100}, {0.75f, 44100, 48000}}) {
+    for (auto c : {PitchCase{1.0f, 44100, 44100},
+                   {0.1f, 44100, 44100},
+                   {0.5f, 44100, 44100},
+                   {1.5f, 44100, 44100},
+                   {2.0f, 44100, 44100},
+                   {3.0f, 44100, 44100},
+                   {1.0f, 22050, 44100},
+                   {2.0f, 48000, 44100},
+                   {0.75f, 44100, 48000}}) {
         AudioMixer m(c.outputRate);
         AudioSourceId s = m.CreateSource({.pitch = c.pitch, .loop = true});
         m.SetClip(s, Sine(base, 1.0, c.clipRate));
@@ -88,14 +96,20 @@ struct PlayCase {
     bool loop;
     double elapsed;  // seconds of real time
     bool playing;
-    double time;     // seconds into the clip
+    double time;  // seconds into the clip
 };
 
 TEST(AudioMixer, NullBackendAdvancesPlaybackByRealTimeAndPitch) {
     // A one-second clip, advanced at 60 frames per second through the engine.
-    for (auto c : {PlayCase{1, false, 0.5, true, 0.5}, {1, false, 1.02, false, 0.0}, {2, false, 0.45, true, 0.9},
-                   {2, false, 0.55, false, 0.0}, {0.5, false, 1.9, true, 0.95}, {1, true, 2.25, true, 0.25},
-                   {3, true, 1.1, true, 0.3}, {10, false, 0.3, true, 0.9}, {0, false, 2.0, true, 0.2}}) {
+    for (auto c : {PlayCase{1, false, 0.5, true, 0.5},
+                   {1, false, 1.02, false, 0.0},
+                   {2, false, 0.45, true, 0.9},
+                   {2, false, 0.55, false, 0.0},
+                   {0.5, false, 1.9, true, 0.95},
+                   {1, true, 2.25, true, 0.25},
+                   {3, true, 1.1, true, 0.3},
+                   {10, false, 0.3, true, 0.9},
+                   {0, false, 2.0, true, 0.2}}) {
         AudioEngine engine(AudioBackendKind::Null);
         AudioMixer& m = engine.mixer();
         AudioSourceId s = m.CreateSource({.pitch = c.pitch, .loop = c.loop});
@@ -103,8 +117,10 @@ TEST(AudioMixer, NullBackendAdvancesPlaybackByRealTimeAndPitch) {
         m.Play(s);
         const int frames = static_cast<int>(std::lround(c.elapsed * 60));
         for (int f = 0; f < frames; ++f) engine.Update(1.0f / 60.0f);
-        EXPECT_EQ(m.IsPlaying(s), c.playing) << "pitch " << c.pitch << " loop " << c.loop << " after " << c.elapsed;
-        EXPECT_NEAR(m.Time(s), c.time, 2e-3) << "pitch " << c.pitch << " loop " << c.loop << " after " << c.elapsed;
+        EXPECT_EQ(m.IsPlaying(s), c.playing)
+            << "pitch " << c.pitch << " loop " << c.loop << " after " << c.elapsed;
+        EXPECT_NEAR(m.Time(s), c.time, 2e-3)
+            << "pitch " << c.pitch << " loop " << c.loop << " after " << c.elapsed;
     }
 }
 
@@ -210,13 +226,17 @@ struct GainCase {
 };
 
 TEST(AudioMixer, OutputLevelIsSourceVolumeTimesBusTimesMaster) {
-    for (auto c : {GainCase{1, AudioBus::Effects, 1, 1, 0.5f}, {0.5f, AudioBus::Effects, 1, 1, 0.25f},
-                   {0.5f, AudioBus::Music, 0.5f, 1, 0.125f}, {1, AudioBus::Music, 0.5f, 0.5f, 0.125f},
-                   {1.7f, AudioBus::Effects, 1, 1, 0.5f}, {-1, AudioBus::Effects, 1, 1, 0.0f},
+    for (auto c : {GainCase{1, AudioBus::Effects, 1, 1, 0.5f},
+                   {0.5f, AudioBus::Effects, 1, 1, 0.25f},
+                   {0.5f, AudioBus::Music, 0.5f, 1, 0.125f},
+                   {1, AudioBus::Music, 0.5f, 0.5f, 0.125f},
+                   {1.7f, AudioBus::Effects, 1, 1, 0.5f},
+                   {-1, AudioBus::Effects, 1, 1, 0.0f},
                    {1, AudioBus::Effects, 0, 1, 0.0f}}) {
         AudioMixer m;
         AudioSourceId s = m.CreateSource({.volume = c.volume, .bus = c.bus});
-        AudioSourceId other = m.CreateSource({.bus = c.bus == AudioBus::Music ? AudioBus::Effects : AudioBus::Music});
+        AudioSourceId other =
+            m.CreateSource({.bus = c.bus == AudioBus::Music ? AudioBus::Effects : AudioBus::Music});
         m.SetBusVolume(c.bus, c.busVolume);
         m.SetMasterVolume(c.master);
         m.SetClip(s, Constant(0.5f, 1.0));
@@ -225,8 +245,8 @@ TEST(AudioMixer, OutputLevelIsSourceVolumeTimesBusTimesMaster) {
         m.Play(other);
         std::vector<float> out(2 * 64);
         m.Render(out.data(), 64);
-        EXPECT_NEAR(out[20], c.expected, 1e-5) << "volume " << c.volume << " bus " << c.busVolume << " master "
-                                               << c.master;
+        EXPECT_NEAR(out[20], c.expected, 1e-5)
+            << "volume " << c.volume << " bus " << c.busVolume << " master " << c.master;
         EXPECT_NEAR(out[21], c.expected, 1e-5);
         EXPECT_TRUE(m.IsPlaying(s)) << "a silent source still plays and advances";
     }
@@ -239,11 +259,16 @@ struct SpatialCase {
 
 TEST(AudioMixer, PositionedSourcesFadeWithDistanceAndSoundFromTheirSide) {
     const float att = 1.0f - (5.0f - 1.0f) / (40.0f - 1.0f);
-    for (auto c : {SpatialCase{{0, 0, 0.5f}, 1, 1}, {{0, 0, 20.5f}, 0.5f, 0.5f}, {{5, 0, 0}, 0, att},
-                   {{-5, 0, 0}, att, 0}, {{0, 0, 50}, 0, 0}, {{0, 0, -5}, att, att}}) {
+    for (auto c : {SpatialCase{{0, 0, 0.5f}, 1, 1},
+                   {{0, 0, 20.5f}, 0.5f, 0.5f},
+                   {{5, 0, 0}, 0, att},
+                   {{-5, 0, 0}, att, 0},
+                   {{0, 0, 50}, 0, 0},
+                   {{0, 0, -5}, att, att}}) {
         AudioMixer m;
         m.SetListener({0, 0, 0}, {1, 0, 0});
-        AudioSourceId s = m.CreateSource({.spatial = true, .position = c.position, .minDistance = 1, .maxDistance = 40});
+        AudioSourceId s =
+            m.CreateSource({.spatial = true, .position = c.position, .minDistance = 1, .maxDistance = 40});
         m.SetClip(s, Constant(1.0f, 1.0));
         m.Play(s);
         std::vector<float> out(2 * 16);

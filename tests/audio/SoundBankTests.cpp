@@ -30,11 +30,13 @@ const std::vector<Rendered>& Bank() {
 
 TEST(SoundBank, HasASoundForEveryNameTheGamePlays) {
     std::set<std::string> names;
-    for (const auto& r : Bank()) EXPECT_TRUE(names.insert(r.recipe.name).second) << "twice: " << r.recipe.name;
+    for (const auto& r : Bank())
+        EXPECT_TRUE(names.insert(r.recipe.name).second) << "twice: " << r.recipe.name;
     for (const char* needed :
-         {"MainMenu", "GamePlay", "PoliceAlert", "Click", "RocketFire", "ItemPick", "PoliceTalk", "MissionFailed",
-          "MissionSuccess", "Coins", "PopUp", "Pistol", "Rifle", "Shotgun", "Sniper", "Reload", "EmptyClick",
-          "Explosion", "Footstep", "Hit", "GrenadeBounce", "BombBeep", "LevelUp"})
+         {"MainMenu",   "GamePlay",      "PoliceAlert",    "Click",    "RocketFire", "ItemPick",
+          "PoliceTalk", "MissionFailed", "MissionSuccess", "Coins",    "PopUp",      "Pistol",
+          "Rifle",      "Shotgun",       "Sniper",         "Reload",   "EmptyClick", "Explosion",
+          "Footstep",   "Hit",           "GrenadeBounce",  "BombBeep", "LevelUp"})
         EXPECT_TRUE(names.count(needed)) << needed;
 }
 
@@ -60,7 +62,8 @@ TEST(SoundBank, EverySoundIsAudibleFiniteAndUnclipped) {
 TEST(SoundBank, LoopsRepeatWithoutASeam) {
     int loops = 0;
     for (const auto& r : Bank()) {
-        if (!r.recipe.loop) continue;
+        if (!r.recipe.loop)
+            continue;
         ++loops;
         const auto& x = r.samples;
         const double seconds = double(x.size()) / sfx::kRate;

@@ -91,9 +91,10 @@ TEST(WavFile, SixteenBitFilesRoundTripWithinTwoSteps) {
         for (int rate : {22050, 44100, 48000}) {
             std::vector<float> in;
             for (int i = 0; i < 1000; ++i) in.push_back(std::sin(i * 0.01f) * 0.9f);
-            in.push_back(1.5f);   // clipped on the way out
+            in.push_back(1.5f);  // clipped on the way out
             in.push_back(-1.5f);
-            if (in.size() % channels) in.push_back(0);
+            if (in.size() % channels)
+                in.push_back(0);
             WavData out;
             std::string error;
             ASSERT_TRUE(WavFile::Parse(WavFile::Encode16(in, rate, channels), out, error)) << error;
@@ -130,7 +131,8 @@ TEST(WavFile, CommonEncodingsDecodeToTheSameLevels) {
         std::string error;
         ASSERT_TRUE(WavFile::Parse(BuildWav(c.spec, c.data), out, error)) << c.what << ": " << error;
         ASSERT_EQ(out.samples.size(), c.expected.size()) << c.what;
-        for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(out.samples[i], c.expected[i], 1e-6) << c.what;
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(out.samples[i], c.expected[i], 1e-6) << c.what;
     }
 }
 

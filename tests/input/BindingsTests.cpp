@@ -16,9 +16,10 @@ TEST(InputBindings, TheGamesFileBindsEveryNameTheGameReads) {
     ASSERT_TRUE(InputBindings::Load(path, b, errors)) << errors[0].ToString();
     for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"})
         EXPECT_NE(b.FindAxis(axis), nullptr) << axis;
-    for (const char* button : {"Fire1", "Fire2", "Jump", "Sprint", "Crouch", "Roll", "Reload", "Switch", "Melee",
-                               "Taunt", "Health", "Zoom", "Cancel", "Submit", "ToggleMovement", "NextWeapon",
-                               "Climb", "Interact", "ShoulderChange", "Grenade"}) {
+    for (const char* button :
+         {"Fire1",          "Fire2",      "Jump",  "Sprint",   "Crouch",         "Roll",   "Reload",
+          "Switch",         "Melee",      "Taunt", "Health",   "Zoom",           "Cancel", "Submit",
+          "ToggleMovement", "NextWeapon", "Climb", "Interact", "ShoulderChange", "Grenade"}) {
         const ButtonBinding* bb = b.FindButton(button);
         ASSERT_NE(bb, nullptr) << button;
         EXPECT_FALSE(bb->keys.empty() && bb->mouse.empty()) << button << " has no desktop binding";
@@ -39,18 +40,23 @@ TEST(InputBindings, BrokenFilesAreRefusedWithThePlaceAndWhatWasExpected) {
         {R"({"buttons": [{"name": "Jump"}, {"name": "Jump"}]})", "/buttons/1/name: 'Jump' is defined twice"},
         {R"({"buttons": [{"name": "Jump", "keys": ["Spacebar"]}]})",
          "/buttons/0/keys/0: unknown key 'Spacebar' (SDL key names, e.g. \"W\", \"Space\", \"Left Shift\")"},
-        {R"({"buttons": [{"name": "Jump", "keys": [32]}]})", "/buttons/0/keys/0: expected a name, found number"},
+        {R"({"buttons": [{"name": "Jump", "keys": [32]}]})",
+         "/buttons/0/keys/0: expected a name, found number"},
         {R"({"buttons": [{"name": "Fire1", "mouse": ["thumb"]}]})",
          "/buttons/0/mouse/0: unknown mouse button 'thumb' (left, middle, right, x1, x2)"},
         {R"({"buttons": [{"name": "Fire1", "gamepadAxes": [{"axis": "righttrigger", "threshold": 0}]}]})",
          "/buttons/0/gamepadAxes/0/threshold: expected a number > 0 and <= 1, found 0"},
         {R"({"buttons": [{"name": "Fire1", "gamepad": ["triangle"]}]})",
-         "/buttons/0/gamepad/0: unknown gamepad button 'triangle' (a, b, x, y, back, start, leftstick, rightstick, "
+         "/buttons/0/gamepad/0: unknown gamepad button 'triangle' (a, b, x, y, back, start, leftstick, "
+         "rightstick, "
          "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)"},
-        {R"({"axes": [{"name": "H", "sensitivity": 0}]})", "/axes/0/sensitivity: expected a number > 0, found 0"},
-        {R"({"axes": [{"name": "H", "gravity": "fast"}]})", "/axes/0/gravity: expected a number, found string"},
+        {R"({"axes": [{"name": "H", "sensitivity": 0}]})",
+         "/axes/0/sensitivity: expected a number > 0, found 0"},
+        {R"({"axes": [{"name": "H", "gravity": "fast"}]})",
+         "/axes/0/gravity: expected a number, found string"},
         {R"({"axes": [{"name": "H", "snap": 1}]})", "/axes/0/snap: expected true or false, found number"},
-        {R"({"axes": [{"name": "H", "keys": [{}]}]})", "/axes/0/keys/0: expected \"positive\" or \"negative\""},
+        {R"({"axes": [{"name": "H", "keys": [{}]}]})",
+         "/axes/0/keys/0: expected \"positive\" or \"negative\""},
         {R"({"axes": [{"name": "H", "keys": [{"positive": "D", "negativ": "A"}]}]})",
          "/axes/0/keys/0/negativ: unknown key 'negativ'"},
         {R"({"axes": [{"name": "H", "gamepad": [{"axis": "leftx", "deadZone": 1}]}]})",
@@ -80,7 +86,8 @@ TEST(InputBindings, EveryProblemIsReportedNotJustTheFirst) {
         "data/input.json", b, errors));
     std::vector<std::string> pointers;
     for (const auto& e : errors) pointers.push_back(e.pointer);
-    EXPECT_EQ(pointers, (std::vector<std::string>{"/axes/0/name", "/buttons/0/keys/0", "/buttons/1/mouse/0"}));
+    EXPECT_EQ(pointers,
+              (std::vector<std::string>{"/axes/0/name", "/buttons/0/keys/0", "/buttons/1/mouse/0"}));
 }
 
 TEST(InputBindings, UnreadableFilesNameTheirPath) {

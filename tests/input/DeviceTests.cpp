@@ -15,7 +15,8 @@ namespace {
 InputBindings Bindings(const char* json) {
     InputBindings b;
     DataErrors errors;
-    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors)) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors))
+        << (errors.empty() ? "" : errors[0].ToString());
     return b;
 }
 
@@ -76,8 +77,13 @@ struct StickCase {
 };
 
 TEST(Gamepad, SticksIgnoreTheirDeadZoneAndRescaleTheRest) {
-    for (auto c : {StickCase{0.0f, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 0}, {0.6f, 0.5f, -0.5f}, {1.0f, 1, -1},
-                   {-0.6f, -0.5f, 0.5f}, {-1.0f, -1, 1}}) {
+    for (auto c : {StickCase{0.0f, 0, 0},
+                   {0.1f, 0, 0},
+                   {0.2f, 0, 0},
+                   {0.6f, 0.5f, -0.5f},
+                   {1.0f, 1, -1},
+                   {-0.6f, -0.5f, 0.5f},
+                   {-1.0f, -1, 1}}) {
         VirtualInput in(Bindings(kBindings));
         in.HandleEvent(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, c.stick));
         in.HandleEvent(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTY, c.stick));
@@ -100,7 +106,8 @@ TEST(Gamepad, TriggersPressButtonsPastTheirThresholdAndAPulledPadLetsGo) {
     in.BeginFrame(0.016f);
     EXPECT_TRUE(in.GetButtonDown("Fire1"));
     EXPECT_TRUE(in.GetButtonDown("Jump"));
-    EXPECT_NEAR(in.GetAxis("Mouse X"), -1.0f, 1e-3) << "the stick pushed furthest, over both pads, x sensitivity";
+    EXPECT_NEAR(in.GetAxis("Mouse X"), -1.0f, 1e-3)
+        << "the stick pushed furthest, over both pads, x sensitivity";
     in.HandleEvent(PadRemoved(1));
     in.BeginFrame(0.016f);
     EXPECT_TRUE(in.GetButtonUp("Fire1"));
@@ -147,7 +154,8 @@ TEST(Touch, StickTakesTheFingerThatLandsInItAndFeedsTheMoveAxes) {
     in.HandleEvent(Finger(SDL_FINGERMOTION, 1, 0.35f, 0.55f));
     in.BeginFrame(0.016f);
     EXPECT_FALSE(in.GetButton("Jump"));
-    EXPECT_NEAR(std::hypot(in.GetAxis("Horizontal"), in.GetAxis("Vertical")), 1.0f, 1e-3) << "clamped to the rim";
+    EXPECT_NEAR(std::hypot(in.GetAxis("Horizontal"), in.GetAxis("Vertical")), 1.0f, 1e-3)
+        << "clamped to the rim";
     in.HandleEvent(Finger(SDL_FINGERUP, 1, 0.35f, 0.55f));
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.GetAxis("Horizontal"), 0.0f);

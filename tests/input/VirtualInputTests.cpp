@@ -22,7 +22,8 @@ namespace {
 InputBindings Bindings(const char* json) {
     InputBindings b;
     DataErrors errors;
-    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors)) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors))
+        << (errors.empty() ? "" : errors[0].ToString());
     return b;
 }
 
@@ -55,7 +56,9 @@ TEST(VirtualInput, ButtonIsDownInExactlyOneFrameAndUpInExactlyOne) {
          {{Key("Space", false)}, false, false, true},
          {{}, false, false, false}},
         // A tap shorter than a frame is held for one frame.
-        {{{Key("Space", true), Key("Space", false)}, true, true, false}, {{}, false, false, true}, {{}, false, false, false}},
+        {{{Key("Space", true), Key("Space", false)}, true, true, false},
+         {{}, false, false, true},
+         {{}, false, false, false}},
         // Key repeat does not press again.
         {{{Key("Space", true)}, true, true, false},
          {{[] {
@@ -63,7 +66,9 @@ TEST(VirtualInput, ButtonIsDownInExactlyOneFrameAndUpInExactlyOne) {
               e.key.repeat = 1;
               return e;
           }()},
-          true, false, false}},
+          true,
+          false,
+          false}},
     };
     for (size_t s = 0; s < sequences.size(); ++s) {
         VirtualInput in(Bindings(kBindings));
@@ -236,7 +241,12 @@ TEST(VirtualInput, UnknownNamesReadAsNothing) {
 TEST(ScriptedInput, TimelinePressesHoldsTapsAndSetsAxesOnItsFrames) {
     VirtualInput in(Bindings(kBindings));
     auto script = std::make_shared<ScriptedInput>();
-    script->Hold(1, "Fire1", 3).Tap(5, "Jump").Axis(2, "Horizontal", 0.5f).Axis(4, "Horizontal", 0).Key(3, "T", true).Key(4, "T", false);
+    script->Hold(1, "Fire1", 3)
+        .Tap(5, "Jump")
+        .Axis(2, "Horizontal", 0.5f)
+        .Axis(4, "Horizontal", 0)
+        .Key(3, "T", true)
+        .Key(4, "T", false);
     in.SetScript(script);
     struct Row {
         bool fire, fireDown, fireUp, jumpDown;

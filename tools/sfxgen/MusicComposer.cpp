@@ -8,7 +8,9 @@ namespace sfx {
 
 namespace {
 
-double T(size_t i) { return static_cast<double>(i) / kRate; }
+double T(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // Instruments: each renders one note into its own buffer, which is then laid on the timeline.
 Buffer Bass(double hz, double hold, float velocity) {
@@ -53,7 +55,8 @@ Buffer Bell(double hz, float velocity) {
     Buffer b(static_cast<size_t>(Frames(2.5)), 0.0f);
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        b[i] = (Sine(hz * t) + 0.35f * Sine(2.0 * hz * t) * Hit(t, 0.4) + 0.15f * Sine(3.01 * hz * t) * Hit(t, 0.15)) *
+        b[i] = (Sine(hz * t) + 0.35f * Sine(2.0 * hz * t) * Hit(t, 0.4) +
+                0.15f * Sine(3.01 * hz * t) * Hit(t, 0.15)) *
                Hit(t, 0.7, 0.003) * velocity;
     }
     return b;
@@ -154,7 +157,8 @@ Buffer MusicComposer::GameplayLoop() {
             tl.Add(Snare(0.85f, 9 + bar), b0 + 3);
         }
         for (int h = 0; h < 8; ++h)
-            tl.Add(Hat(0.25f + 0.1f * humanise.Uniform01(), 100 + bar * 8 + h, h % 2 ? 0.02 : 0.035), b0 + h * 0.5);
+            tl.Add(Hat(0.25f + 0.1f * humanise.Uniform01(), 100 + bar * 8 + h, h % 2 ? 0.02 : 0.035),
+                   b0 + h * 0.5);
     }
     ReverbLoop(tl.mix, 0.029, 1.1, 0.18f);
     for (float& s : tl.mix) s = SoftClip(1.3f * s);
@@ -173,10 +177,11 @@ Buffer MusicComposer::MenuLoop() {
         tl.Add(Pad(c, 3.8 * tl.beat, 1.0f), b0, 0.6f);
         tl.Add(Bass(NoteHz(c[0] - 12), 3.6 * tl.beat, 0.6f), b0, 0.6f);
         const int lift = bar >= 4 ? 12 : 0;
-        const int arp[8] = {c[0] + 12, c[1] + 12, c[2] + 12, c[1] + 12 + lift,
+        const int arp[8] = {c[0] + 12, c[1] + 12, c[2] + 12,        c[1] + 12 + lift,
                             c[0] + 24, c[2] + 12, c[1] + 12 + lift, c[2] + 12};
         for (int e = 0; e < 8; ++e) tl.Add(Bell(NoteHz(arp[e]), e == 0 ? 0.5f : 0.32f), b0 + e * 0.5, 0.5f);
-        if (bar % 2 == 1) tl.Add(Hat(0.12f, 300 + bar, 0.06), b0 + 3.5);
+        if (bar % 2 == 1)
+            tl.Add(Hat(0.12f, 300 + bar, 0.06), b0 + 3.5);
     }
     ReverbLoop(tl.mix, 0.041, 2.6, 0.4f);
     Normalize(tl.mix, 0.6f);
@@ -206,7 +211,8 @@ Buffer MusicComposer::SuccessStinger() {
 Buffer MusicComposer::FailureStinger() {
     Timeline tl(9, 70, false);
     const int melody[4] = {67, 65, 63, 62};
-    for (int k = 0; k < 4; ++k) tl.Add(Pad({melody[k], melody[k] - 12}, (k == 3 ? 3.5 : 0.9) * tl.beat, 1.0f), k * 1.0, 1.0f);
+    for (int k = 0; k < 4; ++k)
+        tl.Add(Pad({melody[k], melody[k] - 12}, (k == 3 ? 3.5 : 0.9) * tl.beat, 1.0f), k * 1.0, 1.0f);
     tl.Add(Bass(NoteHz(38), 5.0 * tl.beat, 0.8f), 0.0, 0.8f);
     tl.Add(Pad({50, 53, 57}, 4.0 * tl.beat, 1.0f), 3.0, 0.9f);
     tl.Add(Tom(70, 0.9f), 3.0);

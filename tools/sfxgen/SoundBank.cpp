@@ -9,8 +9,12 @@ namespace sfx {
 
 namespace {
 
-Buffer Make(double seconds) { return Buffer(static_cast<size_t>(Frames(seconds)), 0.0f); }
-double T(size_t i) { return static_cast<double>(i) / kRate; }
+Buffer Make(double seconds) {
+    return Buffer(static_cast<size_t>(Frames(seconds)), 0.0f);
+}
+double T(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // A gunshot: a bright crack of filtered noise, a low body thump and a room tail.
 Buffer Gunshot(uint32_t seed, double length, double crackTau, double bodyHz, double bodyTau, double lowpassHz,
@@ -42,9 +46,11 @@ void AddClick(Buffer& b, double at, double baseHz, float gain, uint32_t seed) {
     const double ratios[4] = {1.0, 2.31, 3.87, 5.13};
     for (size_t i = static_cast<size_t>(at * kRate); i < b.size(); ++i) {
         const double t = T(i) - at;
-        if (t > 0.12) break;
+        if (t > 0.12)
+            break;
         float s = 0;
-        for (int k = 0; k < 4; ++k) s += Sine(baseHz * ratios[k] * t) * Hit(t, 0.018 / (1 + k * 0.5)) / (1 + k);
+        for (int k = 0; k < 4; ++k)
+            s += Sine(baseHz * ratios[k] * t) * Hit(t, 0.018 / (1 + k * 0.5)) / (1 + k);
         s += bp.Band(n.Next(), 3500, 2.0) * Hit(t, 0.004);
         b[i] += s * gain;
     }
@@ -85,7 +91,8 @@ Buffer Coins() {
             const double t = T(i) - starts[k];
             const double f = notes[k];
             const float env = Hit(t, k == 0 ? 0.06 : 0.22, 0.002);
-            b[i] += (Square(f * t, 0.5) * 0.35f + Sine(f * t) + 0.4f * Sine(2.76 * f * t) * Hit(t, 0.05)) * env;
+            b[i] +=
+                (Square(f * t, 0.5) * 0.35f + Sine(f * t) + 0.4f * Sine(2.76 * f * t) * Hit(t, 0.05)) * env;
         }
     }
     Svf lp;
@@ -141,7 +148,7 @@ Buffer PoliceTalk() {
     Svf f1, f2, band, hp;
     double phase = 0;
     const double syllables[][2] = {{0.12, 0.18}, {0.33, 0.12}, {0.5, 0.22}, {0.8, 0.15},
-                                   {1.05, 0.25}, {1.35, 0.1}, {1.5, 0.28}};
+                                   {1.05, 0.25}, {1.35, 0.1},  {1.5, 0.28}};
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         float env = 0;
@@ -277,7 +284,8 @@ Buffer GrenadeBounce() {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         float s = 0;
-        for (int k = 0; k < 5; ++k) s += Sine(620 * ratios[k] * t + k * 0.13) * Hit(t, 0.07 / (1 + 0.6 * k)) / (1 + k);
+        for (int k = 0; k < 5; ++k)
+            s += Sine(620 * ratios[k] * t + k * 0.13) * Hit(t, 0.07 / (1 + 0.6 * k)) / (1 + k);
         s += n.Next() * Hit(t, 0.003) * 0.6f;
         b[i] = s;
     }
@@ -338,7 +346,8 @@ std::vector<SoundRecipe> SoundBank::All() {
         {"Pistol", "weapon", false,
          [] { return Gunshot(101, 0.45, 0.018, 180, 0.03, 7000, 0.35, 0.25f, 0.8f); }},
         {"Rifle", "weapon", false, [] { return Gunshot(202, 0.6, 0.025, 120, 0.05, 9000, 0.5, 0.3f, 1.0f); }},
-        {"Shotgun", "weapon", false, [] { return Gunshot(303, 0.9, 0.06, 85, 0.09, 5000, 0.7, 0.35f, 1.3f); }},
+        {"Shotgun", "weapon", false,
+         [] { return Gunshot(303, 0.9, 0.06, 85, 0.09, 5000, 0.7, 0.35f, 1.3f); }},
         {"Sniper", "weapon", false,
          [] {
              Buffer b = Gunshot(404, 0.6, 0.02, 95, 0.07, 11000, 0.6, 0.2f, 1.2f);

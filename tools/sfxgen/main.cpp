@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
     const auto recipes = sfx::SoundBank::All();
     if (argc >= 2 && std::string(argv[1]) == "--list") {
-        for (const auto& r : recipes) std::printf("%s\t%s%s\n", r.name.c_str(), r.category.c_str(), r.loop ? "\tloop" : "");
+        for (const auto& r : recipes)
+            std::printf("%s\t%s%s\n", r.name.c_str(), r.category.c_str(), r.loop ? "\tloop" : "");
         return 0;
     }
     if (argc < 2 || std::string(argv[1]).rfind("-", 0) == 0) {
@@ -36,12 +37,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "sfxgen: %s: cannot create the folder: %s\n", dir.string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "sfxgen: %s: cannot create the folder: %s\n", dir.string().c_str(),
+                     ec.message().c_str());
         return 1;
     }
     nlohmann::json manifest = nlohmann::json::array();
     for (const auto& r : recipes) {
-        if (!only.empty() && !only.count(r.name)) continue;
+        if (!only.empty() && !only.count(r.name))
+            continue;
         sfx::Buffer b = r.make();
         const std::filesystem::path file = dir / (r.name + ".wav");
         // Written beside and renamed, so an interrupted build never leaves half a file behind.
