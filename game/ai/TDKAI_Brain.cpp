@@ -23,6 +23,10 @@ void TDKAI_Brain::Death() {
     // Damage can send "Death" more than once (a last shot and a grenade in the same frame).
     if (dead_) return;
     dead_ = true;
+    if (!handler_) {
+        // Killed before its first frame (a blast on the frame it was spawned): it has not registered yet.
+        if (auto* gc = Orvane::GameController::Instance()) handler_ = gc->missionHandler;
+    }
     if (handler_) handler_->EnemyKilled();
     world().Destroy(gameObject(), removeDelay);
 }

@@ -1,0 +1,189 @@
+// The gameplay scene data: one valid mission handler per running number, difficulty that rises over
+// the assault campaign, and every mission playable from its first wave to its last.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameController.h"
+#include "game/core/Generic.h"
+#include "game/missions/MissionHandler.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/GoingToDie.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/store/StoreSystem.h"
+
+using Orvane::GameController;
+using Orvane::GamePlayUI;
+using Orvane::Enum::GameType;
+using Orvane::Missions::MissionHandler;
+using WaveType = MissionHandler::WaveType;
+
+namespace {
+
+// The scene as the menu opens it: the kept game state carries the chosen campaign and mission.
+struct LoadedScene {
+    platform::World world;
+    GameController* gc = nullptr;
+    platform::DataErrors errors;
+
+    LoadedScene(GameType campaign, int no) {
+        RegisterGameTypes(platform::TypeRegistry::Get());
+        AdsManager::ClearRecords();
+        world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
+        world.Frame(0.02f);
+        Generic& state = world.Create("menu state").AddComponent<Generic>();
+        state.gameData.gameType = campaign;
+        state.gameData.detail.selectedMission.No = no;
+        platform::SceneDocument doc;
+        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors)) return;
+        if (platform::SceneLoader::Instantiate(world, doc, errors).empty()) return;
+        world.Frame(0.02f);
+        world.Frame(0.02f);
+        gc = GameController::Instance();
+    }
+    std::vector<TDKAI_Brain*> Alive() {
+        std::vector<TDKAI_Brain*> out;
+        for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
+            if (!b->IsDead()) out.push_back(b);
+        return out;
+    }
+};
+
+std::string Errors(const platform::DataErrors& errors) {
+    std::string s;
+    for (const auto& e : errors) s += e.ToString() + "\n";
+    return s;
+}
+
+bool EndsTheMissionItself(WaveType t) {
+    return t == WaveType::Hostage || t == WaveType::BombDefuse || t == WaveType::Escape || t == WaveType::DestroyHeli;
+}
+// Waves with nobody to shoot whose own component ends the mission (rescue, defuse, the escape).
+bool WaitsForItsObjective(WaveType t) {
+    return t == WaveType::Hostage || t == WaveType::BombDefuse || t == WaveType::Escape;
+}
+bool PlacedEnemies(WaveType t) { return t == WaveType::Sniper || t == WaveType::RPG || t == WaveType::DestroyHeli; }
+
+}  // namespace
+
+TEST(GameplayScene, EveryRunningNumberHasAValidHandler) {
+    LoadedScene s(GameType::Assualt, 1);
+    ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+    ASSERT_NE(s.gc, nullptr);
+    ASSERT_EQ(s.gc->missions.size(), 30u);
+    EXPECT_TRUE(s.gc->mainPlayer && s.gc->mainCamera && s.gc->gameBox && s.gc->goingToDie && s.gc->offScreenIndicator);
+    EXPECT_TRUE(s.gc->gameplayUI && s.gc->inputControl && s.gc->gameTutorial && s.gc->ivAction);
+    EXPECT_FALSE(s.gc->goingToDie->gameObject().activeSelf());
+    for (size_t m = 0; m < s.gc->missions.size(); ++m) {
+        SCOPED_TRACE("running number " + std::to_string(m + 1));
+        MissionHandler* h = s.gc->missions[m].get();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->gameObject().activeSelf(), m == 0);
+        EXPECT_TRUE(h->indicator && h->playerStartTransform && h->rescueVehicle && h->vehicleStartPoint &&
+                    h->vehicleCompletePoint);
+        ASSERT_FALSE(h->waves.empty());
+        for (size_t w = 0; w < h->waves.size(); ++w) {
+            SCOPED_TRACE("wave " + std::to_string(w));
+            const MissionHandler::Wave& wave = h->waves[w];
+            EXPECT_TRUE(wave.indicatorPoint);
+            int count = static_cast<int>(wave.waveEnemies.size());
+            if (count > 0) {
+                ASSERT_TRUE(wave.wayPointParent);
+                EXPECT_GE(wave.wayPointParent->childCount(), count);
+            }
+            for (const auto& e : wave.waveEnemies) {
+                EXPECT_TRUE(e.spawnPoint);
+                if (wave.currentType == WaveType::Simple) {
+                    EXPECT_EQ(e.enemyPrefab, "Enemy");
+                }
+                if (PlacedEnemies(wave.currentType)) {
+                    ASSERT_TRUE(e.enemyObject);
+                    EXPECT_FALSE(e.enemyObject->activeSelf());
+                    EXPECT_NE(e.enemyObject->GetComponent<TDKAI_Brain>(), nullptr);
+                }
+            }
+            if (EndsTheMissionItself(wave.currentType)) {
+                EXPECT_EQ(w + 1, h->waves.size());
+            }
+        }
+    }
+}
+
+TEST(GameplayScene, AssaultMissionsGrowHarder) {
+    LoadedScene s(GameType::Assualt, 1);
+    ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+    std::vector<int> enemies, waves;
+    std::vector<WaveType> firstSeenTypes;
+    int firstSpecialMission = 0;
+    for (int m = 0; m < 20; ++m) {
+        MissionHandler* h = s.gc->missions[static_cast<size_t>(m)].get();
+        enemies.push_back(h->getMissionEnemies());
+        waves.push_back(static_cast<int>(h->waves.size()));
+        for (const auto& w : h->waves) {
+            if (w.currentType != WaveType::Simple && !firstSpecialMission) firstSpecialMission = m + 1;
+            if (std::find(firstSeenTypes.begin(), firstSeenTypes.end(), w.currentType) == firstSeenTypes.end())
+                firstSeenTypes.push_back(w.currentType);
+        }
+    }
+    auto sum = [](const std::vector<int>& v, int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i) n += v[static_cast<size_t>(i)];
+        return n;
+    };
+    EXPECT_LE(*std::max_element(waves.begin(), waves.begin() + 4), 2);
+    EXPECT_LE(*std::max_element(enemies.begin(), enemies.begin() + 4), 6);
+    EXPECT_LT(sum(enemies, 0, 5), sum(enemies, 5, 10));
+    EXPECT_LT(sum(enemies, 5, 10), sum(enemies, 10, 15));
+    EXPECT_LT(sum(enemies, 10, 15), sum(enemies, 15, 20));
+    EXPECT_GE(firstSpecialMission, 5);
+    for (WaveType t : {WaveType::BombPlant, WaveType::Hostage, WaveType::Sniper, WaveType::RPG})
+        EXPECT_NE(std::find(firstSeenTypes.begin(), firstSeenTypes.end(), t), firstSeenTypes.end()) << static_cast<int>(t);
+}
+
+TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
+    for (int running = 1; running <= 30; ++running) {
+        SCOPED_TRACE("running number " + std::to_string(running));
+        bool sniper = running > 20;
+        LoadedScene s(sniper ? GameType::Sniper : GameType::Assualt, sniper ? running - 20 : running);
+        ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+        ASSERT_EQ(s.gc->missionNo, running);
+        MissionHandler* h = s.gc->missionHandler.get();
+        ASSERT_EQ(h, s.gc->missions[static_cast<size_t>(running - 1)].get());
+        ASSERT_TRUE(h->gameObject().activeSelf());
+        s.gc->StartGame();
+        const int waves = static_cast<int>(h->waves.size());
+        // Play as a player would: shoot whoever is there, plant the bomb, walk to the marker.
+        for (int step = 0; step < 500 && !s.gc->IsGameEnd; ++step) {
+            s.world.Frame(0.05f);
+            auto alive = s.Alive();
+            GamePlayUI& hud = *s.gc->gameplayUI;
+            if (hud.timerVisible() && GamePlayUI::TimerEvent.HasSubscribers()) {
+                hud.StopTimer();
+            } else if (h->isWaitingForMarker()) {
+                h->ReachedOnPoint();
+            } else if (!alive.empty()) {
+                alive.front()->gameObject().SendMessage("Death");
+            } else if (h->currentWaveIndex() >= waves) {
+                s.world.Frame(0.5f);
+            }
+        }
+        WaveType last = h->waves.back().currentType;
+        EXPECT_EQ(h->currentWaveIndex(), waves);
+        EXPECT_EQ(h->KillCount(), h->getMissionEnemies());
+        if (WaitsForItsObjective(last)) {
+            EXPECT_FALSE(s.gc->IsGameEnd);  // its own objective ends it
+        } else {
+            EXPECT_TRUE(s.gc->IsGameEnd);
+            EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));
+            EXPECT_FALSE(AdsManager::HasEvent("Bomb Planting Time Over"));
+        }
+    }
+}
