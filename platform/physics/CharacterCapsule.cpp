@@ -24,7 +24,7 @@ ShapeDef CapsuleShape(const CapsuleDef& d) {
 }  // namespace
 
 CharacterCapsule::CharacterCapsule(PhysicsWorld& world, const CapsuleDef& def)
-    : world_(world), def_(def), position_(def.position), rotation_(glm::normalize(def.rotation)) {
+    : world_(&world), def_(def), position_(def.position), rotation_(glm::normalize(def.rotation)) {
     def_.radius = std::max(def_.radius, 1e-3f);
     ColliderDef c;
     c.shape = CapsuleShape(def_);
@@ -33,10 +33,12 @@ CharacterCapsule::CharacterCapsule(PhysicsWorld& world, const CapsuleDef& def)
     c.layer = def.layer;
     c.group = def.group;
     c.user = def.user;
-    id_ = world_.CreateCollider(c);
+    id_ = world_->CreateCollider(c);
 }
 
-CharacterCapsule::~CharacterCapsule() { world_.DestroyCollider(id_); }
+CharacterCapsule::~CharacterCapsule() {
+    if (world_) world_->DestroyCollider(id_);
+}
 
 glm::vec3 CharacterCapsule::worldCenter() const { return position_ + rotation_ * def_.center; }
 
@@ -45,12 +47,12 @@ float CharacterCapsule::Height() const { return std::max(def_.height, 2 * def_.r
 void CharacterCapsule::SetPose(const glm::vec3& position, const glm::quat& rotation) {
     position_ = position;
     rotation_ = glm::normalize(rotation);
-    world_.SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
+    world_->SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
 }
 
 void CharacterCapsule::Reshape() {
-    world_.SetShape(id_, CapsuleShape(def_), glm::vec3(1));
-    world_.SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
+    world_->SetShape(id_, CapsuleShape(def_), glm::vec3(1));
+    world_->SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
 }
 
 void CharacterCapsule::SetCenter(const glm::vec3& center) {
@@ -74,12 +76,12 @@ void CharacterCapsule::SetRadius(float radius) {
 
 void CharacterCapsule::SetLayer(int layer) {
     def_.layer = layer;
-    world_.SetLayer(id_, layer);
+    world_->SetLayer(id_, layer);
 }
 
 void CharacterCapsule::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    world_.SetEnabled(id_, enabled);
+    world_->SetEnabled(id_, enabled);
 }
 
 bool CharacterCapsule::Walkable(const glm::vec3& n) const {
@@ -97,10 +99,10 @@ bool CharacterCapsule::Sweep(const glm::vec3& centre, const glm::vec3& dir, floa
     filterIds_.assign(ignore.begin(), ignore.end());
     filterIds_.push_back(id_);
     QueryFilter f;
-    f.layerMask = world_.layers().CollisionMask(def_.layer);
+    f.layerMask = world_->layers().CollisionMask(def_.layer);
     f.ignore = filterIds_;
     f.ignoreGroup = def_.group;
-    return world_.CapsuleSweep(centre, def_.radius, Height(), dir, distance, hit, f);
+    return world_->CapsuleSweep(centre, def_.radius, Height(), dir, distance, hit, f);
 }
 
 bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& centre) const {
@@ -112,25 +114,25 @@ bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& ce
     filterIds_.assign(ignore.begin(), ignore.end());
     filterIds_.push_back(id_);
     QueryFilter f;
-    f.layerMask = world_.layers().CollisionMask(def_.layer);
+    f.layerMask = world_->layers().CollisionMask(def_.layer);
     f.ignore = filterIds_;
     f.ignoreGroup = def_.group;
     QueryHit hit;
     const glm::vec3 from = point + in * 0.02f + glm::vec3(0, 0.05f, 0);
-    return world_.Raycast(from, {0, -1, 0}, 0.1f, hit, f) && Walkable(hit.normal);
+    return world_->Raycast(from, {0, -1, 0}, 0.1f, hit, f) && Walkable(hit.normal);
 }
 
 void CharacterCapsule::Depenetrate(glm::vec3& centre) const {
     filterIds_.assign(ignore.begin(), ignore.end());
     filterIds_.push_back(id_);
     QueryFilter f;
-    f.layerMask = world_.layers().CollisionMask(def_.layer);
+    f.layerMask = world_->layers().CollisionMask(def_.layer);
     f.ignore = filterIds_;
     f.ignoreGroup = def_.group;
     std::vector<PhysicsWorld::Penetration> contacts;
     for (int i = 0; i < kSlideIterations; ++i) {
         contacts.clear();
-        if (world_.CapsulePenetrations(centre, def_.radius, Height(), contacts, f) == 0) return;
+        if (world_->CapsulePenetrations(centre, def_.radius, Height(), contacts, f) == 0) return;
         const auto deepest = std::max_element(contacts.begin(), contacts.end(),
                                               [](const auto& a, const auto& b) { return a.depth < b.depth; });
         centre += deepest->direction * (deepest->depth + 1e-4f);
@@ -167,7 +169,7 @@ void CharacterCapsule::Slide(glm::vec3& centre, const glm::vec3& motion, uint8_t
 }
 
 uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
-    if (!enabled_) {
+    if (!enabled_ || !world_) {
         spdlog::debug("physics: Move on a disabled character capsule is ignored");
         return flags_;
     }
@@ -226,7 +228,7 @@ uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
     flags_ = flags;
     position_ += end - startCentre;
     lastMove_ = end - startCentre;
-    world_.SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
+    world_->SetPose(id_, worldCenter(), glm::quat(1, 0, 0, 0));
     return flags_;
 }
 

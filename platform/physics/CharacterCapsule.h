@@ -64,6 +64,8 @@ public:
     // Extra colliders the capsule passes through (besides its own group).
     std::vector<ColliderId> ignore;
     ColliderId collider() const { return id_; }
+    // The physics world is going away first: forget it, so destruction touches nothing.
+    void Orphan() { world_ = nullptr; }
 
 private:
     bool Sweep(const glm::vec3& centre, const glm::vec3& dir, float distance, QueryHit& hit) const;
@@ -75,7 +77,7 @@ private:
     float Height() const;
     void Reshape();
 
-    PhysicsWorld& world_;
+    PhysicsWorld* world_;
     CapsuleDef def_;
     ColliderId id_;
     glm::vec3 position_{0};

@@ -13,7 +13,8 @@ namespace platform {
 CharacterController::CharacterController() = default;
 
 CharacterController::~CharacterController() {
-    if (system_ && capsule_) system_->Unregister(*this);
+    if (system_ && capsule_) system_->Forget(*this);
+    if (!system_ && capsule_) capsule_->Orphan();  // its world went first
     capsule_.reset();
     id_ = {};
 }
@@ -48,6 +49,10 @@ void CharacterController::Attach(PhysicsSystem& system) {
         d.user = static_cast<Collider*>(this);
         capsule_ = std::make_unique<CharacterCapsule>(system.physics(), d);
         id_ = capsule_->collider();
+        // Hit boxes and other colliders below the character join its group, so it never walks
+        // into its own parts.
+        for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+            if (c != this) c->Reattach();
     } else {
         capsule_->SetLayer(seenLayer_);
         capsule_->SetPose(t.position(), t.rotation());
@@ -59,7 +64,7 @@ void CharacterController::Attach(PhysicsSystem& system) {
 
 void CharacterController::Detach() {
     if (!capsule_) return;
-    if (system_) system_->Unregister(*this);
+    if (system_) system_->Forget(*this);
     capsule_.reset();
     id_ = {};
 }

@@ -16,7 +16,7 @@ Transform* Collision::transform() const { return collider ? &collider->transform
 Collider::~Collider() {
     // Normally OnDestroy has detached already; this covers a component that never saw it.
     if (system_ && id_.valid()) {
-        system_->Unregister(*this);
+        system_->Forget(*this);
         system_->physics().DestroyCollider(id_);
         id_ = {};
     }
@@ -129,7 +129,7 @@ void Collider::Attach(PhysicsSystem& system) {
 
 void Collider::Detach() {
     if (!system_ || !id_.valid()) return;
-    system_->Unregister(*this);
+    system_->Forget(*this);
     system_->physics().DestroyCollider(id_);
     id_ = {};
 }

@@ -36,7 +36,7 @@ public:
     void SetCenter(const glm::vec3& center);
     // The body this collider belongs to: its object's or the nearest ancestor's; null for none.
     Rigidbody* attachedRigidbody() const;
-    // World bounds of the shape; empty at the object's position while the collider is off.
+    // World bounds of the shape; empty at the object's position before it first became active.
     Bounds bounds() const;
     ColliderId id() const { return id_; }
     bool inPhysics() const { return id_.valid(); }
@@ -66,6 +66,7 @@ protected:
 private:
     friend class PhysicsSystem;
     friend class Rigidbody;
+    friend class CharacterController;
     BodyDef BodyFor() const;
     uint32_t GroupFor() const;
     void Reattach();

@@ -22,7 +22,7 @@ PhysicsSystem::PhysicsSystem(const PhysicsLayers& layers) : physics_(layers) {}
 
 PhysicsSystem::~PhysicsSystem() {
     // Colliders outliving the system (never in a normal world) must not reach back into it.
-    for (Collider* c : colliders_) c->system_ = nullptr;
+    for (Collider* c : attached_) c->system_ = nullptr;
 }
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {
@@ -49,9 +49,15 @@ Collider* PhysicsSystem::ColliderOf(ColliderId id) const { return static_cast<Co
 
 void PhysicsSystem::Register(Collider& c) {
     if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+    if (std::find(attached_.begin(), attached_.end(), &c) == attached_.end()) attached_.push_back(&c);
 }
 
 void PhysicsSystem::Unregister(Collider& c) { std::erase(colliders_, &c); }
+
+void PhysicsSystem::Forget(Collider& c) {
+    std::erase(colliders_, &c);
+    std::erase(attached_, &c);
+}
 
 void PhysicsSystem::Sync(bool staticOnly) {
     for (Collider* c : colliders_) {

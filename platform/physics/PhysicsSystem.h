@@ -33,8 +33,9 @@ public:
     void OnFixedStep(float dt) override;
 
     // Used by the collider components.
-    void Register(Collider& c);
-    void Unregister(Collider& c);
+    void Register(Collider& c);    // active: followed and stepped
+    void Unregister(Collider& c);  // switched off, still in the physics world
+    void Forget(Collider& c);      // gone from the physics world
     uint32_t NewGroup() { return nextGroup_++; }
 
 private:
@@ -43,7 +44,8 @@ private:
     void Dispatch();
 
     PhysicsWorld physics_;
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // active colliders, in the order they came
+    std::vector<Collider*> attached_;   // every collider holding an entry, active or not
     uint32_t nextGroup_ = 1;
 };
 

@@ -232,13 +232,14 @@ TEST(Physics_Bridge, CharacterControllerMovesItsObjectAndReshapes) {
     ground.AddComponent<BoxCollider>().SetSize({40, 1, 40});
     GameObject& player = s.Make("player", {0, 0.05f, 0});
     player.layer = 8;
+    // Its own part, made before the controller: it must never be in the way.
+    GameObject& hitBox = s.Make("hitbox", {0, 1, 0.2f}, &player.transform());
+    hitBox.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
     auto& cc = player.AddComponent<CharacterController>();
     cc.SetCenter({0, 0.9f, 0});
     cc.SetHeight(1.8f);
     cc.SetRadius(0.3f);
     cc.SetSkinWidth(0.02f);
-    GameObject& hitBox = s.Make("hitbox", {0, 1, 0.2f}, &player.transform());
-    hitBox.AddComponent<BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});  // its own part: never in the way
     cc.Move({0, -0.1f, 0});
     EXPECT_TRUE(cc.isGrounded());
     EXPECT_NEAR(player.transform().position().y, 0.02f, 2e-3f);
