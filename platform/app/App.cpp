@@ -1,6 +1,8 @@
 #include "platform/app/App.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <csignal>
 
 #include <spdlog/spdlog.h>
@@ -8,6 +10,7 @@
 #include "platform/app/EngineSystems.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/data/DataPaths.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/ProfileDir.h"
 #include "platform/store/Store.h"
@@ -69,6 +72,20 @@ void App::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::mov
 
 Store& App::store() { return world_.GetSystem<StoreSystem>()->store(); }
 
+void App::TakeScreenshotOnKey() {
+    auto* input = world_.GetSystem<InputSystem>();
+    if (!input || !input->input().GetKeyDown("F12")) return;
+    std::error_code ec;
+    auto folder = profileDir_ / "screenshots";
+    std::filesystem::create_directories(folder, ec);
+    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char name[64];
+    std::strftime(name, sizeof name, "orvane-%Y%m%d-%H%M%S.png", &utc);
+    renderer_->RequestScreenshot((folder / name).string());
+}
+
 void App::RequestQuit(int exitCode) {
     gQuitCode = exitCode;
     gQuit = true;
@@ -82,6 +99,7 @@ int App::Run(const std::function<bool()>& stop) {
         world_.Frame(backend_->FrameSeconds());
         bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
         if (last && renderer_ && !config_.screenshot.empty()) renderer_->RequestScreenshot(config_.screenshot);
+        if (renderer_) TakeScreenshotOnKey();
         if (backend_->HasWindow()) {
             world_.Render();
             backend_->Present();

@@ -50,6 +50,8 @@ public:
     void Shutdown();
 
 private:
+    void TakeScreenshotOnKey();  // F12: a PNG into <profile>/screenshots
+
     AppConfig config_;
     std::filesystem::path profileDir_;
     // Torn down in reverse: the world first, then the renderer its render system points at, then
