@@ -44,7 +44,9 @@ GameController::GameController() {
     (void)registered;
 }
 
-GameController* GameController::Instance() { return platform::Instance<GameController>::Get(); }
+GameController* GameController::Instance() {
+    return platform::Instance<GameController>::Get();
+}
 
 void GameController::Awake() {
     // Findable from here on: the analytics call below reads the mission number back through Instance.
@@ -76,7 +78,8 @@ void GameController::Awake() {
                       missionNo, missions.size());
     }
 
-    if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
+    if (platform::Prefs::GetInt("Tutorial", 0) != 0)
+        SetIsTutorialCompleted(true);
     SetIsHeliMissionCompleted(platform::Prefs::GetInt("StartHeliMission", 0) != 0);
     AdsManager::CustomEvent(missionNo <= kAssaultMissionCount ? "Start_Assulat" : "Start_Sniper");
 }
@@ -86,18 +89,24 @@ void GameController::Start() {
         missionHandler->gameObject().SetActive(true);
         missionHandler->StartGame();
     }
-    if (SoundController* sound = SoundController::Instance()) sound->PlayMusic(SoundController::SoundType::GamePlay);
+    if (SoundController* sound = SoundController::Instance())
+        sound->PlayMusic(SoundController::SoundType::GamePlay);
     CheckBanner();
     Invoke("CheckBanner", kBannerRecheckDelay);
 }
 
-void GameController::OnMissionCompleted() { RequestEnd(true); }
+void GameController::OnMissionCompleted() {
+    RequestEnd(true);
+}
 
-void GameController::OnMissionFailed() { RequestEnd(false); }
+void GameController::OnMissionFailed() {
+    RequestEnd(false);
+}
 
 void GameController::RequestEnd(bool isComplete) {
     // A mission that was won cannot then be lost, nor a lost one won.
-    if (IsGameEnd) return;
+    if (IsGameEnd)
+        return;
     IsGameEnd = true;
     StartRoutine("MissionOver", MissionOver(isComplete));
 }
@@ -107,7 +116,8 @@ platform::Routine GameController::MissionOver(bool isComplete) {
         inputControl->ControlsPaused();
     else
         spdlog::debug("GameController: no input control registered; nothing to pause");
-    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Intro);
+    if (gameplayUI)
+        gameplayUI->ActiveUI(GamePlayUI::Type::Intro);
 
     if (Generic* generic = Generic::Instance()) {
         int kills = missionHandler ? missionHandler->KillCount() : 0;
@@ -118,20 +128,25 @@ platform::Routine GameController::MissionOver(bool isComplete) {
     }
 
     co_await platform::Wait(isComplete ? kSuccessCloseDelay : kFailureCloseDelay);
-    if (gameplayUI) gameplayUI->ActiveUI(isComplete ? GamePlayUI::Type::MissionComplete : GamePlayUI::Type::MissionFail);
+    if (gameplayUI)
+        gameplayUI->ActiveUI(isComplete ? GamePlayUI::Type::MissionComplete : GamePlayUI::Type::MissionFail);
 }
 
 void GameController::WaitForMissionEnd() {
-    if (IsGameEnd || !goingToDie) return;
-    if (goingToDie->gameObject().activeInHierarchy()) return;
+    if (IsGameEnd || !goingToDie)
+        return;
+    if (goingToDie->gameObject().activeInHierarchy())
+        return;
     goingToDie->gameObject().SetActive(true);
 }
 
 void GameController::StartGame() {
-    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Player);
+    if (gameplayUI)
+        gameplayUI->ActiveUI(GamePlayUI::Type::Player);
     // A double tap on the briefing card, a fly-in after a skydive and a skip can each call this again;
     // restarting the tutorial or asking for the weapon twice would be wrong.
-    if (gameStarted_) return;
+    if (gameStarted_)
+        return;
     gameStarted_ = true;
     if (IsTutorialCompleted()) {
         if (auto* inventory = Inventory::InventorySystem::Instance())
@@ -146,20 +161,27 @@ void GameController::StartGame() {
 }
 
 void GameController::TutorialCompleted(GameTutorial::StepType type) {
-    if (IsTutorialCompleted() || !gameTutorial) return;
-    if (gameTutorial->currentType == type) gameTutorial->NextStep();
+    if (IsTutorialCompleted() || !gameTutorial)
+        return;
+    if (gameTutorial->currentType == type)
+        gameTutorial->NextStep();
 }
 
 bool GameController::IsTutorialCompleted() const {
-    if (missionNo == kFirstAssaultMission) return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
-    if (missionNo == kFirstSniperMission) return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
+    if (missionNo == kFirstAssaultMission)
+        return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
+    if (missionNo == kFirstSniperMission)
+        return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
     return true;
 }
 
 void GameController::SetIsTutorialCompleted(bool value) {
-    if (!value) return;
-    if (missionNo == kFirstSniperMission) platform::Prefs::SetInt(kSniperTutorialKey, 1);
-    if (missionNo == kFirstAssaultMission) platform::Prefs::SetInt(kAssaultTutorialKey, 1);
+    if (!value)
+        return;
+    if (missionNo == kFirstSniperMission)
+        platform::Prefs::SetInt(kSniperTutorialKey, 1);
+    if (missionNo == kFirstAssaultMission)
+        platform::Prefs::SetInt(kAssaultTutorialKey, 1);
 }
 
 void GameController::SetIsHeliMissionCompleted(bool value) {
@@ -167,10 +189,13 @@ void GameController::SetIsHeliMissionCompleted(bool value) {
 }
 
 void GameController::OnWaveIndex(int index) {
-    if (WaveIndex.HasSubscribers()) WaveIndex.Raise(index);
+    if (WaveIndex.HasSubscribers())
+        WaveIndex.Raise(index);
 }
 
-void GameController::CheckBanner() { AdsManager::CheckBanner(); }
+void GameController::CheckBanner() {
+    AdsManager::CheckBanner();
+}
 
 void GameController::Describe(platform::Fields& f) {
     f.Field("mainPlayer", mainPlayer);

@@ -66,8 +66,8 @@ public:
     platform::Ref<platform::GameObject> mainCamera;  // the camera rig; its first child is the camera
     Enum::GameType gameType = Enum::GameType::Assualt;
     Enum::InventoryType iv_Type = Enum::InventoryType::None;  // weapon last put in a quick slot
-    int missionNo = 1;      // running number: the mission's No, + 20 in the sniper campaign
-    double startTime = 0;   // game clock when the scene opened, seconds
+    int missionNo = 1;       // running number: the mission's No, + 20 in the sniper campaign
+    double startTime = 0;    // game clock when the scene opened, seconds
     bool IsGameEnd = false;  // a mission end was requested; never cleared
     platform::Ref<GoingToDie> goingToDie;
     platform::Ref<InputControl> inputControl;  // registers itself
@@ -75,7 +75,7 @@ public:
     platform::Ref<GameTutorial> gameTutorial;  // registers itself
     platform::Ref<OffScreenIndicator> offScreenIndicator;
     std::vector<platform::Ref<Missions::MissionHandler>> missions;  // index missionNo - 1
-    platform::Ref<Missions::MissionHandler> missionHandler;  // null when the data has no handler
+    platform::Ref<Missions::MissionHandler> missionHandler;         // null when the data has no handler
     platform::Ref<GameBox> gameBox;
 
     // How many sniper missions follow the assault ones in `missions`.

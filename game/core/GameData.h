@@ -27,10 +27,10 @@ public:
         float musicVolume = 1;       // 0..1
         bool isSoundsON = true;
         bool isMusicON = true;
-        std::string SoundOnIcon;     // sprite names for the sound button
+        std::string SoundOnIcon;  // sprite names for the sound button
         std::string SoundOffIcon;
-        int totalMissions = 1;       // number of assault missions, >= 1
-        int unlockedMission = 1;     // highest playable assault mission; reloaded from the store
+        int totalMissions = 1;    // number of assault missions, >= 1
+        int unlockedMission = 1;  // highest playable assault mission; reloaded from the store
         // The mission picked on the selection screen. Until one is picked it reads as the default
         // record (mission 1), so a gameplay scene opened directly still has a mission to run.
         MissionDetail::Mission selectedMission;
@@ -68,7 +68,9 @@ public:
     float MusicVolume() const { return detail.musicVolume; }
     void SetMusicVolume(float v) { detail.musicVolume = v; }
     // The icon the sound button shows: the "off" icon while sound is on (it offers to turn it off).
-    const std::string& getSoundIcon(bool isOn) const { return isOn ? detail.SoundOffIcon : detail.SoundOnIcon; }
+    const std::string& getSoundIcon(bool isOn) const {
+        return isOn ? detail.SoundOffIcon : detail.SoundOnIcon;
+    }
 
     void Describe(platform::Fields& f);
 

@@ -28,10 +28,13 @@ Generic::Generic() {
 
 Generic::~Generic() = default;
 
-Generic* Generic::Instance() { return platform::Instance<Generic>::Get(); }
+Generic* Generic::Instance() {
+    return platform::Instance<Generic>::Get();
+}
 
 int Generic::Cash() {
-    if (tempCash == 0) tempCash = platform::Prefs::GetInt(kCash, kDefaultCash);
+    if (tempCash == 0)
+        tempCash = platform::Prefs::GetInt(kCash, kDefaultCash);
     return tempCash;
 }
 
@@ -41,7 +44,8 @@ void Generic::SetCash(int value) {
 }
 
 int Generic::Xp() {
-    if (tempXp == 0) tempXp = platform::Prefs::GetInt(kXp, kDefaultXp);
+    if (tempXp == 0)
+        tempXp = platform::Prefs::GetInt(kXp, kDefaultXp);
     return tempXp;
 }
 
@@ -86,7 +90,8 @@ void Generic::Awake() {
 }
 
 void Generic::Start() {
-    if (claimed_) gameData.SetUnlockedMission();
+    if (claimed_)
+        gameData.SetUnlockedMission();
 }
 
 void Generic::Describe(platform::Fields& f) {

@@ -8,7 +8,8 @@ namespace Orvane::Statistics {
 
 std::string KeyOf(Type type) {
     for (const auto& [name, value] : platform::EnumTable<Type>::Names())
-        if (value == static_cast<int>(type)) return name;
+        if (value == static_cast<int>(type))
+            return name;
     return std::to_string(static_cast<int>(type));
 }
 
@@ -20,7 +21,9 @@ void StatsData::AddValue(int value) {
     platform::Prefs::SetInt(key, current);
 }
 
-void StatsData::SetValue() { current = platform::Prefs::GetInt(KeyOf(type), 0); }
+void StatsData::SetValue() {
+    current = platform::Prefs::GetInt(KeyOf(type), 0);
+}
 
 void StatsData::Describe(platform::Fields& f) {
     f.Field("Title", Title);

@@ -41,6 +41,8 @@ public:
 
 }  // namespace Orvane::Statistics
 
-ORVANE_ENUM_NAMES(Orvane::Statistics::Type, "Statistics.Type",
-                  {{"EnemyKill", 0}, {"BombPlant", 1}, {"BombDefuse", 2}, {"RescueMission", 3}, {"SurvivalTime", 4}});
-ORVANE_ENUM_NAMES(Orvane::Statistics::TextType, "Statistics.TextType", {{"None", 0}, {"String", 1}, {"Time", 2}});
+ORVANE_ENUM_NAMES(
+    Orvane::Statistics::Type, "Statistics.Type",
+    {{"EnemyKill", 0}, {"BombPlant", 1}, {"BombDefuse", 2}, {"RescueMission", 3}, {"SurvivalTime", 4}});
+ORVANE_ENUM_NAMES(Orvane::Statistics::TextType, "Statistics.TextType",
+                  {{"None", 0}, {"String", 1}, {"Time", 2}});

@@ -5,7 +5,8 @@
 namespace Orvane::Inventory {
 
 void PlayerInventoryAction::OnEnable() {
-    if (GameController* gc = GameController::Instance()) gc->ivAction = this;
+    if (GameController* gc = GameController::Instance())
+        gc->ivAction = this;
 }
 
 }  // namespace Orvane::Inventory

@@ -5,7 +5,9 @@
 
 namespace Orvane::Achievements {
 
-AchievementsManager* AchievementsManager::Instance() { return platform::Instance<AchievementsManager>::Get(); }
+AchievementsManager* AchievementsManager::Instance() {
+    return platform::Instance<AchievementsManager>::Get();
+}
 
 void AchievementsManager::UpdateAchievements(Type type, int amount) {
     int& p = progress_[type];

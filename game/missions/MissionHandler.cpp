@@ -18,7 +18,7 @@ namespace Orvane::Missions {
 
 namespace {
 constexpr float kAutoCompleteDelay = 10.0f;  // seconds after the last wave
-constexpr float kBombPlantTime = 60.0f;      // seconds; the box text says 45, the countdown has always been 60
+constexpr float kBombPlantTime = 60.0f;  // seconds; the box text says 45, the countdown has always been 60
 }  // namespace
 
 void MissionHandler::WaveEnemy::Describe(platform::Fields& f) {
@@ -36,7 +36,9 @@ void MissionHandler::Wave::Describe(platform::Fields& f) {
     f.Field("waveEnemies", waveEnemies);
 }
 
-MissionHandler::MissionHandler() { Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission); }
+MissionHandler::MissionHandler() {
+    Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission);
+}
 
 void MissionHandler::Describe(platform::Fields& f) {
     f.Field("indicator", indicator);
@@ -70,7 +72,8 @@ void MissionHandler::SetPlayer(platform::GameObject& player, platform::GameObjec
         camRotation = cam->rotation();
     }
     rig.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    if (cam) cam->SetPositionAndRotation(camPosition, camRotation);
+    if (cam)
+        cam->SetPositionAndRotation(camPosition, camRotation);
 }
 
 void MissionHandler::StartGame() {
@@ -82,7 +85,8 @@ void MissionHandler::StartGame() {
     maxWaves = static_cast<int>(waves.size());
     GameController* gc = GameController::Instance();
     UI = gc ? gc->gameplayUI : platform::Ref<GamePlayUI>();
-    if (UI) UI->ShowEnemyKill(0, totalEnemies);
+    if (UI)
+        UI->ShowEnemyKill(0, totalEnemies);
     ShowNext();
 }
 
@@ -93,7 +97,8 @@ int MissionHandler::getMissionEnemies() const {
 }
 
 void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
-    if (enemy) AIList.emplace_back(enemy);
+    if (enemy)
+        AIList.emplace_back(enemy);
 }
 
 bool MissionHandler::TutorialDone() const {
@@ -104,17 +109,20 @@ bool MissionHandler::TutorialDone() const {
 void MissionHandler::ShowNext() {
     waitingForMarker = false;
     GameController* gc = GameController::Instance();
-    if (gc) gc->OnWaveIndex(currentWave);
+    if (gc)
+        gc->OnWaveIndex(currentWave);
 
     if (currentWave >= maxWaves) {
         if (!waves.empty()) {
             WaveType last = waves.back().currentType;
             if (last == WaveType::Simple || last == WaveType::Sniper || last == WaveType::RPG) {
-                if (UI) UI->ShowMessage("Well Done ", " Freind  reached for your help in SUV", false);
+                if (UI)
+                    UI->ShowMessage("Well Done ", " Freind  reached for your help in SUV", false);
                 RescueVehicle();
             }
         }
-        if (indicator) indicator->SetActive(false);
+        if (indicator)
+            indicator->SetActive(false);
         Invoke("AutoCompleteMission", kAutoCompleteDelay);
         return;
     }
@@ -126,15 +134,18 @@ void MissionHandler::ShowNext() {
         case WaveType::Simple:
             nextWaveCount += count;
             ShowWaveEnemy();
-            if (currentWave > 0 && UI) UI->ShowMessage("next", "move to target point", true);
+            if (currentWave > 0 && UI)
+                UI->ShowMessage("next", "move to target point", true);
             break;
         case WaveType::BombPlant:
-            ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ", Enum::InventoryType::Bomb);
+            ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ",
+                    Enum::InventoryType::Bomb);
             if (UI) {
                 GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
                 UI->StartTimer(kBombPlantTime);
             } else {
-                spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run", gameObject().name);
+                spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run",
+                             gameObject().name);
             }
             break;
         case WaveType::BombDefuse:
@@ -143,23 +154,26 @@ void MissionHandler::ShowNext() {
                     Enum::InventoryType::DefuseKit);
             break;
         case WaveType::Hostage:
-            if (UI) UI->ShowMessage("Hostage", " Rescue civilian before time out..", true);
+            if (UI)
+                UI->ShowMessage("Hostage", " Rescue civilian before time out..", true);
             break;
         case WaveType::Escape:
             break;
         case WaveType::Sniper:
-            if (UI) UI->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
+            if (UI)
+                UI->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
             nextWaveCount += count;
             ActivateWaveEnemies(wave);
             break;
         case WaveType::RPG:
-            if (UI) UI->ShowMessage("Rocket", "Kill Rocket launcher Enemy Befor you reach at target point", true);
+            if (UI)
+                UI->ShowMessage("Rocket", "Kill Rocket launcher Enemy Befor you reach at target point", true);
             nextWaveCount += count;
             ActivateWaveEnemies(wave);
             break;
         case WaveType::DestroyHeli:
-            ShowBox("PICK ROCKET LAUNCHER", "PICK ROCKET LAUNCHER", "Pick Rocket Launcher and destroy enemy Helicopter",
-                    Enum::InventoryType::RPG);
+            ShowBox("PICK ROCKET LAUNCHER", "PICK ROCKET LAUNCHER",
+                    "Pick Rocket Launcher and destroy enemy Helicopter", Enum::InventoryType::RPG);
             nextWaveCount += count;
             ActivateWaveEnemies(wave);
             break;
@@ -167,19 +181,22 @@ void MissionHandler::ShowNext() {
     // Starting the bomb countdown while another one runs reports Next to us at once, which starts
     // this same wave again from inside StartTimer; that inner call has finished the wave, and doing
     // the steps below a second time would skip the wave after it.
-    if (currentWave != index) return;
+    if (currentWave != index)
+        return;
     ShowWaveIndicator(wave.indicatorPoint);
     RescueVehicle();
     currentWave += 1;
 }
 
-void MissionHandler::ShowBox(const char* topBar, const char* title, const char* detail, Enum::InventoryType iconType) {
+void MissionHandler::ShowBox(const char* topBar, const char* title, const char* detail,
+                             Enum::InventoryType iconType) {
     parameters = GameBox::Parameters{};
     parameters.TopBar = topBar;
     parameters.Title = title;
     parameters.Detail = detail;
     if (Generic* generic = Generic::Instance(); generic && generic->ivDetail)
-        if (Inventory::Details* d = generic->ivDetail->getCurrentDetail(iconType)) parameters.Icon = d->ivSprite;
+        if (Inventory::Details* d = generic->ivDetail->getCurrentDetail(iconType))
+            parameters.Icon = d->ivSprite;
     GameController* gc = GameController::Instance();
     if (gc && gc->gameBox)
         gc->gameBox->Show(parameters);
@@ -189,7 +206,8 @@ void MissionHandler::ShowBox(const char* topBar, const char* title, const char* 
 
 void MissionHandler::ActivateWaveEnemies(const Wave& wave) {
     for (const WaveEnemy& e : wave.waveEnemies)
-        if (e.enemyObject) e.enemyObject->SetActive(true);
+        if (e.enemyObject)
+            e.enemyObject->SetActive(true);
 }
 
 void MissionHandler::ShowWaveEnemy() {
@@ -198,21 +216,24 @@ void MissionHandler::ShowWaveEnemy() {
     for (size_t i = 0; i < wave.waveEnemies.size(); ++i) {
         const WaveEnemy& e = wave.waveEnemies[i];
         platform::DataErrors errors;
-        platform::GameObject* enemy =
-            e.enemyPrefab.empty() ? nullptr : platform::SceneLoader::InstantiateTemplate(w, e.enemyPrefab, nullptr, errors);
+        platform::GameObject* enemy = e.enemyPrefab.empty() ? nullptr
+                                                            : platform::SceneLoader::InstantiateTemplate(
+                                                                  w, e.enemyPrefab, nullptr, errors);
         if (!enemy) {
-            spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"", gameObject().name,
-                          currentWave, i, e.enemyPrefab);
+            spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"",
+                          gameObject().name, currentWave, i, e.enemyPrefab);
             continue;
         }
-        if (e.spawnPoint) enemy->transform().SetPositionAndRotation(e.spawnPoint->position(), glm::quat(1, 0, 0, 0));
+        if (e.spawnPoint)
+            enemy->transform().SetPositionAndRotation(e.spawnPoint->position(), glm::quat(1, 0, 0, 0));
         if (TDKAI_Brain* brain = enemy->GetComponent<TDKAI_Brain>()) {
             platform::Transform* child =
                 wave.wayPointParent ? wave.wayPointParent->GetChild(static_cast<int>(i)) : nullptr;
             if (!child)
-                spdlog::warn("MissionHandler '{}': wave {} has no waypoint {}; that enemy roams", gameObject().name,
-                             currentWave, i);
-            brain->waypoint = child ? child->gameObject().transformRef() : platform::Ref<platform::Transform>();
+                spdlog::warn("MissionHandler '{}': wave {} has no waypoint {}; that enemy roams",
+                             gameObject().name, currentWave, i);
+            brain->waypoint =
+                child ? child->gameObject().transformRef() : platform::Ref<platform::Transform>();
             brain->waypointParent = wave.wayPointParent;
             brain->SetWaypointIndex(static_cast<int>(i));
         }
@@ -221,7 +242,8 @@ void MissionHandler::ShowWaveEnemy() {
 }
 
 void MissionHandler::ShowWaveIndicator(const platform::Ref<platform::Transform>& target) {
-    if (!indicator) return;
+    if (!indicator)
+        return;
     if (target) {
         indicator->transform().SetPosition(target->position());
         indicator->transform().SetLocalRotation(target->localRotation());
@@ -246,7 +268,8 @@ void MissionHandler::EnemyKilled() {
         else
             MoveToNextPoint();
     }
-    if (UI) UI->ShowEnemyKill(killedEnemies, totalEnemies);
+    if (UI)
+        UI->ShowEnemyKill(killedEnemies, totalEnemies);
     if (auto* achievements = Achievements::AchievementsManager::Instance())
         achievements->UpdateAchievements(Achievements::Type::EnemyKill, 1);
     AlertFirends();
@@ -255,24 +278,29 @@ void MissionHandler::EnemyKilled() {
 void MissionHandler::AlertFirends() {
     std::erase_if(AIList, [](const platform::Ref<TDKAI_Brain>& b) { return !b; });
     for (const auto& brain : AIList)
-        if (brain && !brain->IsDestroying() && !brain->IsAlert()) brain->Alert();
+        if (brain && !brain->IsDestroying() && !brain->IsAlert())
+            brain->Alert();
 }
 
 void MissionHandler::MoveToNextPoint() {
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
+    if (GameController* gc = GameController::Instance())
+        gc->TutorialCompleted(GameTutorial::StepType::Fire);
     if (currentWave >= maxWaves) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
         return;
     }
-    if (UI) UI->ShowMessage("next", "move to target point", true);
+    if (UI)
+        UI->ShowMessage("next", "move to target point", true);
     ShowWaveIndicator(waves[static_cast<size_t>(currentWave)].indicatorPoint);
     waitingForMarker = true;
 }
 
 void MissionHandler::ReachedOnPoint() {
-    if (TutorialDone() && !waitingForMarker) return;
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Next);
+    if (TutorialDone() && !waitingForMarker)
+        return;
+    if (GameController* gc = GameController::Instance())
+        gc->TutorialCompleted(GameTutorial::StepType::Next);
     ShowNext();
 }
 
@@ -286,7 +314,8 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
         case GamePlayUI::TimerState::Completed:
             GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             AdsManager::CustomEvent("Bomb Planting Time Over");
-            if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
+            if (GameController* gc = GameController::Instance())
+                gc->OnMissionFailed();
             break;
         case GamePlayUI::TimerState::Normal:
         case GamePlayUI::TimerState::Continue:
@@ -296,7 +325,8 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
 
 void MissionHandler::AutoCompleteMission() {
     CancelInvoke("AutoCompleteMission");
-    if (GameController* gc = GameController::Instance()) gc->OnMissionCompleted();
+    if (GameController* gc = GameController::Instance())
+        gc->OnMissionCompleted();
     AdsManager::CustomEvent("AutoCompleted");
 }
 

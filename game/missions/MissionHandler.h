@@ -22,12 +22,21 @@ class MissionRescueVehicle;
 
 class MissionHandler : public platform::Component {
 public:
-    enum class WaveType { Simple = 0, BombPlant = 1, BombDefuse = 2, Hostage = 3, Escape = 4, Sniper = 5, RPG = 6, DestroyHeli = 7 };
+    enum class WaveType {
+        Simple = 0,
+        BombPlant = 1,
+        BombDefuse = 2,
+        Hostage = 3,
+        Escape = 4,
+        Sniper = 5,
+        RPG = 6,
+        DestroyHeli = 7
+    };
 
     struct WaveEnemy {
-        std::string name;                        // label only
+        std::string name;  // label only
         platform::Ref<platform::Transform> spawnPoint;
-        std::string enemyPrefab;                 // Simple waves: the enemy template to create
+        std::string enemyPrefab;                          // Simple waves: the enemy template to create
         platform::Ref<platform::GameObject> enemyObject;  // Sniper, RPG, DestroyHeli: placed, inactive
         void Describe(platform::Fields& f);
     };
@@ -91,10 +100,10 @@ private:
     void AlertFirends();
     bool TutorialDone() const;
 
-    int killedEnemies = 0;   // kills so far in this mission
-    int totalEnemies = 0;    // sum of the enemy counts of every wave
-    int currentWave = 0;     // index of the next wave to start
-    int nextWaveCount = 0;   // kills needed before the next wave may start
+    int killedEnemies = 0;  // kills so far in this mission
+    int totalEnemies = 0;   // sum of the enemy counts of every wave
+    int currentWave = 0;    // index of the next wave to start
+    int nextWaveCount = 0;  // kills needed before the next wave may start
     int maxWaves = 1;
     // The tutorial sent the player to the marker for the next wave; arriving there starts it even
     // when the tutorial's last step was completed on the way.
@@ -107,5 +116,11 @@ private:
 }  // namespace Orvane::Missions
 
 ORVANE_ENUM_NAMES(Orvane::Missions::MissionHandler::WaveType, "MissionHandler.WaveType",
-                  {{"Simple", 0}, {"BombPlant", 1}, {"BombDefuse", 2}, {"Hostage", 3}, {"Escape", 4}, {"Sniper", 5},
-                   {"RPG", 6}, {"DestroyHeli", 7}});
+                  {{"Simple", 0},
+                   {"BombPlant", 1},
+                   {"BombDefuse", 2},
+                   {"Hostage", 3},
+                   {"Escape", 4},
+                   {"Sniper", 5},
+                   {"RPG", 6},
+                   {"DestroyHeli", 7}});

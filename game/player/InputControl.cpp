@@ -3,7 +3,10 @@
 #include "game/core/GameController.h"
 
 void InputControl::Awake() {
-    if (auto* gc = Orvane::GameController::Instance()) gc->inputControl = this;
+    if (auto* gc = Orvane::GameController::Instance())
+        gc->inputControl = this;
 }
 
-void InputControl::ControlsPaused() { paused_ = true; }
+void InputControl::ControlsPaused() {
+    paused_ = true;
+}

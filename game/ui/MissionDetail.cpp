@@ -14,4 +14,6 @@ void MissionDetail::Mission::Describe(platform::Fields& f) {
     f.Field("IsUnLocked", IsUnLocked);
 }
 
-void MissionDetail::Describe(platform::Fields& f) { f.Field("mission", mission); }
+void MissionDetail::Describe(platform::Fields& f) {
+    f.Field("mission", mission);
+}

@@ -15,15 +15,15 @@ public:
     // The mission record the whole game reads as the selected mission: copied by value into the game
     // data, so it outlives the menu scene that carried the button.
     struct Mission {
-        int No = 1;                  // mission number within its campaign, >= 1
+        int No = 1;  // mission number within its campaign, >= 1
         std::string Title = "Mission";
         std::string Detail;
-        int Cash = 500;              // cash reward
-        int Xp = 100;                // experience reward
-        int Enemy = 5;               // enemy count shown on the result screens
-        double Time = 300.0;         // reference time, seconds
+        int Cash = 500;       // cash reward
+        int Xp = 100;         // experience reward
+        int Enemy = 5;        // enemy count shown on the result screens
+        double Time = 300.0;  // reference time, seconds
         Orvane::Enum::InventoryType Gun = Orvane::Enum::InventoryType::Pistol;  // the mission's featured gun
-        bool IsUnLocked = false;     // derived when the button becomes active
+        bool IsUnLocked = false;  // derived when the button becomes active
 
         void Describe(platform::Fields& f);
     };

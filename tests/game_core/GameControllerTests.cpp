@@ -69,7 +69,8 @@ struct Scene {
             generic->gameData.gameStats.push_back(s);
         }
         generic->gameData.gameType = o.campaign;
-        if (o.missionNo > 0) generic->gameData.detail.selectedMission.No = o.missionNo;
+        if (o.missionNo > 0)
+            generic->gameData.detail.selectedMission.No = o.missionNo;
 
         world.BeginLoadBatch();
         platform::GameObject& player = world.Create("player");
@@ -91,7 +92,8 @@ struct Scene {
         tutorial = &world.Create("tutorial").AddComponent<GameTutorial>();
         for (Step s : o.assaultSteps) tutorial->steps.push_back({"step", s});
         for (Step s : o.sniperSteps) tutorial->sniperSteps.push_back({"step", s});
-        if (o.withInput) input = &world.Create("input").AddComponent<InputControl>();
+        if (o.withInput)
+            input = &world.Create("input").AddComponent<InputControl>();
         inventory = &world.Create("inventory").AddComponent<Orvane::Inventory::InventorySystem>();
         platform::GameObject& reviveObj = world.Create("revive");
         reviveObj.SetActive(false);
@@ -103,7 +105,8 @@ struct Scene {
 
     void Run(double seconds, float step = 0.05f) {
         double end = world.time().time + seconds;
-        while (world.time().time + 1e-9 < end) world.Frame(static_cast<float>(std::min<double>(step, end - world.time().time)));
+        while (world.time().time + 1e-9 < end)
+            world.Frame(static_cast<float>(std::min<double>(step, end - world.time().time)));
     }
 };
 
@@ -116,8 +119,9 @@ TEST(GameController, RunningNumberPicksTheHandlerAndTheStartEvent) {
         int missionNo;
         const char* event;
     };
-    for (const Case& c : {Case{GameType::Assualt, 1, 1, "Start_Assulat"}, Case{GameType::Assualt, 20, 20, "Start_Assulat"},
-                          Case{GameType::Sniper, 1, 21, "Start_Sniper"}, Case{GameType::Sniper, 10, 30, "Start_Sniper"}}) {
+    for (const Case& c :
+         {Case{GameType::Assualt, 1, 1, "Start_Assulat"}, Case{GameType::Assualt, 20, 20, "Start_Assulat"},
+          Case{GameType::Sniper, 1, 21, "Start_Sniper"}, Case{GameType::Sniper, 10, 30, "Start_Sniper"}}) {
         SCOPED_TRACE(c.missionNo);
         Scene s({.campaign = c.campaign, .missionNo = c.no});
         EXPECT_EQ(s.gc->missionNo, c.missionNo);
@@ -159,7 +163,8 @@ TEST(GameController, PlayerAndCameraStartAtTheHandlersStartPoint) {
     s.handlers[1]->playerStartTransform = start.transformRef();
     s.handlers[1]->SetPlayer(*s.gc->mainPlayer, rig);
     EXPECT_TRUE(platform::math::Approximately(s.gc->mainPlayer->transform().position(), {4, 0, -2}));
-    EXPECT_TRUE(platform::math::Approximately(s.gc->mainPlayer->transform().rotation(), platform::math::Euler(0, 90, 0)));
+    EXPECT_TRUE(platform::math::Approximately(s.gc->mainPlayer->transform().rotation(),
+                                              platform::math::Euler(0, 90, 0)));
     EXPECT_TRUE(platform::math::Approximately(rig.transform().position(), {4, 0, -2}));
     EXPECT_TRUE(platform::math::Approximately(rig.transform().localRotation(), glm::quat(1, 0, 0, 0)));
     // The camera keeps the pose it had with the rig turned: behind the player along the start's facing.
@@ -216,8 +221,9 @@ TEST(GameController, SniperTutorialCompletesUnderItsCrossedKey) {
 TEST(GameController, StartGameActsOncePerScene) {
     for (bool tutorialDone : {false, true}) {
         SCOPED_TRACE(tutorialDone);
-        Scene s({.missionNo = 1, .stored = tutorialDone ? std::map<std::string, int>{{"SniperTutorial", 1}}
-                                                        : std::map<std::string, int>{}});
+        Scene s({.missionNo = 1,
+                 .stored = tutorialDone ? std::map<std::string, int>{{"SniperTutorial", 1}}
+                                        : std::map<std::string, int>{}});
         s.gc->StartGame();
         s.gc->TutorialCompleted(Step::Controls);
         s.hud->ActiveUI(HudType::Intro);
@@ -236,7 +242,8 @@ TEST(GameController, OnlyTheFirstEndRequestCounts) {
         double closeAfter;  // seconds from the request to the result screen
         HudType result;
     };
-    for (const Case& c : {Case{true, 1.0, HudType::MissionComplete}, Case{false, 1.5, HudType::MissionFail}}) {
+    for (const Case& c :
+         {Case{true, 1.0, HudType::MissionComplete}, Case{false, 1.5, HudType::MissionFail}}) {
         SCOPED_TRACE(c.firstIsSuccess);
         Scene s({.missionNo = 3});
         c.firstIsSuccess ? s.gc->OnMissionCompleted() : s.gc->OnMissionFailed();
@@ -316,7 +323,8 @@ TEST(GameController, HelicopterFlagIsWrittenBackAsZeroOrOne) {
         std::map<std::string, int> stored;
         int expected;
     };
-    for (const Case& c : {Case{{}, 0}, Case{{{"StartHeliMission", 1}}, 1}, Case{{{"StartHeliMission", 5}}, 1}}) {
+    for (const Case& c :
+         {Case{{}, 0}, Case{{{"StartHeliMission", 1}}, 1}, Case{{{"StartHeliMission", 5}}, 1}}) {
         Scene s({.missionNo = 2, .stored = c.stored});
         EXPECT_TRUE(Prefs::HasKey("StartHeliMission"));
         EXPECT_EQ(Prefs::GetInt("StartHeliMission", -1), c.expected);

@@ -43,8 +43,10 @@ struct LoadedScene {
         state.gameData.gameType = campaign;
         state.gameData.detail.selectedMission.No = no;
         platform::SceneDocument doc;
-        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors)) return;
-        if (platform::SceneLoader::Instantiate(world, doc, errors).empty()) return;
+        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors))
+            return;
+        if (platform::SceneLoader::Instantiate(world, doc, errors).empty())
+            return;
         world.Frame(0.02f);
         world.Frame(0.02f);
         gc = GameController::Instance();
@@ -52,7 +54,8 @@ struct LoadedScene {
     std::vector<TDKAI_Brain*> Alive() {
         std::vector<TDKAI_Brain*> out;
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
-            if (!b->IsDead()) out.push_back(b);
+            if (!b->IsDead())
+                out.push_back(b);
         return out;
     }
 };
@@ -64,13 +67,16 @@ std::string Errors(const platform::DataErrors& errors) {
 }
 
 bool EndsTheMissionItself(WaveType t) {
-    return t == WaveType::Hostage || t == WaveType::BombDefuse || t == WaveType::Escape || t == WaveType::DestroyHeli;
+    return t == WaveType::Hostage || t == WaveType::BombDefuse || t == WaveType::Escape ||
+           t == WaveType::DestroyHeli;
 }
 // Waves with nobody to shoot whose own component ends the mission (rescue, defuse, the escape).
 bool WaitsForItsObjective(WaveType t) {
     return t == WaveType::Hostage || t == WaveType::BombDefuse || t == WaveType::Escape;
 }
-bool PlacedEnemies(WaveType t) { return t == WaveType::Sniper || t == WaveType::RPG || t == WaveType::DestroyHeli; }
+bool PlacedEnemies(WaveType t) {
+    return t == WaveType::Sniper || t == WaveType::RPG || t == WaveType::DestroyHeli;
+}
 
 }  // namespace
 
@@ -79,7 +85,8 @@ TEST(GameplayScene, EveryRunningNumberHasAValidHandler) {
     ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
     ASSERT_NE(s.gc, nullptr);
     ASSERT_EQ(s.gc->missions.size(), 30u);
-    EXPECT_TRUE(s.gc->mainPlayer && s.gc->mainCamera && s.gc->gameBox && s.gc->goingToDie && s.gc->offScreenIndicator);
+    EXPECT_TRUE(s.gc->mainPlayer && s.gc->mainCamera && s.gc->gameBox && s.gc->goingToDie &&
+                s.gc->offScreenIndicator);
     EXPECT_TRUE(s.gc->gameplayUI && s.gc->inputControl && s.gc->gameTutorial && s.gc->ivAction);
     EXPECT_FALSE(s.gc->goingToDie->gameObject().activeSelf());
     for (size_t m = 0; m < s.gc->missions.size(); ++m) {
@@ -128,8 +135,10 @@ TEST(GameplayScene, AssaultMissionsGrowHarder) {
         enemies.push_back(h->getMissionEnemies());
         waves.push_back(static_cast<int>(h->waves.size()));
         for (const auto& w : h->waves) {
-            if (w.currentType != WaveType::Simple && !firstSpecialMission) firstSpecialMission = m + 1;
-            if (std::find(firstSeenTypes.begin(), firstSeenTypes.end(), w.currentType) == firstSeenTypes.end())
+            if (w.currentType != WaveType::Simple && !firstSpecialMission)
+                firstSpecialMission = m + 1;
+            if (std::find(firstSeenTypes.begin(), firstSeenTypes.end(), w.currentType) ==
+                firstSeenTypes.end())
                 firstSeenTypes.push_back(w.currentType);
         }
     }
@@ -145,7 +154,8 @@ TEST(GameplayScene, AssaultMissionsGrowHarder) {
     EXPECT_LT(sum(enemies, 10, 15), sum(enemies, 15, 20));
     EXPECT_GE(firstSpecialMission, 5);
     for (WaveType t : {WaveType::BombPlant, WaveType::Hostage, WaveType::Sniper, WaveType::RPG})
-        EXPECT_NE(std::find(firstSeenTypes.begin(), firstSeenTypes.end(), t), firstSeenTypes.end()) << static_cast<int>(t);
+        EXPECT_NE(std::find(firstSeenTypes.begin(), firstSeenTypes.end(), t), firstSeenTypes.end())
+            << static_cast<int>(t);
 }
 
 TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {

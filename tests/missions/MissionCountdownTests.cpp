@@ -42,7 +42,8 @@ TEST(MissionCountdown, StopAndReplacementAreReported) {
         bool replace;  // start another countdown instead of stopping
         std::vector<TS> expected;
     };
-    for (const Case& c : {Case{false, {TS::Continue, TS::Stop}}, Case{true, {TS::Continue, TS::Next, TS::Continue}}}) {
+    for (const Case& c :
+         {Case{false, {TS::Continue, TS::Stop}}, Case{true, {TS::Continue, TS::Next, TS::Continue}}}) {
         SCOPED_TRACE(c.replace);
         MissionScene s({.waves = {{WaveType::Simple, 1}}});
         Listener l;
@@ -59,7 +60,8 @@ TEST(MissionCountdown, StopAndReplacementAreReported) {
         EXPECT_EQ(l.heard, c.expected);
         s.Run(6);  // one countdown only: the replaced one never reports
         std::vector<TS> after = c.expected;
-        if (c.replace) after.push_back(TS::Completed);
+        if (c.replace)
+            after.push_back(TS::Completed);
         EXPECT_EQ(l.heard, after);
     }
 }
@@ -80,8 +82,10 @@ TEST(MissionCountdown, TimerTextShowsMinutesAndCutSeconds) {
         const char* text;
         bool visible;
     };
-    for (const Case& c : {Case{75.9f, "01 : 15", true}, Case{60, "01 : 00", true}, Case{0.9996f, "00 : 01", true}, Case{1.9994f, "00 : 01", true},
-                          Case{3725, "02 : 05", true}, Case{0, "00 : 00", false}, Case{-0.3f, "00 : 00", false}}) {
+    for (const Case& c :
+         {Case{75.9f, "01 : 15", true}, Case{60, "01 : 00", true}, Case{0.9996f, "00 : 01", true},
+          Case{1.9994f, "00 : 01", true}, Case{3725, "02 : 05", true}, Case{0, "00 : 00", false},
+          Case{-0.3f, "00 : 00", false}}) {
         s.hud->ShowTimerText(c.seconds);
         EXPECT_EQ(s.hud->timerText(), c.text) << c.seconds;
         EXPECT_EQ(s.hud->timerVisible(), c.visible) << c.seconds;

@@ -10,7 +10,9 @@ using platform::Prefs;
 using HudType = GamePlayUI::Type;
 
 namespace {
-bool At(const platform::GameObject& o, const glm::vec3& p) { return platform::math::Approximately(o.transform().position(), p); }
+bool At(const platform::GameObject& o, const glm::vec3& p) {
+    return platform::math::Approximately(o.transform().position(), p);
+}
 }  // namespace
 
 TEST(MissionHandler, KillWavesLeadToTheBombPlantCountdown) {
@@ -68,7 +70,7 @@ TEST(MissionHandler, PlantingTheBombStopsTheCountdownAndStartsTheNextWave) {
     MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::BombPlant}, {WaveType::Simple, 2}}});
     s.Kill(1);
     s.Run(20);
-    s.hud->StopTimer();  // the bomb controller's plant
+    s.hud->StopTimer();    // the bomb controller's plant
     s.world.Frame(0.02f);  // the countdown notices the stop at its next check
     s.world.Frame(0.02f);
     EXPECT_EQ(s.handler->currentWaveIndex(), 3);
@@ -136,7 +138,8 @@ TEST(MissionHandler, RescueVehicleSetsOffOnceAtTheConfiguredMoment) {
     };
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.onLastWaveRescue);
-        MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 1}}, .onLastWaveRescue = c.onLastWaveRescue});
+        MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 1}},
+                        .onLastWaveRescue = c.onLastWaveRescue});
         EXPECT_FALSE(s.vehicle->isCalled());
         s.Kill(1);
         EXPECT_EQ(s.vehicle->isCalled(), c.calledWhenLastWaveStarts);
@@ -151,7 +154,8 @@ TEST(MissionHandler, RescueVehicleSetsOffOnceAtTheConfiguredMoment) {
 TEST(MissionHandler, MarkerIsHiddenDuringTheFirstWaveUnlessAsked) {
     for (bool startIndicator : {false, true}) {
         SCOPED_TRACE(startIndicator);
-        MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 1}}, .startIndicator = startIndicator});
+        MissionScene s(
+            {.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 1}}, .startIndicator = startIndicator});
         EXPECT_TRUE(At(*s.marker, PointOf(0)));
         EXPECT_EQ(s.marker->activeSelf(), startIndicator);
         s.Kill(1);

@@ -49,7 +49,9 @@ struct MissionOptions {
     std::vector<int> missingPlacedEnemies;  // wave indices whose placed enemies are left out
 };
 
-inline glm::vec3 PointOf(int wave) { return {10.0f * static_cast<float>(wave + 1), 0, 5}; }
+inline glm::vec3 PointOf(int wave) {
+    return {10.0f * static_cast<float>(wave + 1), 0, 5};
+}
 
 struct MissionScene {
     platform::World world;
@@ -138,12 +140,14 @@ struct MissionScene {
             platform::GameObject& wp = world.Create(wave.name + "/waypoints");
             wave.wayPointParent = wp.transformRef();
             placed.emplace_back();
-            bool missing = std::count(o.missingPlacedEnemies.begin(), o.missingPlacedEnemies.end(), static_cast<int>(w)) > 0;
+            bool missing = std::count(o.missingPlacedEnemies.begin(), o.missingPlacedEnemies.end(),
+                                      static_cast<int>(w)) > 0;
             for (int i = 0; i < spec.enemies; ++i) {
                 world.Create("wp" + std::to_string(i), &wp.transform());
                 MissionHandler::WaveEnemy e;
                 platform::GameObject& spawn = world.Create(wave.name + "/spawn" + std::to_string(i));
-                spawn.transform().SetPosition(PointOf(static_cast<int>(w)) + glm::vec3(0, 0, static_cast<float>(i)));
+                spawn.transform().SetPosition(PointOf(static_cast<int>(w)) +
+                                              glm::vec3(0, 0, static_cast<float>(i)));
                 e.spawnPoint = spawn.transformRef();
                 if (spec.type == WaveType::Simple) {
                     e.enemyPrefab = "Enemy";
@@ -167,7 +171,8 @@ struct MissionScene {
     std::vector<TDKAI_Brain*> Enemies() {
         std::vector<TDKAI_Brain*> out;
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
-            if (!b->IsDead()) out.push_back(b);
+            if (!b->IsDead())
+                out.push_back(b);
         return out;
     }
     // Kills `n` living enemies the way damage does (the "Death" message), then lets a frame pass so
