@@ -173,6 +173,10 @@ uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
         spdlog::debug("physics: Move on a disabled character capsule is ignored");
         return flags_;
     }
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z)) {
+        spdlog::warn("physics: character Move with a non-finite motion is ignored");
+        return flags_;
+    }
     const glm::vec3 startCentre = worldCenter();
     glm::vec3 centre = startCentre;
     Depenetrate(centre);

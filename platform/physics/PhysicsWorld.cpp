@@ -26,6 +26,17 @@ float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
 }
 
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) {
+    return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           glm::dot(q, q) > 1e-12f;
+}
+// A NaN reaching Bullet poisons the body and every pair it touches, so bad input stops at the door.
+bool Refuse(const char* what) {
+    spdlog::warn("physics: {} with a non-finite value is ignored", what);
+    return true;
+}
+
 // Contacts deeper than this are "touching" for triggers and collision reports, metres.
 constexpr float kTouchDistance = 1e-3f;
 // A ray origin this far inside a shape counts as starting inside it, metres.
@@ -320,7 +331,15 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
     e.alive = true;
     BuildShape(e);
     BuildBody(e, false);
-    const btTransform t(Bt(def.rotation), Bt(def.position + def.rotation * e.offset));
+    glm::vec3 position = def.position;
+    glm::quat rotation = def.rotation;
+    if (!Finite(position) || !Finite(rotation)) {
+        Refuse("CreateCollider pose");
+        position = glm::vec3(0);
+        rotation = glm::quat(1, 0, 0, 0);
+    }
+    rotation = glm::normalize(rotation);
+    const btTransform t(Bt(rotation), Bt(position + rotation * e.offset));
     e.rb->setWorldTransform(t);
     e.rb->setInterpolationWorldTransform(t);
     Insert(e);
@@ -355,6 +374,11 @@ void PhysicsWorld::Remove(Entry& e) {
 }
 
 void PhysicsWorld::BuildShape(Entry& e) {
+    if (!Finite(e.scale)) e.scale = glm::vec3(1);
+    if (!Finite(e.shape.size)) e.shape.size = glm::vec3(1);
+    if (!Finite(e.shape.center)) e.shape.center = glm::vec3(0);
+    if (!std::isfinite(e.shape.radius)) e.shape.radius = 0.5f;
+    if (!std::isfinite(e.shape.height)) e.shape.height = 2;
     const glm::vec3 s = glm::abs(e.scale);
     e.offset = e.shape.center * e.scale;
     e.planes.clear();
@@ -396,14 +420,22 @@ void PhysicsWorld::BuildShape(Entry& e) {
             std::vector<btScalar> coords;
             coords.reserve(e.shape.points.size() * 3);
             for (const glm::vec3& p : e.shape.points) {
+                if (!Finite(p)) continue;
                 const glm::vec3 q = p * e.scale - e.offset;
                 hull->addPoint(Bt(q), false);
                 coords.insert(coords.end(), {q.x, q.y, q.z});
             }
+            if (coords.empty()) {
+                spdlog::error("physics: a convex collider has no finite point; it stands in as a small sphere");
+                e.built = ShapeType::Sphere;
+                e.radius = 0.05f;
+                e.btShape = std::make_unique<btSphereShape>(e.radius);
+                break;
+            }
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
             btConvexHullComputer computer;
-            computer.compute(coords.data(), 3 * int(sizeof(btScalar)), static_cast<int>(e.shape.points.size()), 0, 0);
+            computer.compute(coords.data(), 3 * int(sizeof(btScalar)), static_cast<int>(coords.size() / 3), 0, 0);
             btVector3 centroid(0, 0, 0);
             for (int i = 0; i < computer.vertices.size(); ++i) centroid += computer.vertices[i];
             if (computer.vertices.size() > 0) centroid /= btScalar(computer.vertices.size());
@@ -425,13 +457,14 @@ void PhysicsWorld::BuildShape(Entry& e) {
         case ShapeType::TriangleMesh: {
             const size_t count = e.shape.points.size();
             for (const glm::vec3& p : e.shape.points) {
-                const glm::vec3 q = p * e.scale - e.offset;
+                const glm::vec3 q = Finite(p) ? p * e.scale - e.offset : glm::vec3(0);
                 e.meshVertices.insert(e.meshVertices.end(), {q.x, q.y, q.z});
             }
             size_t dropped = 0;
             for (size_t i = 0; i + 2 < e.shape.indices.size(); i += 3) {
                 const uint32_t a = e.shape.indices[i], b = e.shape.indices[i + 1], c = e.shape.indices[i + 2];
-                if (a >= count || b >= count || c >= count) {
+                if (a >= count || b >= count || c >= count || !Finite(e.shape.points[a]) ||
+                    !Finite(e.shape.points[b]) || !Finite(e.shape.points[c])) {
                     ++dropped;
                     continue;
                 }
@@ -439,7 +472,7 @@ void PhysicsWorld::BuildShape(Entry& e) {
             }
             if (dropped > 0 || e.shape.indices.size() % 3 != 0)
                 spdlog::error("physics: a mesh collider has {} triangles with indices past its {} vertices "
-                              "(or a partial triangle); they are left out",
+                              "or non-finite corners (or a partial triangle); they are left out",
                               dropped, count);
             if (e.meshIndices.empty()) {
                 spdlog::error("physics: a mesh collider has no valid triangle; it stands in as a small sphere");
@@ -616,7 +649,7 @@ BodyType PhysicsWorld::Type(ColliderId id) const {
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e) return;
+    if (!e || ((!Finite(position) || !Finite(rotation)) && Refuse("SetPose"))) return;
     const glm::quat r = glm::normalize(rotation);
     const btTransform t(Bt(r), Bt(position + r * e->offset));
     e->rb->setWorldTransform(t);
@@ -655,21 +688,21 @@ bool PhysicsWorld::Bounds(ColliderId id, glm::vec3& min, glm::vec3& max) const {
 
 void PhysicsWorld::MovePosition(ColliderId id, const glm::vec3& position) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic) return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(position) && Refuse("MovePosition"))) return;
     e->movePos = true;
     e->movePosition = position;
 }
 
 void PhysicsWorld::MoveRotation(ColliderId id, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic) return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(rotation) && Refuse("MoveRotation"))) return;
     e->moveRot = true;
     e->moveRotation = glm::normalize(rotation);
 }
 
 void PhysicsWorld::AddForce(ColliderId id, const glm::vec3& force, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(force) && Refuse("AddForce"))) return;
     const float mass = std::max(e->body.mass, 1e-4f);
     switch (mode) {
         case ForceMode::Force: e->force += force; break;
@@ -681,7 +714,7 @@ void PhysicsWorld::AddForce(ColliderId id, const glm::vec3& force, ForceMode mod
 
 void PhysicsWorld::AddTorque(ColliderId id, const glm::vec3& torque, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(torque) && Refuse("AddTorque"))) return;
     switch (mode) {
         case ForceMode::Force: e->torque += torque; break;
         case ForceMode::Acceleration: e->angAccel += torque; break;
@@ -694,6 +727,9 @@ void PhysicsWorld::AddExplosionForce(ColliderId id, float force, const glm::vec3
                                      float upwardsModifier, ForceMode mode) {
     Entry* e = Find(id);
     if (!e || e->body.type != BodyType::Dynamic) return;
+    if ((!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || !Finite(centre)) &&
+        Refuse("AddExplosionForce"))
+        return;
     const glm::vec3 at = Position(id);
     const float distance = glm::length(at - centre);
     if (radius > 0 && distance > radius) return;
@@ -711,7 +747,7 @@ glm::vec3 PhysicsWorld::Velocity(ColliderId id) const {
 
 void PhysicsWorld::SetVelocity(ColliderId id, const glm::vec3& v) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(v) && Refuse("SetVelocity"))) return;
     e->rb->setLinearVelocity(Bt(v) * e->rb->getLinearFactor());
     e->rb->activate(true);
 }
@@ -723,7 +759,7 @@ glm::vec3 PhysicsWorld::AngularVelocity(ColliderId id) const {
 
 void PhysicsWorld::SetAngularVelocity(ColliderId id, const glm::vec3& w) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(w) && Refuse("SetAngularVelocity"))) return;
     e->rb->setAngularVelocity(Bt(w) * e->rb->getAngularFactor());
     e->rb->activate(true);
 }
@@ -744,7 +780,7 @@ void PhysicsWorld::ForgetPairs(ColliderId id) {
 void PhysicsWorld::Step(float dt) {
     triggerEvents_.clear();
     collisionEvents_.clear();
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     for (auto& ptr : entries_) {
         Entry& e = *ptr;
         if (!e.alive) continue;
@@ -874,6 +910,7 @@ void PhysicsWorld::GatherReports() {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, QueryHit& hit,
                            const QueryFilter& filter) const {
+    if (!Finite(origin) || !Finite(direction)) return {};
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
@@ -891,6 +928,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 std::vector<QueryHit>& out, const QueryFilter& filter) const {
+    if (!Finite(origin) || !Finite(direction)) return {};
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0)) return 0;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
@@ -915,6 +953,7 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                               QueryHit& hit, const QueryFilter& filter) const {
+    if (!Finite(origin) || !Finite(direction)) return false;
     const float len = glm::length(direction);
     if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
@@ -952,7 +991,7 @@ bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float hei
 
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::vector<ColliderId>& out,
                                    const QueryFilter& filter) const {
-    if (!(radius > 0)) return 0;
+    if (!(radius > 0) || !std::isfinite(radius) || !Finite(centre)) return 0;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -1,5 +1,6 @@
 // The low-level world: triggers, queries, forces and contacts on small worlds built in code.
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -423,6 +424,59 @@ TEST(Physics_Bodies, KinematicMovePushesWhatIsInTheWayAndStaticsDoNotMove) {
     f.world.MovePosition(wall, {3, 5, 0});
     f.world.Step(kDt);
     EXPECT_EQ(f.world.Position(wall), glm::vec3(0, 5, 0));
+}
+
+TEST(Physics_Bodies, ContinuousBodiesDoNotTunnelThroughThinWalls) {
+    struct Case {
+        bool continuous;
+        bool stopped;
+    };
+    for (Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.continuous);
+        Fixture f;
+        f.Box({0, 0, 5}, {4, 4, 0.05f});
+        ColliderDef d;
+        d.shape.type = ShapeType::Sphere;
+        d.shape.radius = 0.1f;
+        d.body.type = BodyType::Dynamic;
+        d.body.useGravity = false;
+        d.body.continuous = c.continuous;
+        const ColliderId bullet = f.world.CreateCollider(d);
+        f.world.SetVelocity(bullet, {0, 0, 150});  // 3 m per step
+        for (int i = 0; i < 5; ++i) f.world.Step(kDt);
+        EXPECT_EQ(f.world.Position(bullet).z < 5, c.stopped);
+    }
+}
+
+TEST(Physics_Bodies, NonFiniteInputIsIgnoredAndTheWorldGoesOn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Fixture f;
+    const ColliderId ground = f.Box({0, -0.5f, 0}, {10, 1, 10});
+    ColliderDef d;
+    d.body.type = BodyType::Dynamic;
+    d.position = {0, 2, 0};
+    const ColliderId body = f.world.CreateCollider(d);
+    f.world.AddForce(body, {nan, 0, 0});
+    f.world.AddForce(body, {0, inf, 0}, ForceMode::Impulse);
+    f.world.AddTorque(body, {nan, nan, nan});
+    f.world.AddExplosionForce(body, nan, {0, 0, 0}, 5);
+    f.world.SetVelocity(body, {inf, 0, 0});
+    f.world.SetPose(body, {nan, 0, 0}, glm::quat(1, 0, 0, 0));
+    f.world.Step(nan);
+    for (int i = 0; i < 100; ++i) f.world.Step(kDt);
+    const glm::vec3 p = f.world.Position(body);
+    EXPECT_NEAR(p.x, 0, 1e-3f);
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);  // it fell and landed as if nothing had been asked
+    QueryHit hit;
+    EXPECT_FALSE(f.world.Raycast({nan, 5, 0}, {0, -1, 0}, 10, hit));
+    ASSERT_TRUE(f.world.Raycast({3, 5, 3}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider, ground);
+    ColliderDef bad;
+    bad.position = {nan, 0, 0};
+    bad.shape.size = {inf, 1, 1};
+    const ColliderId fixed = f.world.CreateCollider(bad);
+    EXPECT_EQ(f.world.Position(fixed), glm::vec3(0));
 }
 
 TEST(Physics_Contacts, AFallingBodyReportsOneCollisionEnterWithTheGround) {
