@@ -3,6 +3,8 @@
 // and one fixed step of 200 dynamic bodies.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -163,6 +166,37 @@ void BM_Step200Bodies(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step200Bodies)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The player's capsule and 49 other walkers moving through the level for one frame each.
+void BM_CharacterMove50(benchmark::State& state) {
+    PhysicsWorld world;
+    ColliderDef floor;
+    floor.shape.size = {200, 1, 200};
+    floor.position = {0, -0.5f, 0};
+    world.CreateCollider(floor);
+    for (const Box& b : LevelBoxes()) {
+        ColliderDef d;
+        d.shape.size = b.size;
+        d.position = b.centre;
+        world.CreateCollider(d);
+    }
+    std::vector<std::unique_ptr<CharacterCapsule>> walkers;
+    for (int i = 0; i < 50; ++i) {
+        CapsuleDef d;
+        d.position = {(i % 10) * 9.0f - 45, 0.1f, (i / 10) * 17.0f - 40};
+        d.radius = 0.35f;
+        d.height = 1.8f;
+        d.center = {0, 0.9f, 0};
+        walkers.push_back(std::make_unique<CharacterCapsule>(world, d));
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        const float a = 0.01f * static_cast<float>(frame++);
+        const glm::vec3 move(std::cos(a) * 0.1f, -0.05f, std::sin(a) * 0.1f);
+        for (auto& w : walkers) w->Move(move);
+    }
+}
+BENCHMARK(BM_CharacterMove50)->Unit(benchmark::kMicrosecond);
 
 // Side by side in one run, interleaved, so the ratio is not skewed by the machine warming up.
 void PrintRatio() {

@@ -479,6 +479,34 @@ TEST(Physics_Bodies, NonFiniteInputIsIgnoredAndTheWorldGoesOn) {
     EXPECT_EQ(f.world.Position(fixed), glm::vec3(0));
 }
 
+TEST(Physics_Bodies, TheSameWorldStepsToTheSamePoses) {
+    auto run = [] {
+        Fixture f;
+        f.Box({0, -0.5f, 0}, {20, 1, 20});
+        std::vector<ColliderId> bodies;
+        for (int i = 0; i < 40; ++i) {
+            ColliderDef d;
+            d.shape.type = i % 2 ? ShapeType::Sphere : ShapeType::Box;
+            d.shape.radius = 0.4f;
+            d.shape.size = {0.7f, 0.7f, 0.7f};
+            d.body.type = BodyType::Dynamic;
+            d.position = {(i % 5) * 0.9f - 2, 1 + (i / 5) * 0.8f, (i % 3) * 0.3f};
+            d.rotation = glm::angleAxis(0.1f * static_cast<float>(i), glm::normalize(glm::vec3(1, 2, 3)));
+            bodies.push_back(f.world.CreateCollider(d));
+        }
+        for (int i = 0; i < 120; ++i) f.world.Step(kDt);
+        std::vector<float> poses;
+        for (ColliderId id : bodies) {
+            const glm::vec3 p = f.world.Position(id);
+            const glm::quat q = f.world.Rotation(id);
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(run(), first);  // bit for bit: headless replays depend on it
+}
+
 TEST(Physics_Contacts, AFallingBodyReportsOneCollisionEnterWithTheGround) {
     Fixture f;
     const ColliderId ground = f.Box({0, -0.5f, 0}, {20, 1, 20});
