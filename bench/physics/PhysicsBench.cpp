@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -42,7 +42,8 @@ std::vector<Box> LevelBoxes() {
     std::uniform_real_distribution<float> pos(-50, 50), size(0.5f, 4), height(0, 6);
     std::vector<Box> out;
     for (int i = 0; i < kBoxes; ++i)
-        out.push_back({{pos(rng), height(rng), pos(rng)}, {size(rng), size(rng), size(rng)}, i % 10 == 0 ? 9 : 0});
+        out.push_back(
+            {{pos(rng), height(rng), pos(rng)}, {size(rng), size(rng), size(rng)}, i % 10 == 0 ? 9 : 0});
     return out;
 }
 
@@ -162,8 +163,9 @@ void BM_Step200Bodies(benchmark::State& state) {
         state.ResumeTiming();
     }
     // Seconds per step (shown with an SI prefix: "m" is milliseconds, "u" microseconds).
-    state.counters["per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Step200Bodies)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -215,8 +217,10 @@ void PrintRatio() {
     std::sort(ours.begin(), ours.end());
     std::sort(raw.begin(), raw.end());
     const double o = ours[ours.size() / 2], r = raw[raw.size() / 2];
-    std::printf("\n1000 ray casts, 500-box world: ours %.1f us, Bullet rayTest %.1f us, ratio %.2fx (target <= 1.20x)\n",
-                o, r, o / r);
+    std::printf(
+        "\n1000 ray casts, 500-box world: ours %.1f us, Bullet rayTest %.1f us, ratio %.2fx (target <= "
+        "1.20x)\n",
+        o, r, o / r);
     std::printf("hits: ours %d, Bullet %d (Bullet's own test has no layer, trigger or start-inside rules)\n",
                 w.Ours(), w.Raw());
 }
@@ -225,7 +229,8 @@ void PrintRatio() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintRatio();

@@ -21,16 +21,16 @@ enum CollisionFlags : uint8_t {
 };
 
 struct CapsuleDef {
-    glm::vec3 position{0};         // pivot, world
+    glm::vec3 position{0};           // pivot, world
     glm::quat rotation{1, 0, 0, 0};  // the object's rotation; turns the centre offset only
-    glm::vec3 center{0, 1, 0};     // capsule centre from the pivot, object frame, metres
-    float radius = 0.5f;           // metres, > 0
-    float height = 2.0f;           // total height, metres, >= 2 radius
-    float slopeLimit = 45;         // degrees, 0..90: steeper ground is a wall
-    float stepOffset = 0.3f;       // metres, >= 0: highest ledge walked onto without jumping
-    float skinWidth = 0.08f;       // metres, > 0: gap kept between the capsule and the world
+    glm::vec3 center{0, 1, 0};       // capsule centre from the pivot, object frame, metres
+    float radius = 0.5f;             // metres, > 0
+    float height = 2.0f;             // total height, metres, >= 2 radius
+    float slopeLimit = 45;           // degrees, 0..90: steeper ground is a wall
+    float stepOffset = 0.3f;         // metres, >= 0: highest ledge walked onto without jumping
+    float skinWidth = 0.08f;         // metres, > 0: gap kept between the capsule and the world
     int layer = 0;
-    uint32_t group = 0;            // colliders of this group (its own hit boxes) are passed through
+    uint32_t group = 0;  // colliders of this group (its own hit boxes) are passed through
     void* user = nullptr;
 };
 

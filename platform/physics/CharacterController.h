@@ -1,8 +1,8 @@
 #pragma once
 // The character capsule component of the player and other walkers. `Move` moves the object at once
 // with slide, step-up and slope limit, and tells whether it ended grounded; the capsule's centre
-// (the collider's `center`) and height can change at run time (parkour reshapes it). Rigid bodies do not push it. It is a collider
-// too: triggers report it, and queries see it on its object's layer.
+// (the collider's `center`) and height can change at run time (parkour reshapes it). Rigid bodies do not push
+// it. It is a collider too: triggers report it, and queries see it on its object's layer.
 #include <memory>
 
 #include "platform/physics/CharacterCapsule.h"

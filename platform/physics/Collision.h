@@ -18,7 +18,7 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
+    Collider* collider = nullptr;  // the other collider
     Collider* thisCollider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the other collider's body, or null
     glm::vec3 relativeVelocity{0};   // this collider's velocity minus the other's at the contact, m/s

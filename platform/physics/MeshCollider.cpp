@@ -11,7 +11,8 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> tri
 }
 
 void MeshCollider::SetConvex(bool convex) {
-    if (convex_ == convex) return;
+    if (convex_ == convex)
+        return;
     convex_ = convex;
     ShapeChanged();
 }
@@ -20,7 +21,8 @@ void MeshCollider::Describe(Fields& f) {
     Collider::Describe(f);
     f.Field("convex", convex_, {.doc = "use the convex hull of the vertices (needed for dynamic bodies)"});
     f.Field("vertices", vertices_, {.doc = "object frame, metres"});
-    f.Field("triangles", triangles_, {.doc = "three vertex indices per face, clockwise seen from the side rays hit"});
+    f.Field("triangles", triangles_,
+            {.doc = "three vertex indices per face, clockwise seen from the side rays hit"});
 }
 
 void MeshCollider::FillShape(ShapeDef& shape) const {

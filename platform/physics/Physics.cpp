@@ -9,9 +9,15 @@
 
 namespace platform {
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 namespace {
 
@@ -22,7 +28,8 @@ struct Filter {
         filter.hitTriggers = triggers == QueryTriggers::Collide;
         if (ignore) {
             for (Collider* c : const_cast<GameObject*>(ignore)->GetComponentsInChildren<Collider>(true))
-                if (c->inPhysics()) ids.push_back(c->id());
+                if (c->inPhysics())
+                    ids.push_back(c->id());
             filter.ignore = ids;
         }
     }
@@ -30,11 +37,14 @@ struct Filter {
     QueryFilter filter;
 };
 
-float Limit(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : kMaxQueryDistance; }
+float Limit(float maxDistance) {
+    return std::isfinite(maxDistance) ? maxDistance : kMaxQueryDistance;
+}
 
 bool Fill(PhysicsSystem& s, const QueryHit& q, RaycastHit& hit) {
     Collider* c = s.ColliderOf(q.collider);
-    if (!c) return false;
+    if (!c)
+        return false;
     hit.point = q.point;
     hit.normal = q.normal;
     hit.distance = q.distance;
@@ -43,7 +53,8 @@ bool Fill(PhysicsSystem& s, const QueryHit& q, RaycastHit& hit) {
 }
 
 const PhysicsLayers& Layers() {
-    if (PhysicsSystem* s = Physics::System()) return s->physics().layers();
+    if (PhysicsSystem* s = Physics::System())
+        return s->physics().layers();
     // No physics in this world yet: the names still come from the data.
     static const PhysicsLayers fromData = [] {
         PhysicsLayers l;
@@ -64,57 +75,72 @@ PhysicsSystem* Physics::System() {
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggers triggers, const GameObject* ignore) {
     PhysicsSystem* s = System();
-    if (!s) return false;
+    if (!s)
+        return false;
     const Filter f(layerMask, triggers, ignore);
     QueryHit q;
     return s->physics().Raycast(origin, direction, Limit(maxDistance), q, f.filter) && Fill(*s, q, hit);
 }
 
-bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                      QueryTriggers triggers, const GameObject* ignore) {
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      uint32_t layerMask, QueryTriggers triggers, const GameObject* ignore) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers, ignore);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            uint32_t layerMask, QueryTriggers triggers, const GameObject* ignore) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                                            const GameObject* ignore) {
     std::vector<RaycastHit> out;
     PhysicsSystem* s = System();
-    if (!s) return out;
+    if (!s)
+        return out;
     const Filter f(layerMask, triggers, ignore);
     std::vector<QueryHit> hits;
     s->physics().RaycastAll(origin, direction, Limit(maxDistance), hits, f.filter);
     for (const QueryHit& q : hits) {
         RaycastHit h;
-        if (Fill(*s, q, h)) out.push_back(h);
+        if (Fill(*s, q, h))
+            out.push_back(h);
     }
     return out;
 }
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                         float maxDistance, uint32_t layerMask, QueryTriggers triggers, const GameObject* ignore) {
+                         float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                         const GameObject* ignore) {
     PhysicsSystem* s = System();
-    if (!s) return false;
+    if (!s)
+        return false;
     const Filter f(layerMask, triggers, ignore);
     QueryHit q;
-    return s->physics().SphereCast(origin, radius, direction, Limit(maxDistance), q, f.filter) && Fill(*s, q, hit);
+    return s->physics().SphereCast(origin, radius, direction, Limit(maxDistance), q, f.filter) &&
+           Fill(*s, q, hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float radius, uint32_t layerMask,
                                               QueryTriggers triggers, const GameObject* ignore) {
     std::vector<Collider*> out;
     PhysicsSystem* s = System();
-    if (!s) return out;
+    if (!s)
+        return out;
     const Filter f(layerMask, triggers, ignore);
     std::vector<ColliderId> ids;
     s->physics().OverlapSphere(centre, radius, ids, f.filter);
     for (ColliderId id : ids)
-        if (Collider* c = s->ColliderOf(id)) out.push_back(c);
+        if (Collider* c = s->ColliderOf(id))
+            out.push_back(c);
     return out;
 }
 
-int Physics::NameToLayer(std::string_view name) { return Layers().NameToLayer(name); }
-std::string Physics::LayerToName(int layer) { return Layers().LayerToName(layer); }
-uint32_t Physics::GetMask(std::initializer_list<std::string_view> names) { return Layers().GetMask(names); }
+int Physics::NameToLayer(std::string_view name) {
+    return Layers().NameToLayer(name);
+}
+std::string Physics::LayerToName(int layer) {
+    return Layers().LayerToName(layer);
+}
+uint32_t Physics::GetMask(std::initializer_list<std::string_view> names) {
+    return Layers().GetMask(names);
+}
 
 }  // namespace platform

@@ -28,7 +28,7 @@ enum class QueryTriggers { Ignore, Collide };
 struct RaycastHit {
     glm::vec3 point{0};
     glm::vec3 normal{0};
-    float distance = 0;  // metres; for sphere casts, how far the centre travelled
+    float distance = 0;            // metres; for sphere casts, how far the centre travelled
     Collider* collider = nullptr;  // valid until the end of the frame (destruction is deferred)
     GameObject* gameObject() const;
     Transform* transform() const;
@@ -43,8 +43,8 @@ public:
                         float maxDistance = kInfinity, uint32_t layerMask = kDefaultQueryLayers,
                         QueryTriggers triggers = QueryTriggers::Ignore, const GameObject* ignore = nullptr);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = kDefaultQueryLayers, QueryTriggers triggers = QueryTriggers::Ignore,
-                        const GameObject* ignore = nullptr);
+                        uint32_t layerMask = kDefaultQueryLayers,
+                        QueryTriggers triggers = QueryTriggers::Ignore, const GameObject* ignore = nullptr);
     // One hit per collider, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance = kInfinity,
@@ -53,7 +53,8 @@ public:
                                               const GameObject* ignore = nullptr);
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, uint32_t layerMask = kDefaultQueryLayers,
-                           QueryTriggers triggers = QueryTriggers::Ignore, const GameObject* ignore = nullptr);
+                           QueryTriggers triggers = QueryTriggers::Ignore,
+                           const GameObject* ignore = nullptr);
     // A snapshot: destroying what it found does not change the list.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                                 uint32_t layerMask = kDefaultQueryLayers,

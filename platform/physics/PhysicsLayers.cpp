@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/data/DataPaths.h"
 
@@ -57,7 +57,8 @@ bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) 
     }
     auto find = [&](const std::string& name) {
         for (int i = 0; i < kLayerCount; ++i)
-            if (!name.empty() && names[i] == name) return i;
+            if (!name.empty() && names[i] == name)
+                return i;
         return -1;
     };
     if (const auto pairs = doc.find("ignoredPairs"); pairs != doc.end()) {
@@ -82,18 +83,23 @@ bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) 
             }
         }
     }
-    if (errors.size() != before) return false;
+    if (errors.size() != before)
+        return false;
     names_ = names;
     collides_ = collides;
     return true;
 }
 
-bool PhysicsLayers::LoadDefault(DataErrors& errors) { return Load(DataPaths::Root() / "physics.json", errors); }
+bool PhysicsLayers::LoadDefault(DataErrors& errors) {
+    return Load(DataPaths::Root() / "physics.json", errors);
+}
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int i = 0; i < kLayerCount; ++i)
-        if (names_[i] == name) return i;
+        if (names_[i] == name)
+            return i;
     return -1;
 }
 
@@ -115,7 +121,8 @@ uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) c
 }
 
 void PhysicsLayers::SetCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
+        return;
     if (collide) {
         collides_[a] |= 1u << b;
         collides_[b] |= 1u << a;

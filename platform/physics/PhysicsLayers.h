@@ -23,7 +23,7 @@ public:
     // data/physics.json of the data folder.
     bool LoadDefault(DataErrors& errors);
 
-    int NameToLayer(std::string_view name) const;  // -1 when no layer has that name
+    int NameToLayer(std::string_view name) const;     // -1 when no layer has that name
     const std::string& LayerToName(int layer) const;  // "" for unnamed or out of range
     // A mask of the named layers; unknown names add nothing (and are logged once).
     uint32_t GetMask(std::initializer_list<std::string_view> names) const;
@@ -34,7 +34,9 @@ public:
     }
     void SetCollide(int a, int b, bool collide);
     // The layers that `layer` collides with, as a mask.
-    uint32_t CollisionMask(int layer) const { return layer >= 0 && layer < kLayerCount ? collides_[layer] : 0; }
+    uint32_t CollisionMask(int layer) const {
+        return layer >= 0 && layer < kLayerCount ? collides_[layer] : 0;
+    }
 
 private:
     std::array<std::string, kLayerCount> names_;

@@ -14,7 +14,7 @@ namespace platform {
 // A collider of a PhysicsWorld. The generation makes a handle to a destroyed collider read as dead
 // even after its slot is reused.
 struct ColliderId {
-    uint32_t index = 0;       // slot + 1; 0 is "no collider"
+    uint32_t index = 0;  // slot + 1; 0 is "no collider"
     uint32_t generation = 0;
     bool valid() const { return index != 0; }
     bool operator==(const ColliderId&) const = default;
@@ -33,12 +33,12 @@ enum class ShapeType { Box, Sphere, Capsule, ConvexHull, TriangleMesh };
 
 struct ShapeDef {
     ShapeType type = ShapeType::Box;
-    glm::vec3 size{1};         // box: full edge lengths, metres, > 0
-    float radius = 0.5f;       // sphere and capsule, metres, > 0
-    float height = 2.0f;       // capsule: total height along Y including the caps, metres, >= 2 radius
-    glm::vec3 center{0};       // offset of the shape from its object's pivot, in the object's frame
-    std::vector<glm::vec3> points;    // convex hull points or mesh vertices, object frame
-    std::vector<uint32_t> indices;    // mesh triangles, three per face
+    glm::vec3 size{1};              // box: full edge lengths, metres, > 0
+    float radius = 0.5f;            // sphere and capsule, metres, > 0
+    float height = 2.0f;            // capsule: total height along Y including the caps, metres, >= 2 radius
+    glm::vec3 center{0};            // offset of the shape from its object's pivot, in the object's frame
+    std::vector<glm::vec3> points;  // convex hull points or mesh vertices, object frame
+    std::vector<uint32_t> indices;  // mesh triangles, three per face
 };
 
 enum class BodyType { Static, Kinematic, Dynamic };
@@ -50,8 +50,8 @@ struct AxisLock {
 
 struct BodyDef {
     BodyType type = BodyType::Static;
-    float mass = 1;           // kg, > 0 (dynamic bodies)
-    float drag = 0;           // linear drag, 1/s, >= 0: v shrinks by 1/(1 + drag·dt) per step
+    float mass = 1;             // kg, > 0 (dynamic bodies)
+    float drag = 0;             // linear drag, 1/s, >= 0: v shrinks by 1/(1 + drag·dt) per step
     float angularDrag = 0.05f;  // angular drag, 1/s, >= 0
     bool useGravity = true;
     bool continuous = false;  // sweep fast bodies so they do not tunnel through thin walls
@@ -62,15 +62,15 @@ struct BodyDef {
 struct ColliderDef {
     ShapeDef shape;
     BodyDef body;
-    glm::vec3 position{0};        // pivot, world
+    glm::vec3 position{0};  // pivot, world
     glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1};           // the object's world scale, baked into the shape
-    int layer = 0;                // 0..31
+    glm::vec3 scale{1};  // the object's world scale, baked into the shape
+    int layer = 0;       // 0..31
     bool isTrigger = false;
     // Colliders that share a non-zero group never touch each other (a body and its child colliders,
     // a character and its hit boxes), and queries may skip a whole group.
     uint32_t group = 0;
-    void* user = nullptr;         // the owner's pointer, handed back in hits and events
+    void* user = nullptr;  // the owner's pointer, handed back in hits and events
 };
 
 enum class ForceMode {
@@ -105,8 +105,8 @@ struct TriggerEvent {
 // Two solid colliders started touching this step; at least one of them is a dynamic body.
 struct CollisionEvent {
     ColliderId a, b;
-    glm::vec3 point{0};            // world, on b's surface
-    glm::vec3 normal{0};           // world, pointing from b towards a
+    glm::vec3 point{0};             // world, on b's surface
+    glm::vec3 normal{0};            // world, pointing from b towards a
     glm::vec3 relativeVelocity{0};  // velocity of a minus velocity of b at the first contact, m/s
 };
 

@@ -3,30 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btConvexHullComputer.h>
+#include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
 namespace platform {
 
 namespace {
 
-btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 Bt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion Bt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::vec3 Glm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+glm::quat Glm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // Drag is "v shrinks by 1/(1 + drag·dt) per step" at our fixed step; Bullet damps by (1 - d)^dt.
 constexpr float kFixedStep = 0.02f;
 float DampingFor(float drag) {
-    if (!(drag > 0)) return 0;
+    if (!(drag > 0))
+        return 0;
     const float perStep = 1.0f / (1.0f + drag * kFixedStep);
     return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
 }
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
            glm::dot(q, q) > 1e-12f;
@@ -60,9 +71,9 @@ struct PhysicsWorld::Entry {
     // What was built: the shape's frame sits at the pivot pose moved by the scaled centre offset.
     glm::vec3 offset{0};
     ShapeType built = ShapeType::Box;
-    glm::vec3 half{0.5f};   // box half extents
-    float radius = 0.5f;    // sphere and capsule
-    float capHalf = 0.5f;   // capsule: half the length of the straight part
+    glm::vec3 half{0.5f};  // box half extents
+    float radius = 0.5f;   // sphere and capsule
+    float capHalf = 0.5f;  // capsule: half the length of the straight part
     struct Plane {
         btVector3 n;
         btScalar d;
@@ -75,12 +86,12 @@ struct PhysicsWorld::Entry {
     std::unique_ptr<btRigidBody> rb;
 
     // Gathered between steps.
-    glm::vec3 force{0};        // N
-    glm::vec3 dv{0};           // m/s
-    glm::vec3 torque{0};       // N·m
-    glm::vec3 angAccel{0};     // rad/s²
-    glm::vec3 angImpulse{0};   // N·m·s
-    glm::vec3 dw{0};           // rad/s
+    glm::vec3 force{0};       // N
+    glm::vec3 dv{0};          // m/s
+    glm::vec3 torque{0};      // N·m
+    glm::vec3 angAccel{0};    // rad/s²
+    glm::vec3 angImpulse{0};  // N·m·s
+    glm::vec3 dw{0};          // rad/s
     bool movePos = false, moveRot = false;
     glm::vec3 movePosition{0};
     glm::quat moveRotation{1, 0, 0, 0};
@@ -92,8 +103,8 @@ struct PhysicsWorld::Entry {
         const btVector3 p = rb->getWorldTransform().invXform(world);
         switch (built) {
             case ShapeType::Box:
-                return std::abs(p.x()) < half.x - kInsideEpsilon && std::abs(p.y()) < half.y - kInsideEpsilon &&
-                       std::abs(p.z()) < half.z - kInsideEpsilon;
+                return std::abs(p.x()) < half.x - kInsideEpsilon &&
+                       std::abs(p.y()) < half.y - kInsideEpsilon && std::abs(p.z()) < half.z - kInsideEpsilon;
             case ShapeType::Sphere:
                 return p.length() < radius - kInsideEpsilon;
             case ShapeType::Capsule: {
@@ -101,9 +112,11 @@ struct PhysicsWorld::Entry {
                 return (p - btVector3(0, y, 0)).length() < radius - kInsideEpsilon;
             }
             case ShapeType::ConvexHull:
-                if (planes.empty()) return false;
+                if (planes.empty())
+                    return false;
                 for (const Plane& pl : planes)
-                    if (pl.n.dot(p) + pl.d > -kInsideEpsilon) return false;
+                    if (pl.n.dot(p) + pl.d > -kInsideEpsilon)
+                        return false;
                 return true;
             case ShapeType::TriangleMesh:
                 return false;  // a surface has no inside; rays skip its back faces instead
@@ -116,23 +129,33 @@ namespace {
 
 using Entry = PhysicsWorld::Entry;
 
-const Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr; }
+const Entry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
+}
 
 bool PairAllowed(const PhysicsLayers& layers, const Entry& a, const Entry& b) {
-    if (&a == &b || !a.inWorld || !b.inWorld) return false;
-    if (a.group != 0 && a.group == b.group) return false;
-    if (!layers.Collide(a.layer, b.layer)) return false;
+    if (&a == &b || !a.inWorld || !b.inWorld)
+        return false;
+    if (a.group != 0 && a.group == b.group)
+        return false;
+    if (!layers.Collide(a.layer, b.layer))
+        return false;
     // Solid pairs without a dynamic body never need the narrow phase: neither would move.
     return a.trigger || b.trigger || a.body.type == BodyType::Dynamic || b.body.type == BodyType::Dynamic;
 }
 
 bool Accept(const Entry* e, const QueryFilter& f) {
-    if (!e || !e->inWorld) return false;
-    if (!((f.layerMask >> e->layer) & 1u)) return false;
-    if (e->trigger && !f.hitTriggers) return false;
-    if (f.ignoreGroup != 0 && e->group == f.ignoreGroup) return false;
+    if (!e || !e->inWorld)
+        return false;
+    if (!((f.layerMask >> e->layer) & 1u))
+        return false;
+    if (e->trigger && !f.hitTriggers)
+        return false;
+    if (f.ignoreGroup != 0 && e->group == f.ignoreGroup)
+        return false;
     for (const ColliderId& id : f.ignore)
-        if (id == e->id) return false;
+        if (id == e->id)
+            return false;
     return true;
 }
 
@@ -144,7 +167,8 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const Entry* ea = EntryOf(a);
         const Entry* eb = EntryOf(b);
-        if (!ea || !eb) return btCollisionDispatcher::needsCollision(a, b);
+        if (!ea || !eb)
+            return btCollisionDispatcher::needsCollision(a, b);
         return PairAllowed(layers_, *ea, *eb);
     }
 
@@ -158,7 +182,8 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
+        if (!a || !b)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
         return PairAllowed(layers_, *a, *b);
     }
 
@@ -167,13 +192,15 @@ private:
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const QueryFilter& f, const btVector3& from, bool all) : filter(f), origin(from), collectAll(all) {
+    RayCallback(const QueryFilter& f, const btVector3& from, bool all)
+        : filter(f), origin(from), collectAll(all) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Entry* e = EntryOf(o);
-        if (!Accept(e, filter)) return false;
+        if (!Accept(e, filter))
+            return false;
         const btVector3& mn = proxy->m_aabbMin;
         const btVector3& mx = proxy->m_aabbMax;
         const bool inBox = origin.x() >= mn.x() && origin.y() >= mn.y() && origin.z() >= mn.z() &&
@@ -181,8 +208,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return !(inBox && e->Contains(origin));
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (!collectAll) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
@@ -192,7 +220,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         for (auto& h : hits)
             if (h.object == r.m_collisionObject) {
-                if (r.m_hitFraction < h.fraction) h = {r.m_collisionObject, r.m_hitFraction, n};
+                if (r.m_hitFraction < h.fraction)
+                    h = {r.m_collisionObject, r.m_hitFraction, n};
                 return m_closestHitFraction;
             }
         hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
@@ -218,14 +247,19 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         return Accept(EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), filter);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0)
+            n.normalize();
         // A surface the shape moves away from (or only grazes) does not stop it; such hits come from
         // starting in contact.
-        if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
-        if (!keepStartHits && r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction && object) return m_closestHitFraction;
+        if (n.dot(direction) > -1e-4f)
+            return m_closestHitFraction;
+        if (!keepStartHits && r.m_hitFraction <= 1e-6f)
+            return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction && object)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         object = r.m_hitCollisionObject;
         normal = n;
@@ -245,16 +279,19 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
         : filter(f), probe(self), skipDynamicBodies(skipDynamic) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!Accept(e, filter)) return false;
+        if (!Accept(e, filter))
+            return false;
         return !(skipDynamicBodies && e->body.type == BodyType::Dynamic);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         const btScalar d = cp.getDistance();
-        if (d > 0) return 0;
+        if (d > 0)
+            return 0;
         const bool probeIsA = w0->getCollisionObject() == probe;
         const Entry* other = EntryOf(probeIsA ? w1->getCollisionObject() : w0->getCollisionObject());
-        if (!other) return 0;
+        if (!other)
+            return 0;
         // The normal points from B to A, so it pushes A out of B.
         contacts.push_back({other->id, probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB, -d});
         return 0;
@@ -286,16 +323,20 @@ struct PhysicsWorld::Impl {
     PairFilter pairFilter;
 };
 
-PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers) : layers_(layers), impl_(std::make_unique<Impl>(layers_)) {
+PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers)
+    : layers_(layers), impl_(std::make_unique<Impl>(layers_)) {
     impl_->world.setGravity(Bt(gravity_));
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& e : entries_)
-        if (e->inWorld) impl_->world.removeRigidBody(e->rb.get());
+        if (e->inWorld)
+            impl_->world.removeRigidBody(e->rb.get());
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
+    return impl_->world;
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
@@ -303,7 +344,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 }
 
 PhysicsWorld::Entry* PhysicsWorld::Find(ColliderId id) const {
-    if (!id.valid() || id.index > entries_.size()) return nullptr;
+    if (!id.valid() || id.index > entries_.size())
+        return nullptr;
     Entry* e = entries_[id.index - 1].get();
     return e->alive && e->id.generation == id.generation ? e : nullptr;
 }
@@ -349,7 +391,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {
     Entry* e = Find(id);
-    if (!e) return;
+    if (!e)
+        return;
     ForgetPairs(id);
     Remove(*e);
     const ColliderId old = e->id;
@@ -360,25 +403,33 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
 }
 
 void PhysicsWorld::Insert(Entry& e) {
-    if (e.inWorld || !e.enabled) return;
+    if (e.inWorld || !e.enabled)
+        return;
     e.inWorld = true;  // before adding: the pair filter only pairs colliders that are in the world
     impl_->world.addRigidBody(e.rb.get(), 1, -1);
-    if (e.body.type == BodyType::Kinematic) e.rb->forceActivationState(DISABLE_DEACTIVATION);
+    if (e.body.type == BodyType::Kinematic)
+        e.rb->forceActivationState(DISABLE_DEACTIVATION);
     impl_->world.updateSingleAabb(e.rb.get());
 }
 
 void PhysicsWorld::Remove(Entry& e) {
-    if (!e.inWorld) return;
+    if (!e.inWorld)
+        return;
     impl_->world.removeRigidBody(e.rb.get());
     e.inWorld = false;
 }
 
 void PhysicsWorld::BuildShape(Entry& e) {
-    if (!Finite(e.scale)) e.scale = glm::vec3(1);
-    if (!Finite(e.shape.size)) e.shape.size = glm::vec3(1);
-    if (!Finite(e.shape.center)) e.shape.center = glm::vec3(0);
-    if (!std::isfinite(e.shape.radius)) e.shape.radius = 0.5f;
-    if (!std::isfinite(e.shape.height)) e.shape.height = 2;
+    if (!Finite(e.scale))
+        e.scale = glm::vec3(1);
+    if (!Finite(e.shape.size))
+        e.shape.size = glm::vec3(1);
+    if (!Finite(e.shape.center))
+        e.shape.center = glm::vec3(0);
+    if (!std::isfinite(e.shape.radius))
+        e.shape.radius = 0.5f;
+    if (!std::isfinite(e.shape.height))
+        e.shape.height = 2;
     const glm::vec3 s = glm::abs(e.scale);
     e.offset = e.shape.center * e.scale;
     e.planes.clear();
@@ -387,7 +438,8 @@ void PhysicsWorld::BuildShape(Entry& e) {
     e.meshIndices.clear();
     ShapeType type = e.shape.type;
     if (type == ShapeType::TriangleMesh && e.body.type == BodyType::Dynamic) {
-        spdlog::warn("physics: a dynamic body cannot use a triangle mesh; using the convex hull of its points");
+        spdlog::warn(
+            "physics: a dynamic body cannot use a triangle mesh; using the convex hull of its points");
         type = ShapeType::ConvexHull;
     }
     if ((type == ShapeType::ConvexHull || type == ShapeType::TriangleMesh) && e.shape.points.empty()) {
@@ -420,13 +472,15 @@ void PhysicsWorld::BuildShape(Entry& e) {
             std::vector<btScalar> coords;
             coords.reserve(e.shape.points.size() * 3);
             for (const glm::vec3& p : e.shape.points) {
-                if (!Finite(p)) continue;
+                if (!Finite(p))
+                    continue;
                 const glm::vec3 q = p * e.scale - e.offset;
                 hull->addPoint(Bt(q), false);
                 coords.insert(coords.end(), {q.x, q.y, q.z});
             }
             if (coords.empty()) {
-                spdlog::error("physics: a convex collider has no finite point; it stands in as a small sphere");
+                spdlog::error(
+                    "physics: a convex collider has no finite point; it stands in as a small sphere");
                 e.built = ShapeType::Sphere;
                 e.radius = 0.05f;
                 e.btShape = std::make_unique<btSphereShape>(e.radius);
@@ -435,10 +489,12 @@ void PhysicsWorld::BuildShape(Entry& e) {
             hull->recalcLocalAabb();
             hull->setMargin(0.01f);
             btConvexHullComputer computer;
-            computer.compute(coords.data(), 3 * int(sizeof(btScalar)), static_cast<int>(coords.size() / 3), 0, 0);
+            computer.compute(coords.data(), 3 * int(sizeof(btScalar)), static_cast<int>(coords.size() / 3), 0,
+                             0);
             btVector3 centroid(0, 0, 0);
             for (int i = 0; i < computer.vertices.size(); ++i) centroid += computer.vertices[i];
-            if (computer.vertices.size() > 0) centroid /= btScalar(computer.vertices.size());
+            if (computer.vertices.size() > 0)
+                centroid /= btScalar(computer.vertices.size());
             for (int f = 0; f < computer.faces.size(); ++f) {
                 const btConvexHullComputer::Edge* edge = &computer.edges[computer.faces[f]];
                 const btVector3& a = computer.vertices[edge->getSourceVertex()];
@@ -446,9 +502,11 @@ void PhysicsWorld::BuildShape(Entry& e) {
                 const btVector3& b = computer.vertices[e2->getSourceVertex()];
                 const btVector3& c = computer.vertices[e2->getNextEdgeOfFace()->getSourceVertex()];
                 btVector3 n = (b - a).cross(c - a);
-                if (n.length2() < 1e-12f) continue;
+                if (n.length2() < 1e-12f)
+                    continue;
                 n.normalize();
-                if (n.dot(centroid - a) > 0) n = -n;
+                if (n.dot(centroid - a) > 0)
+                    n = -n;
                 e.planes.push_back({n, -n.dot(a)});
             }
             e.btShape = std::move(hull);
@@ -471,11 +529,13 @@ void PhysicsWorld::BuildShape(Entry& e) {
                 e.meshIndices.insert(e.meshIndices.end(), {int(a), int(b), int(c)});
             }
             if (dropped > 0 || e.shape.indices.size() % 3 != 0)
-                spdlog::error("physics: a mesh collider has {} triangles with indices past its {} vertices "
-                              "or non-finite corners (or a partial triangle); they are left out",
-                              dropped, count);
+                spdlog::error(
+                    "physics: a mesh collider has {} triangles with indices past its {} vertices "
+                    "or non-finite corners (or a partial triangle); they are left out",
+                    dropped, count);
             if (e.meshIndices.empty()) {
-                spdlog::error("physics: a mesh collider has no valid triangle; it stands in as a small sphere");
+                spdlog::error(
+                    "physics: a mesh collider has no valid triangle; it stands in as a small sphere");
                 e.built = ShapeType::Sphere;
                 e.radius = 0.05f;
                 e.btShape = std::make_unique<btSphereShape>(e.radius);
@@ -495,7 +555,8 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     const bool dynamic = b.type == BodyType::Dynamic;
     const float mass = dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
     btVector3 inertia(0, 0, 0);
-    if (dynamic) e.btShape->calculateLocalInertia(mass, inertia);
+    if (dynamic)
+        e.btShape->calculateLocalInertia(mass, inertia);
     btVector3 v(0, 0, 0), w(0, 0, 0);
     if (!e.rb) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.btShape.get(), inertia);
@@ -512,18 +573,24 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     int flags = e.rb->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b.type == BodyType::Static)
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (b.type == BodyType::Kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (e.trigger)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.rb->setCollisionFlags(flags);
     e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     e.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
     int rbFlags = e.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!b.useGravity) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
+    if (!b.useGravity)
+        rbFlags |= BT_DISABLE_WORLD_GRAVITY;
     e.rb->setFlags(rbFlags);
     e.rb->setGravity(dynamic && b.useGravity ? Bt(gravity_) : btVector3(0, 0, 0));
-    e.rb->setLinearFactor(btVector3(b.freezePosition.x ? 0 : 1, b.freezePosition.y ? 0 : 1, b.freezePosition.z ? 0 : 1));
-    e.rb->setAngularFactor(btVector3(b.freezeRotation.x ? 0 : 1, b.freezeRotation.y ? 0 : 1, b.freezeRotation.z ? 0 : 1));
+    e.rb->setLinearFactor(
+        btVector3(b.freezePosition.x ? 0 : 1, b.freezePosition.y ? 0 : 1, b.freezePosition.z ? 0 : 1));
+    e.rb->setAngularFactor(
+        btVector3(b.freezeRotation.x ? 0 : 1, b.freezeRotation.y ? 0 : 1, b.freezeRotation.z ? 0 : 1));
     if (dynamic && b.continuous) {
         btVector3 mn, mx;
         e.btShape->getAabb(btTransform::getIdentity(), mn, mx);
@@ -541,7 +608,8 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     Entry* e = Find(id);
-    if (!e || e->enabled == enabled) return;
+    if (!e || e->enabled == enabled)
+        return;
     e->enabled = enabled;
     if (enabled) {
         Insert(*e);
@@ -560,12 +628,14 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
     Entry* e = Find(id);
-    if (!e || e->trigger == trigger) return;
+    if (!e || e->trigger == trigger)
+        return;
     const bool was = e->inWorld;
     Remove(*e);
     e->trigger = trigger;
     BuildBody(*e, true);
-    if (was) Insert(*e);
+    if (was)
+        Insert(*e);
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -576,10 +646,12 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     Entry* e = Find(id);
     layer = std::clamp(layer, 0, kLayerCount - 1);
-    if (!e || e->layer == layer) return;
+    if (!e || e->layer == layer)
+        return;
     e->layer = layer;
     // The broad phase chose its pairs with the old layer.
-    if (e->inWorld) impl_->world.refreshBroadphaseProxy(e->rb.get());
+    if (e->inWorld)
+        impl_->world.refreshBroadphaseProxy(e->rb.get());
 }
 
 int PhysicsWorld::Layer(ColliderId id) const {
@@ -589,9 +661,11 @@ int PhysicsWorld::Layer(ColliderId id) const {
 
 void PhysicsWorld::SetGroup(ColliderId id, uint32_t group) {
     Entry* e = Find(id);
-    if (!e || e->group == group) return;
+    if (!e || e->group == group)
+        return;
     e->group = group;
-    if (e->inWorld) impl_->world.refreshBroadphaseProxy(e->rb.get());
+    if (e->inWorld)
+        impl_->world.refreshBroadphaseProxy(e->rb.get());
 }
 
 uint32_t PhysicsWorld::Group(ColliderId id) const {
@@ -606,7 +680,8 @@ void* PhysicsWorld::UserData(ColliderId id) const {
 
 void PhysicsWorld::SetShape(ColliderId id, const ShapeDef& shape, const glm::vec3& scale) {
     Entry* e = Find(id);
-    if (!e) return;
+    if (!e)
+        return;
     const glm::vec3 pos = Position(id);
     const glm::quat rot = Rotation(id);
     const bool was = e->inWorld;
@@ -622,12 +697,14 @@ void PhysicsWorld::SetShape(ColliderId id, const ShapeDef& shape, const glm::vec
     const btTransform t(Bt(rot), Bt(pos + rot * e->offset));
     e->rb->setWorldTransform(t);
     e->rb->setInterpolationWorldTransform(t);
-    if (was) Insert(*e);
+    if (was)
+        Insert(*e);
 }
 
 void PhysicsWorld::SetBody(ColliderId id, const BodyDef& body) {
     Entry* e = Find(id);
-    if (!e) return;
+    if (!e)
+        return;
     const bool was = e->inWorld;
     const bool meshChange = e->shape.type == ShapeType::TriangleMesh &&
                             ((e->body.type == BodyType::Dynamic) != (body.type == BodyType::Dynamic));
@@ -639,7 +716,8 @@ void PhysicsWorld::SetBody(ColliderId id, const BodyDef& body) {
     Remove(*e);
     e->body = body;
     BuildBody(*e, true);
-    if (was) Insert(*e);
+    if (was)
+        Insert(*e);
 }
 
 BodyType PhysicsWorld::Type(ColliderId id) const {
@@ -649,19 +727,23 @@ BodyType PhysicsWorld::Type(ColliderId id) const {
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e || ((!Finite(position) || !Finite(rotation)) && Refuse("SetPose"))) return;
+    if (!e || ((!Finite(position) || !Finite(rotation)) && Refuse("SetPose")))
+        return;
     const glm::quat r = glm::normalize(rotation);
     const btTransform t(Bt(r), Bt(position + r * e->offset));
     e->rb->setWorldTransform(t);
     e->rb->setInterpolationWorldTransform(t);
     e->movePos = e->moveRot = false;
-    if (e->body.type == BodyType::Dynamic) e->rb->activate(true);
-    if (e->inWorld) impl_->world.updateSingleAabb(e->rb.get());
+    if (e->body.type == BodyType::Dynamic)
+        e->rb->activate(true);
+    if (e->inWorld)
+        impl_->world.updateSingleAabb(e->rb.get());
 }
 
 glm::vec3 PhysicsWorld::Position(ColliderId id) const {
     const Entry* e = Find(id);
-    if (!e) return glm::vec3(0);
+    if (!e)
+        return glm::vec3(0);
     const btTransform& t = e->rb->getWorldTransform();
     return Glm(t.getOrigin()) - Glm(t.getRotation()) * e->offset;
 }
@@ -678,7 +760,8 @@ glm::vec3 PhysicsWorld::CentreOfMass(ColliderId id) const {
 
 bool PhysicsWorld::Bounds(ColliderId id, glm::vec3& min, glm::vec3& max) const {
     const Entry* e = Find(id);
-    if (!e) return false;
+    if (!e)
+        return false;
     btVector3 mn, mx;
     e->btShape->getAabb(e->rb->getWorldTransform(), mn, mx);
     min = Glm(mn);
@@ -688,51 +771,74 @@ bool PhysicsWorld::Bounds(ColliderId id, glm::vec3& min, glm::vec3& max) const {
 
 void PhysicsWorld::MovePosition(ColliderId id, const glm::vec3& position) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic || (!Finite(position) && Refuse("MovePosition"))) return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(position) && Refuse("MovePosition")))
+        return;
     e->movePos = true;
     e->movePosition = position;
 }
 
 void PhysicsWorld::MoveRotation(ColliderId id, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic || (!Finite(rotation) && Refuse("MoveRotation"))) return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(rotation) && Refuse("MoveRotation")))
+        return;
     e->moveRot = true;
     e->moveRotation = glm::normalize(rotation);
 }
 
 void PhysicsWorld::AddForce(ColliderId id, const glm::vec3& force, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(force) && Refuse("AddForce"))) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(force) && Refuse("AddForce")))
+        return;
     const float mass = std::max(e->body.mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: e->force += force; break;
-        case ForceMode::Acceleration: e->force += force * mass; break;
-        case ForceMode::Impulse: e->dv += force / mass; break;
-        case ForceMode::VelocityChange: e->dv += force; break;
+        case ForceMode::Force:
+            e->force += force;
+            break;
+        case ForceMode::Acceleration:
+            e->force += force * mass;
+            break;
+        case ForceMode::Impulse:
+            e->dv += force / mass;
+            break;
+        case ForceMode::VelocityChange:
+            e->dv += force;
+            break;
     }
 }
 
 void PhysicsWorld::AddTorque(ColliderId id, const glm::vec3& torque, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(torque) && Refuse("AddTorque"))) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(torque) && Refuse("AddTorque")))
+        return;
     switch (mode) {
-        case ForceMode::Force: e->torque += torque; break;
-        case ForceMode::Acceleration: e->angAccel += torque; break;
-        case ForceMode::Impulse: e->angImpulse += torque; break;
-        case ForceMode::VelocityChange: e->dw += torque; break;
+        case ForceMode::Force:
+            e->torque += torque;
+            break;
+        case ForceMode::Acceleration:
+            e->angAccel += torque;
+            break;
+        case ForceMode::Impulse:
+            e->angImpulse += torque;
+            break;
+        case ForceMode::VelocityChange:
+            e->dw += torque;
+            break;
     }
 }
 
 void PhysicsWorld::AddExplosionForce(ColliderId id, float force, const glm::vec3& centre, float radius,
                                      float upwardsModifier, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic) return;
-    if ((!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || !Finite(centre)) &&
+    if (!e || e->body.type != BodyType::Dynamic)
+        return;
+    if ((!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
+         !Finite(centre)) &&
         Refuse("AddExplosionForce"))
         return;
     const glm::vec3 at = Position(id);
     const float distance = glm::length(at - centre);
-    if (radius > 0 && distance > radius) return;
+    if (radius > 0 && distance > radius)
+        return;
     const float scale = radius > 0 ? 1.0f - distance / radius : 1.0f;
     glm::vec3 dir = at - (centre - glm::vec3(0, upwardsModifier, 0));
     const float len = glm::length(dir);
@@ -747,7 +853,8 @@ glm::vec3 PhysicsWorld::Velocity(ColliderId id) const {
 
 void PhysicsWorld::SetVelocity(ColliderId id, const glm::vec3& v) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(v) && Refuse("SetVelocity"))) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(v) && Refuse("SetVelocity")))
+        return;
     e->rb->setLinearVelocity(Bt(v) * e->rb->getLinearFactor());
     e->rb->activate(true);
 }
@@ -759,7 +866,8 @@ glm::vec3 PhysicsWorld::AngularVelocity(ColliderId id) const {
 
 void PhysicsWorld::SetAngularVelocity(ColliderId id, const glm::vec3& w) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(w) && Refuse("SetAngularVelocity"))) return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(w) && Refuse("SetAngularVelocity")))
+        return;
     e->rb->setAngularVelocity(Bt(w) * e->rb->getAngularFactor());
     e->rb->activate(true);
 }
@@ -780,36 +888,45 @@ void PhysicsWorld::ForgetPairs(ColliderId id) {
 void PhysicsWorld::Step(float dt) {
     triggerEvents_.clear();
     collisionEvents_.clear();
-    if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (!(dt > 0) || !std::isfinite(dt))
+        return;
     for (auto& ptr : entries_) {
         Entry& e = *ptr;
-        if (!e.alive) continue;
+        if (!e.alive)
+            continue;
         if (e.body.type == BodyType::Kinematic && (e.movePos || e.moveRot)) {
             const btTransform& cur = e.rb->getWorldTransform();
             const glm::quat r = e.moveRot ? e.moveRotation : Glm(cur.getRotation());
-            const glm::vec3 p = e.movePos ? e.movePosition : Glm(cur.getOrigin()) - Glm(cur.getRotation()) * e.offset;
+            const glm::vec3 p =
+                e.movePos ? e.movePosition : Glm(cur.getOrigin()) - Glm(cur.getRotation()) * e.offset;
             // Only the world pose moves: Bullet derives the body's velocity from the old pose.
             e.rb->setWorldTransform(btTransform(Bt(r), Bt(p + r * e.offset)));
             e.movePos = e.moveRot = false;
-            if (e.inWorld) impl_->world.updateSingleAabb(e.rb.get());
+            if (e.inWorld)
+                impl_->world.updateSingleAabb(e.rb.get());
         }
-        if (e.body.type != BodyType::Dynamic) continue;
+        if (e.body.type != BodyType::Dynamic)
+            continue;
         const bool pending = e.force != glm::vec3(0) || e.dv != glm::vec3(0) || e.torque != glm::vec3(0) ||
-                             e.angAccel != glm::vec3(0) || e.angImpulse != glm::vec3(0) || e.dw != glm::vec3(0);
-        if (!pending) continue;
+                             e.angAccel != glm::vec3(0) || e.angImpulse != glm::vec3(0) ||
+                             e.dw != glm::vec3(0);
+        if (!pending)
+            continue;
         if (e.inWorld) {
             btRigidBody& rb = *e.rb;
             rb.applyCentralForce(Bt(e.force));
             rb.applyTorque(Bt(e.torque));
             rb.setLinearVelocity(rb.getLinearVelocity() + Bt(e.dv) * rb.getLinearFactor());
-            const btVector3 dw = Bt(e.dw) + Bt(e.angAccel) * dt + rb.getInvInertiaTensorWorld() * Bt(e.angImpulse);
+            const btVector3 dw =
+                Bt(e.dw) + Bt(e.angAccel) * dt + rb.getInvInertiaTensorWorld() * Bt(e.angImpulse);
             rb.setAngularVelocity(rb.getAngularVelocity() + dw * rb.getAngularFactor());
             rb.activate(true);
         }
         e.force = e.dv = e.torque = e.angAccel = e.angImpulse = e.dw = glm::vec3(0);
     }
     for (auto& ptr : entries_) {
-        if (!ptr->alive) continue;
+        if (!ptr->alive)
+            continue;
         ptr->preV = ptr->rb->getLinearVelocity();
         ptr->preW = ptr->rb->getAngularVelocity();
     }
@@ -827,21 +944,26 @@ void PhysicsWorld::GatherReports() {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
-        if (count == 0) continue;
+        if (count == 0)
+            continue;
         const Entry* ea = EntryOf(m->getBody0());
         const Entry* eb = EntryOf(m->getBody1());
-        if (!ea || !eb || !ea->inWorld || !eb->inWorld) continue;
+        if (!ea || !eb || !ea->inWorld || !eb->inWorld)
+            continue;
         int nearest = 0;
         for (int c = 1; c < count; ++c)
-            if (m->getContactPoint(c).getDistance() < m->getContactPoint(nearest).getDistance()) nearest = c;
+            if (m->getContactPoint(c).getDistance() < m->getContactPoint(nearest).getDistance())
+                nearest = c;
         const btManifoldPoint& cp = m->getContactPoint(nearest);
         const bool ordered = ea->id < eb->id;
         const Pair key = ordered ? Pair{ea->id, eb->id} : Pair{eb->id, ea->id};
         if (ea->trigger || eb->trigger) {
-            if (cp.getDistance() <= kTouchDistance) overlaps.push_back(key);
+            if (cp.getDistance() <= kTouchDistance)
+                overlaps.push_back(key);
             continue;
         }
-        if (ea->body.type != BodyType::Dynamic && eb->body.type != BodyType::Dynamic) continue;
+        if (ea->body.type != BodyType::Dynamic && eb->body.type != BodyType::Dynamic)
+            continue;
         // Resting contacts hover around zero; once touching, a pair stays touching while Bullet
         // keeps a contact, so a body at rest does not report a new collision every few steps.
         // Contacts were found before the solver moved the bodies, some still a little apart;
@@ -860,8 +982,10 @@ void PhysicsWorld::GatherReports() {
         }
         const bool was = std::binary_search(touchPairs_.begin(), touchPairs_.end(), key);
         const bool now = closestDistance <= kTouchDistance;
-        if (was || now) touches.push_back(key);
-        if (was || !now) continue;
+        if (was || now)
+            touches.push_back(key);
+        if (was || !now)
+            continue;
         const btManifoldPoint& contact = m->getContactPoint(closest);
         CollisionEvent ev;
         const Entry& a = ordered ? *ea : *eb;
@@ -881,9 +1005,10 @@ void PhysicsWorld::GatherReports() {
     overlaps.erase(std::unique(overlaps.begin(), overlaps.end()), overlaps.end());
     std::sort(touches.begin(), touches.end());
     touches.erase(std::unique(touches.begin(), touches.end()), touches.end());
-    std::sort(collisionEvents_.begin(), collisionEvents_.end(), [](const CollisionEvent& x, const CollisionEvent& y) {
-        return std::pair(x.a, x.b) < std::pair(y.a, y.b);
-    });
+    std::sort(collisionEvents_.begin(), collisionEvents_.end(),
+              [](const CollisionEvent& x, const CollisionEvent& y) {
+                  return std::pair(x.a, x.b) < std::pair(y.a, y.b);
+              });
     collisionEvents_.erase(std::unique(collisionEvents_.begin(), collisionEvents_.end(),
                                        [](const CollisionEvent& x, const CollisionEvent& y) {
                                            return x.a == y.a && x.b == y.b;
@@ -908,17 +1033,20 @@ void PhysicsWorld::GatherReports() {
     touchPairs_ = std::move(touches);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, QueryHit& hit,
-                           const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction)) return {};
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           QueryHit& hit, const QueryFilter& filter) const {
+    if (!Finite(origin) || !Finite(direction))
+        return {};
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
+    if (!(len > 1e-8f) || !(maxDistance > 0))
+        return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     RayCallback cb(filter, from, false);
     impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    if (!cb.hasHit())
+        return false;
     hit.collider = EntryOf(cb.m_collisionObject)->id;
     hit.distance = cb.m_closestHitFraction * dist;
     hit.point = origin + dir * hit.distance;
@@ -928,16 +1056,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 std::vector<QueryHit>& out, const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction)) return {};
+    if (!Finite(origin) || !Finite(direction))
+        return {};
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0)) return 0;
+    if (!(len > 1e-8f) || !(maxDistance > 0))
+        return 0;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     RayCallback cb(filter, from, true);
     impl_->world.rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        if (a.fraction != b.fraction)
+            return a.fraction < b.fraction;
         return EntryOf(a.object)->id < EntryOf(b.object)->id;
     });
     for (const auto& h : cb.hits) {
@@ -951,11 +1082,13 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
     return cb.hits.size();
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                              QueryHit& hit, const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction)) return false;
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, QueryHit& hit, const QueryFilter& filter) const {
+    if (!Finite(origin) || !Finite(direction))
+        return false;
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
+    if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0))
+        return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     btSphereShape sphere(radius);
@@ -963,7 +1096,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const btTransform from(btQuaternion::getIdentity(), Bt(origin));
     const btTransform to(btQuaternion::getIdentity(), Bt(origin + dir * dist));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.object) return false;
+    if (!cb.object)
+        return false;
     hit.collider = EntryOf(cb.object)->id;
     hit.distance = cb.m_closestHitFraction * dist;
     hit.point = Glm(cb.point);
@@ -971,17 +1105,20 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     return true;
 }
 
-bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float height, const glm::vec3& direction,
-                                float distance, QueryHit& hit, const QueryFilter& filter) const {
+bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float height,
+                                const glm::vec3& direction, float distance, QueryHit& hit,
+                                const QueryFilter& filter) const {
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(distance > 0) || !(radius > 0)) return false;
+    if (!(len > 1e-8f) || !(distance > 0) || !(radius > 0))
+        return false;
     const glm::vec3 dir = direction / len;
     btCapsuleShape capsule(radius, std::max(0.0f, height - 2 * radius));
     SweepCallback cb(filter, Bt(dir), true);
     const btTransform from(btQuaternion::getIdentity(), Bt(centre));
     const btTransform to(btQuaternion::getIdentity(), Bt(centre + dir * distance));
     impl_->world.convexSweepTest(&capsule, from, to, cb);
-    if (!cb.object) return false;
+    if (!cb.object)
+        return false;
     hit.collider = EntryOf(cb.object)->id;
     hit.distance = cb.m_closestHitFraction * distance;
     hit.point = Glm(cb.point);
@@ -991,7 +1128,8 @@ bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float hei
 
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::vector<ColliderId>& out,
                                    const QueryFilter& filter) const {
-    if (!(radius > 0) || !std::isfinite(radius) || !Finite(centre)) return 0;
+    if (!(radius > 0) || !std::isfinite(radius) || !Finite(centre))
+        return 0;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -1017,7 +1155,8 @@ size_t PhysicsWorld::CapsulePenetrations(const glm::vec3& centre, float radius, 
     impl_->world.contactTest(&probe, cb);
     size_t added = 0;
     for (const auto& c : cb.contacts) {
-        if (!(c.depth > 0) || c.out.length2() < 1e-12f) continue;
+        if (!(c.depth > 0) || c.out.length2() < 1e-12f)
+            continue;
         out.push_back({c.id, glm::normalize(Glm(c.out)), float(c.depth)});
         ++added;
     }

@@ -31,7 +31,8 @@ struct Recorder : Component {
     std::vector<std::string>* log = nullptr;
     std::string tag;
     void Note(const char* what, const Component& other) {
-        if (log) log->push_back(tag + what + other.gameObject().name);
+        if (log)
+            log->push_back(tag + what + other.gameObject().name);
     }
     void OnTriggerEnter(Collider& other) override { Note("enter:", other); }
     void OnTriggerStay(Collider& other) override { Note("stay:", other); }
@@ -99,13 +100,20 @@ TEST(Physics_Bridge, DeactivatingOrDestroyingInsideSendsNoExit) {
         sphere.SetRadius(0.2f);
         ASSERT_EQ(s.Frame(), Log{"enter:bomb"});
         switch (how) {
-            case How::Deactivate: bomb.SetActive(false); break;
-            case How::DisableCollider: sphere.SetEnabled(false); break;
-            case How::Destroy: s.world.Destroy(bomb); break;
+            case How::Deactivate:
+                bomb.SetActive(false);
+                break;
+            case How::DisableCollider:
+                sphere.SetEnabled(false);
+                break;
+            case How::Destroy:
+                s.world.Destroy(bomb);
+                break;
         }
         EXPECT_EQ(s.Frame(), Log{});
         EXPECT_EQ(s.Frame(), Log{});
-        if (how == How::Destroy) continue;
+        if (how == How::Destroy)
+            continue;
         if (how == How::Deactivate)
             bomb.SetActive(true);
         else
@@ -141,8 +149,8 @@ TEST(Physics_Bridge, DynamicBodiesFallWriteTheirPoseBackAndReportTheLanding) {
     EXPECT_NEAR(barrel.transform().position().y, 0.5f, 0.02f);
     EXPECT_EQ(r.lastCollision.gameObject(), &ground);
     EXPECT_NEAR(r.lastCollision.contacts.at(0).normal.y, 1, 1e-3f);  // from the ground to the barrel
-    EXPECT_LT(r.lastCollision.relativeVelocity.y, -5.0f);          // the barrel was falling at ~7 m/s
-    EXPECT_EQ(r.lastCollision.rigidbody, nullptr);                  // the ground has no body
+    EXPECT_LT(r.lastCollision.relativeVelocity.y, -5.0f);            // the barrel was falling at ~7 m/s
+    EXPECT_EQ(r.lastCollision.rigidbody, nullptr);                   // the ground has no body
 }
 
 TEST(Physics_Bridge, RigidbodyForcesMoveTheObjectAndTransformMovesTeleport) {
@@ -190,8 +198,8 @@ TEST(Physics_Bridge, QueriesReturnObjectsFilterByLayerAndSkipTheCaster) {
     ASSERT_TRUE(Physics::Raycast({0, 0, -3}, {0, 0, 1}, hit, Physics::kInfinity, kDefaultQueryLayers,
                                  QueryTriggers::Ignore, &player));
     EXPECT_EQ(hit.gameObject(), &enemy);  // the player's capsule and its hit box are skipped
-    ASSERT_TRUE(Physics::Raycast({0, 0, -3}, {0, 0, 1}, hit, Physics::kInfinity, ~(1u << 9), QueryTriggers::Ignore,
-                                 &player));
+    ASSERT_TRUE(Physics::Raycast({0, 0, -3}, {0, 0, 1}, hit, Physics::kInfinity, ~(1u << 9),
+                                 QueryTriggers::Ignore, &player));
     EXPECT_EQ(hit.gameObject(), &wall);
     EXPECT_EQ(Physics::NameToLayer("Enemy"), 9);
     EXPECT_EQ(Physics::GetMask({"Enemy", "HitBox"}), (1u << 9) | (1u << 12));
@@ -277,7 +285,8 @@ TEST(Physics_Bridge, CharacterTriggersTheVolumesItWalksInto) {
     for (int i = 0; i < 50; ++i) {
         cc.Move({0, 0, 0.12f});
         for (const std::string& line : s.Frame())
-            if (line.rfind("stay", 0) != 0) all.push_back(line);
+            if (line.rfind("stay", 0) != 0)
+                all.push_back(line);
     }
     EXPECT_EQ(all, (Log{"enter:player", "exit:player"}));
 }
@@ -293,8 +302,8 @@ TEST(Physics_Bridge, ComponentsDescribeTheirFieldsForTheLoader) {
         {"SphereCollider", R"({"radius": 1.5})", true},
         {"SphereCollider", R"({"radius": -1})", false},
         {"CapsuleCollider", R"({"radius": 0.3, "height": 1.8})", true},
-        {"MeshCollider", R"({"convex": true, "vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "triangles": []})",
-         true},
+        {"MeshCollider",
+         R"({"convex": true, "vertices": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "triangles": []})", true},
         {"Rigidbody", R"({"mass": 4, "isKinematic": true, "freezeRotationY": true})", true},
         {"Rigidbody", R"({"mass": "heavy"})", false},
         {"CharacterController", R"({"height": 1.76, "slopeLimit": 120})", false},

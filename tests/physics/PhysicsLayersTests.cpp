@@ -29,8 +29,16 @@ TEST(Physics_Layers, TheShippedFileNamesTheGameLayers) {
         const char* name;
         int layer;
     };
-    for (Case c : {Case{"Default", 0}, {"Ignore Raycast", 2}, {"Player", 8}, {"Enemy", 9}, {"Cover", 10},
-                   {"Ground", 11}, {"HitBox", 12}, {"Parkour", 13}, {"Pickup", 14}, {"Vehicle", 15},
+    for (Case c : {Case{"Default", 0},
+                   {"Ignore Raycast", 2},
+                   {"Player", 8},
+                   {"Enemy", 9},
+                   {"Cover", 10},
+                   {"Ground", 11},
+                   {"HitBox", 12},
+                   {"Parkour", 13},
+                   {"Pickup", 14},
+                   {"Vehicle", 15},
                    {"Trigger", 16}}) {
         EXPECT_EQ(layers.NameToLayer(c.name), c.layer) << c.name;
         EXPECT_EQ(layers.LayerToName(c.layer), c.name);
@@ -64,7 +72,8 @@ TEST(Physics_Layers, BadFilesAreRefusedWithTheKeyAndLeaveTheLayersAlone) {
     }
     PhysicsLayers layers;
     DataErrors errors;
-    ASSERT_TRUE(layers.Load(Write("good", Layers(", \"ignoredPairs\": [[\"Player\", \"Trigger\"]]")), errors));
+    ASSERT_TRUE(
+        layers.Load(Write("good", Layers(", \"ignoredPairs\": [[\"Player\", \"Trigger\"]]")), errors));
     EXPECT_FALSE(layers.Collide(8, 16));
     EXPECT_FALSE(layers.Collide(16, 8));
     EXPECT_TRUE(layers.Collide(8, 8));

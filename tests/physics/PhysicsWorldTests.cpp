@@ -27,7 +27,8 @@ struct Fixture {
         d.layer = layer;
         return world.CreateCollider(d);
     }
-    ColliderId Sphere(glm::vec3 pos, float r, BodyType type = BodyType::Static, bool trigger = false, int layer = 0) {
+    ColliderId Sphere(glm::vec3 pos, float r, BodyType type = BodyType::Static, bool trigger = false,
+                      int layer = 0) {
         ColliderDef d;
         d.shape.type = ShapeType::Sphere;
         d.shape.radius = r;
@@ -42,7 +43,8 @@ struct Fixture {
     std::vector<TriggerPhase> Phases(ColliderId a, ColliderId b) {
         std::vector<TriggerPhase> out;
         for (const TriggerEvent& e : world.triggerEvents())
-            if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) out.push_back(e.phase);
+            if ((e.a == a && e.b == b) || (e.a == b && e.b == a))
+                out.push_back(e.phase);
         return out;
     }
     std::vector<TriggerPhase> StepPhases(ColliderId a, ColliderId b) {
@@ -200,8 +202,8 @@ TEST(Physics_Raycast, ARayStartingInsideAShapeDoesNotHitIt) {
     capsule.shape.type = ShapeType::Capsule;
     capsule.shape.radius = 1;
     capsule.shape.height = 3;
-    const ColliderId shapes[] = {f.Box({0, 0, 0}, {2, 2, 2}), f.Sphere({0, 0, 0}, 1), f.world.CreateCollider(hull),
-                                 f.world.CreateCollider(capsule)};
+    const ColliderId shapes[] = {f.Box({0, 0, 0}, {2, 2, 2}), f.Sphere({0, 0, 0}, 1),
+                                 f.world.CreateCollider(hull), f.world.CreateCollider(capsule)};
     for (const ColliderId inside : shapes) {
         SCOPED_TRACE(inside.index);
         for (const ColliderId other : shapes) f.world.SetEnabled(other, other == inside);
@@ -274,11 +276,11 @@ TEST(Physics_OverlapSphere, TestsTrueShapesAndReturnsASnapshot) {
         std::vector<ColliderId> expected;
     };
     const Case cases[] = {
-        {{1.2f, 0, 1.2f}, 0.3f, {}, {}},         // inside the bounding box corner, outside the shape
-        {{1.2f, 0, 0}, 0.3f, {}, {box}},         // near the turned edge
-        {{-3, 0, 0}, 0.2f, {}, {}},              // a trigger, not asked for
+        {{1.2f, 0, 1.2f}, 0.3f, {}, {}},  // inside the bounding box corner, outside the shape
+        {{1.2f, 0, 0}, 0.3f, {}, {box}},  // near the turned edge
+        {{-3, 0, 0}, 0.2f, {}, {}},       // a trigger, not asked for
         {{-3, 0, 0}, 0.2f, {.hitTriggers = true}, {trigger}},
-        {{0, 3, 0}, 0.2f, {}, {}},               // Ignore Raycast is not in the default mask
+        {{0, 3, 0}, 0.2f, {}, {}},  // Ignore Raycast is not in the default mask
         {{0, 2, 0}, 2.0f, {.layerMask = kAllLayers}, {box, ignored}},
     };
     for (const Case& c : cases) {
@@ -315,7 +317,7 @@ TEST(Physics_Forces, EachModeChangesVelocityForOneStepOnly) {
         d.body.angularDrag = 0;
         const ColliderId body = f.world.CreateCollider(d);
         f.world.AddForce(body, {10, 0, 0}, c.mode);
-        f.world.AddForce(body, {0, 0, 5}, c.mode);  // forces add up within a step
+        f.world.AddForce(body, {0, 0, 5}, c.mode);        // forces add up within a step
         EXPECT_EQ(f.world.Velocity(body), glm::vec3(0));  // nothing happens before the step
         f.world.Step(kDt);
         const glm::vec3 expected = glm::vec3(10, 0, 5) * c.dvPerUnit;
@@ -521,13 +523,14 @@ TEST(Physics_Contacts, AFallingBodyReportsOneCollisionEnterWithTheGround) {
     for (int i = 0; i < 150; ++i) {
         f.world.Step(kDt);
         for (const CollisionEvent& e : f.world.collisionEvents()) {
-            if (enters++ == 0) first = e;
+            if (enters++ == 0)
+                first = e;
         }
     }
     EXPECT_EQ(enters, 1);
     ASSERT_EQ(first.a, ground);  // lower handle first
     EXPECT_EQ(first.b, ball);
-    EXPECT_NEAR(first.normal.y, -1, 1e-3f);  // from the ball towards the ground
+    EXPECT_NEAR(first.normal.y, -1, 1e-3f);     // from the ball towards the ground
     EXPECT_GT(first.relativeVelocity.y, 4.0f);  // the ground comes up at the ball at about 6 m/s
     EXPECT_NEAR(f.world.Position(ball).y, 0.5f, 0.02f);
 }
