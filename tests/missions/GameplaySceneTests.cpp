@@ -11,6 +11,7 @@
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GamePlayUI.h"
@@ -34,14 +35,17 @@ struct LoadedScene {
     GameController* gc = nullptr;
     platform::DataErrors errors;
 
+    // no = 0 opens the scene on its own, without the menu's state.
     LoadedScene(GameType campaign, int no) {
         RegisterGameTypes(platform::TypeRegistry::Get());
         AdsManager::ClearRecords();
         world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
         world.Frame(0.02f);
-        Generic& state = world.Create("menu state").AddComponent<Generic>();
-        state.gameData.gameType = campaign;
-        state.gameData.detail.selectedMission.No = no;
+        if (no > 0) {
+            Generic& state = world.Create("menu state").AddComponent<Generic>();
+            state.gameData.gameType = campaign;
+            state.gameData.detail.selectedMission.No = no;
+        }
         platform::SceneDocument doc;
         if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors))
             return;
@@ -122,6 +126,29 @@ TEST(GameplayScene, EveryRunningNumberHasAValidHandler) {
             }
         }
     }
+}
+
+TEST(GameplayScene, OpenedWithoutTheMenuItPlaysTheFirstAssaultMission) {
+    LoadedScene s(GameType::Assualt, 0);
+    ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+    Generic* state = Generic::Instance();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(&state->gameObject(), s.world.Find("Game State"));
+    EXPECT_EQ(state->gameData.TotalMissions(), 20);  // the scene's own copy loaded the data asset
+    EXPECT_EQ(s.gc->missionNo, 1);
+    EXPECT_EQ(s.gc->missionHandler.get(), s.gc->missions[0].get());
+    s.gc->StartGame();
+    EXPECT_TRUE(s.gc->gameTutorial->IsRunning());
+    EXPECT_EQ(s.gc->gameTutorial->currentType, Orvane::GameTutorial::StepType::Controls);
+}
+
+TEST(GameplayScene, MenuStateKeepsItsRoleOverTheScenesCopy) {
+    LoadedScene s(GameType::Sniper, 4);
+    ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+    EXPECT_EQ(s.world.Find("Game State"), nullptr);  // the scene's copy removed itself
+    EXPECT_EQ(&Generic::Instance()->gameObject(), s.world.Find("menu state"));
+    EXPECT_EQ(s.gc->missionNo, 24);
+    EXPECT_TRUE(AdsManager::HasEvent("Start_Sniper"));
 }
 
 TEST(GameplayScene, AssaultMissionsGrowHarder) {
