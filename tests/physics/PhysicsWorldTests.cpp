@@ -400,15 +400,19 @@ TEST(Physics_Bodies, GravityDragAndFrozenAxesShapeTheMotion) {
     const ColliderId falling = make({.useGravity = true});
     const ColliderId floating = make({.useGravity = false});
     const ColliderId dragged = make({.drag = 5, .useGravity = false});
-    const ColliderId frozen = make({.useGravity = false, .freezePosition = {.x = true}});
+    const ColliderId frozen =
+        make({.useGravity = false, .freezePosition = {.x = true}, .freezeRotation = {.y = true}});
     for (ColliderId id : {dragged, frozen}) f.world.SetVelocity(id, {0, 0, 4});
     f.world.AddForce(frozen, {3, 0, 0}, ForceMode::VelocityChange);
+    f.world.AddTorque(frozen, {2, 2, 0}, ForceMode::VelocityChange);
     f.world.Step(kDt);
     EXPECT_NEAR(f.world.Velocity(falling).y, -9.81f * kDt, 1e-4f);
     EXPECT_EQ(f.world.Velocity(floating), glm::vec3(0));
     EXPECT_NEAR(f.world.Velocity(dragged).z, 4 / (1 + 5 * kDt), 1e-3f);
     EXPECT_EQ(f.world.Velocity(frozen).x, 0);
     EXPECT_NEAR(f.world.Velocity(frozen).z, 4, 1e-4f);
+    EXPECT_EQ(f.world.AngularVelocity(frozen).y, 0);
+    EXPECT_GT(f.world.AngularVelocity(frozen).x, 1.9f);
 }
 
 TEST(Physics_Bodies, KinematicMovePushesWhatIsInTheWayAndStaticsDoNotMove) {
@@ -419,6 +423,13 @@ TEST(Physics_Bodies, KinematicMovePushesWhatIsInTheWayAndStaticsDoNotMove) {
         f.world.MovePosition(pusher, {0.05f * i, 0, 0});
         f.world.Step(kDt);
     }
+    EXPECT_NEAR(f.world.Position(pusher).x, 0.5f, 1e-5f);
+    const glm::quat turned = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    f.world.MoveRotation(pusher, turned);
+    EXPECT_NEAR(std::abs(glm::dot(f.world.Rotation(pusher), glm::quat(1, 0, 0, 0))), 1,
+                1e-6f);  // at the step
+    f.world.Step(kDt);
+    EXPECT_NEAR(std::abs(glm::dot(f.world.Rotation(pusher), turned)), 1, 1e-5f);
     EXPECT_NEAR(f.world.Position(pusher).x, 0.5f, 1e-5f);
     EXPECT_GT(f.world.Position(crate).x, 1.3f);
     const ColliderId wall = f.Box({0, 5, 0}, {1, 1, 1});
