@@ -103,7 +103,9 @@ def mission_object(number, waves, sniper):
         "type": "MissionHandler",
         "indicator": "#marker",
         "playerStartTransform": f"#{mid}_start",
-        "startIndicator": sniper,
+        # Sniper missions show where to go from the start; not in the tutorial, where reaching the
+        # marker starts the next wave.
+        "startIndicator": sniper and number != 21,
         "rescueVehicle": "#rescueVehicle/MissionRescueVehicle",
         "vehicleStartPoint": f"#{mid}_vehicleStart",
         "vehicleCompletePoint": f"#{mid}_vehicleEnd",
