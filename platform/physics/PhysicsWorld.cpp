@@ -580,7 +580,10 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     if (e.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.rb->setCollisionFlags(flags);
-    e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    // Static colliders sleep so the world never refreshes their boxes; we do when we move them.
+    e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
+                               : b.type == BodyType::Static  ? ISLAND_SLEEPING
+                                                             : ACTIVE_TAG);
     e.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
     int rbFlags = e.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!b.useGravity)
@@ -711,6 +714,13 @@ void PhysicsWorld::SetBody(ColliderId id, const BodyDef& body) {
     if (meshChange) {
         e->body = body;
         SetShape(id, e->shape, e->scale);
+        return;
+    }
+    if (was && e->body.type == body.type) {
+        // The same kind of body (a gravity switch, a new mass or drag) stays in the world, which
+        // keeps its contacts.
+        e->body = body;
+        BuildBody(*e, true);
         return;
     }
     Remove(*e);

@@ -167,6 +167,12 @@ TEST(Physics_Bridge, RigidbodyForcesMoveTheObjectAndTransformMovesTeleport) {
     s.Frame();
     EXPECT_NEAR(rb.velocity().z, dv, 1e-4f);
     EXPECT_NEAR(crate.transform().position().z, 2 * dv * kStep, 1e-4f);
+    rb.SetUseGravity(true);  // switching gravity keeps the body's motion
+    s.Frame();
+    EXPECT_NEAR(rb.velocity().z, dv, 1e-4f);
+    EXPECT_NEAR(rb.velocity().y, -9.81f * kStep, 1e-4f);
+    rb.SetUseGravity(false);
+    rb.SetVelocity({0, 0, dv});
     crate.transform().SetPosition({10, 0, 0});
     s.Frame();
     EXPECT_NEAR(crate.transform().position().x, 10, 1e-5f);
