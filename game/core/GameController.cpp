@@ -112,6 +112,8 @@ void GameController::RequestEnd(bool isComplete) {
 }
 
 platform::Routine GameController::MissionOver(bool isComplete) {
+    spdlog::info("mission {} ends: {} ({} kills, {:.1f} s played)", missionNo, isComplete ? "success" : "failure",
+                 missionHandler ? missionHandler->KillCount() : 0, world().time().time - startTime);
     if (inputControl)
         inputControl->ControlsPaused();
     else

@@ -123,6 +123,8 @@ void MissionHandler::ShowNext() {
         }
         if (indicator)
             indicator->SetActive(false);
+        spdlog::info("last wave cleared ({} kills): the mission completes itself in {:.0f} s", killedEnemies,
+                     kAutoCompleteDelay);
         Invoke("AutoCompleteMission", kAutoCompleteDelay);
         return;
     }
@@ -130,6 +132,8 @@ void MissionHandler::ShowNext() {
     const int index = currentWave;
     const Wave& wave = waves[static_cast<size_t>(index)];
     const int count = static_cast<int>(wave.waveEnemies.size());
+    spdlog::info("wave {} of {} starts: {} ({} enemies, {} killed so far)", index + 1, maxWaves,
+                 platform::EnumName(wave.currentType), count, killedEnemies);
     switch (wave.currentType) {
         case WaveType::Simple:
             nextWaveCount += count;

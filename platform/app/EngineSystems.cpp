@@ -4,6 +4,12 @@
 
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/AnimTypes.h"
+#include "platform/anim/ClipLibrary.h"
+#include "platform/anim/ControllerAsset.h"
+#include "platform/app/DataChecker.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/app/App.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -22,9 +28,26 @@ namespace platform {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Component<AudioSource>("AudioSource");
+    PhysicsSystem::RegisterTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
     RegisterAnimTypes(registry);
+}
+
+void RegisterEngineDataChecks() {
+    DataChecker::Register("anim/", [](const std::filesystem::path& file, DataErrors& errors) {
+        std::string error;
+        if (!ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), error))
+            errors.push_back({DataPaths::Relative(file), "", error});
+    });
+    DataChecker::Register("input.json", [](const std::filesystem::path& file, DataErrors& errors) {
+        InputBindings bindings;
+        InputBindings::Load(file.string(), bindings, errors);
+    });
+    DataChecker::Register("physics.json", [](const std::filesystem::path& file, DataErrors& errors) {
+        PhysicsLayers layers;
+        layers.Load(file, errors);
+    });
 }
 
 void AddEngineSystems(App& app, WindowBackend* window) {
@@ -42,6 +65,10 @@ void AddEngineSystems(App& app, WindowBackend* window) {
         window->SetEventHook([&input](const SDL_Event& e) { input.HandleEvent(e); });
         input.StartGamepads();
     }
+    // Colliders find (or make) the world's physics system themselves, so it is reached the same way.
+    PhysicsSystem& physics = PhysicsSystem::Of(world);
+    std::vector<std::string> layerNames(physics.physics().layers().names().begin(), physics.physics().layers().names().end());
+    SceneLoader::SetLayerNames(std::move(layerNames));
     world.AddSystem<NavSystem>(app.profileDir());
     world.AddSystem<AnimSystem>();
     world.AddSystem<AudioSystem>(window ? AudioBackendKind::Auto : AudioBackendKind::Null);

@@ -9,6 +9,8 @@ class TypeRegistry;
 class WindowBackend;
 
 void RegisterEngineTypes(TypeRegistry& registry);
+// The data checker's checks of engine assets: animation controllers, input bindings, physics layers.
+void RegisterEngineDataChecks();
 // `window` is null when headless; then the renderer is absent and audio uses the null device.
 void AddEngineSystems(App& app, WindowBackend* window);
 

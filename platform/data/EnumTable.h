@@ -6,6 +6,7 @@
 //
 // Data may give a member by name or by value.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct EnumTable {
     }
     static const char* TypeName() { return "enum"; }
 };
+
+// The member's name, or its number when the table has none.
+template <class E>
+std::string EnumName(E value) {
+    for (auto& [name, v] : EnumTable<E>::Names())
+        if (v == static_cast<int>(value)) return name;
+    return std::to_string(static_cast<int>(value));
+}
 
 }  // namespace platform
 

@@ -1,0 +1,46 @@
+#include "HeadlessBot.h"
+
+#include <spdlog/spdlog.h>
+
+#include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameController.h"
+#include "game/missions/MissionHandler.h"
+#include "game/ui/GamePlayUI.h"
+#include "platform/core/World.h"
+
+void HeadlessBot::Update() {
+    auto* controller = Orvane::GameController::Instance();
+    if (!controller || finished_) return;
+    float dt = world().time().deltaTime;
+    if (!started_) {
+        started_ = true;
+        controller->StartGame();
+    }
+    if (controller->IsGameEnd) {
+        auto* hud = controller->gameplayUI.get();
+        using Type = Orvane::GamePlayUI::Type;
+        if (hud && (hud->currentType() == Type::MissionComplete || hud->currentType() == Type::MissionFail)) {
+            finished_ = true;
+            succeeded_ = hud->currentType() == Type::MissionComplete;
+        }
+        return;
+    }
+    auto* handler = controller->missionHandler.get();
+    if (handler && handler->indicator && handler->indicator->activeInHierarchy()) {
+        onMarker_ += dt;
+        if (onMarker_ >= markerWalk) {
+            onMarker_ = 0;
+            handler->ReachedOnPoint();
+        }
+    } else {
+        onMarker_ = 0;
+    }
+    sinceKill_ += dt;
+    if (sinceKill_ < interval) return;
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+        if (enemy->IsDead()) continue;
+        sinceKill_ = 0;
+        enemy->gameObject().SendMessage("Death");
+        return;
+    }
+}
