@@ -6,8 +6,16 @@
 #include <spdlog/spdlog.h>
 
 #include "game/core/GameController.h"
+#include "game/missions/GameTutorial.h"
+#include "game/player/InputControl.h"
+#include "game/services/AdsManager.h"
+#include "game/ui/ButtonHook.h"
+#include "game/ui/ProgressUI.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/data/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace Orvane {
 
@@ -17,27 +25,88 @@ constexpr float kMessageHideDelay = 10.0f;  // seconds
 std::string Trim(const std::string& s) {
     const char* ws = " \t\n\r\f\v";
     size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string::npos)
+        return {};
     size_t e = s.find_last_not_of(ws);
     return s.substr(b, e - b + 1);
 }
+
+void SetShown(const platform::Ref<platform::GameObject>& o, bool show) {
+    if (o)
+        o->SetActive(show);
+}
 }  // namespace
+
+void GamePlayUI::UIGroup::Describe(platform::Fields& f) {
+    f.Field("name", name);
+    f.Field("type", type);
+    f.Field("activeList", activeList);
+    f.Field("deactiveList", deactiveList);
+}
 
 GamePlayUI::GamePlayUI() {
     Handles("HideMessageBox", &GamePlayUI::HideMessageBox);
     static const bool registered = [] {
-        platform::World::AtWorldEnd([] { TimerEvent.Clear(); });
+        platform::World::AtWorldEnd([] {
+            TimerEvent.Clear();
+            onClick.Clear();
+        });
         return true;
     }();
     (void)registered;
 }
 
+void GamePlayUI::Describe(platform::Fields& f) {
+    f.Field("genericButton", genericButton);
+    f.Field("iconImage", iconImage);
+    f.Field("_UIList", _UIList);
+    f.Field("controlsDialog", controlsDialog);
+    f.Field("reloading", reloading);
+    f.Field("reloadHints", reloadHints);
+    f.Field("enemyKill", enemyKill);
+    f.Field("msgBox", msgBox);
+    f.Field("msgTitle", msgTitle);
+    f.Field("msgText", msgText);
+    f.Field("TimerObject", TimerObject);
+    f.Field("timerText", timerText_);
+    f.Field("pauseButton", pauseButton);
+    f.Field("leftShoulderButton", leftShoulderButton);
+    f.Field("rightShoulderButton", rightShoulderButton);
+}
+
 void GamePlayUI::Awake() {
-    if (GameController* gc = GameController::Instance()) gc->gameplayUI = this;
+    if (GameController* gc = GameController::Instance())
+        gc->gameplayUI = this;
+    // The advert manager parents its pop-ups under this HUD and shows the top banner. It hears both
+    // by message, so a scene without adverts (or an advert manager without them) simply ignores it.
+    if (auto* ads = world().FindObjectOfType<AdsManager>()) {
+        ads->gameObject().SendMessage("SetCanvas", gameObject().name);
+        ads->gameObject().SendMessage("ShowBannerTop");
+    }
+    ConnectButtons();
+}
+
+void GamePlayUI::Start() {
+    ConnectButtons();
+}
+
+void GamePlayUI::ConnectButtons() {
+    // Awake and Start both connect: a HUD added in code gets its buttons after Awake. Listeners are
+    // keyed by (owner, method), so the second pass adds nothing twice.
+    ButtonHook::Connect(pauseButton, this, &GamePlayUI::OnPausedButtonClick);
+    ButtonHook::Connect(genericButton, this, &GamePlayUI::OnGenericButtonClick);
+    ButtonHook::Connect(leftShoulderButton, this, &GamePlayUI::ChooseLeftShoulder);
+    ButtonHook::Connect(rightShoulderButton, this, &GamePlayUI::ChooseRightShoulder);
 }
 
 void GamePlayUI::ActiveUI(Type type) {
     currentType_ = type;
+    for (const UIGroup& g : _UIList) {
+        if (g.type != type)
+            continue;
+        for (const auto& o : g.deactiveList) SetShown(o, false);
+        for (const auto& o : g.activeList) SetShown(o, true);
+    }
     spdlog::debug("HUD state {}", static_cast<int>(type));
 }
 
@@ -46,16 +115,75 @@ void GamePlayUI::ShowMessage(const std::string& title, const std::string& detail
     msgTitle_ = Trim(title);
     msgText_ = Trim(detail);
     messageVisible_ = true;
+    if (msgTitle)
+        msgTitle->SetText(msgTitle_);
+    if (msgText)
+        msgText->SetText(msgText_);
+    SetShown(msgBox, true);
     spdlog::info("HUD message: {} / {}", msgTitle_, msgText_);
-    if (isHide) Invoke("HideMessageBox", kMessageHideDelay);
+    if (isHide)
+        Invoke("HideMessageBox", kMessageHideDelay);
 }
 
-void GamePlayUI::HideMessageBox() { messageVisible_ = false; }
+void GamePlayUI::HideMessageBox() {
+    messageVisible_ = false;
+    SetShown(msgBox, false);
+}
 
 void GamePlayUI::ShowEnemyKill(int current, int max) {
-    enemyKillFill_ = max > 0 ? platform::math::Clamp01(static_cast<float>(current) / static_cast<float>(max)) : 0.0f;
-    enemyKillText_ = platform::math::PadNumber(static_cast<float>(current), 2) + " / " +
-                     platform::math::PadNumber(static_cast<float>(max), 2);
+    enemyKillFill_ =
+        max > 0 ? platform::math::Clamp01(static_cast<float>(current) / static_cast<float>(max)) : 0.0f;
+    enemyKillText_ = ProgressUI::CountText(static_cast<float>(current), static_cast<float>(max));
+    if (enemyKill)
+        enemyKill->Show(static_cast<float>(current), static_cast<float>(max), true);
+}
+
+void GamePlayUI::ShowReloadHint(bool show) {
+    reloadHintVisible_ = show;
+    SetShown(reloadHints, show);
+}
+
+void GamePlayUI::WeaponReload(bool isActive) {
+    reloadingVisible_ = isActive;
+    SetShown(reloading, isActive);
+}
+
+void GamePlayUI::SwitchShoulder(bool value) {
+    GameController* gc = GameController::Instance();
+    // The player controller hears it by message: it takes the side as 1 (right) or 0 (left).
+    if (gc && gc->inputControl)
+        gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
+    SetShown(controlsDialog, false);
+    if (gc)
+        gc->TutorialCompleted(GameTutorial::StepType::Controls);
+}
+
+void GamePlayUI::ChooseLeftShoulder() {
+    SwitchShoulder(true);
+}
+void GamePlayUI::ChooseRightShoulder() {
+    SwitchShoulder(false);
+}
+
+void GamePlayUI::OnPausedButtonClick() {
+    ActiveUI(Type::GamePaused);
+}
+
+void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {
+    if (!iconImage && genericButton)
+        iconImage = genericButton->GetComponent<platform::Image>();
+    if (!sprite.empty()) {
+        genericButtonSprite_ = sprite;
+        if (iconImage)
+            iconImage->sprite = sprite;
+    }
+    genericButtonVisible_ = isShow;
+    SetShown(genericButton, isShow);
+}
+
+void GamePlayUI::OnGenericButtonClick() {
+    if (onClick.HasSubscribers())
+        onClick.Raise();
 }
 
 void GamePlayUI::StartTimer(float totalTime) {
@@ -64,7 +192,7 @@ void GamePlayUI::StartTimer(float totalTime) {
         TimerEvent.Raise(TimerState::Next);
     }
     isTimerStoped_ = false;
-    maxTime_ = totalTime;
+    _timerDetail.maxTime = totalTime;
     if (TimerEvent.HasSubscribers()) {
         currentState_ = TimerState::Continue;
         TimerEvent.Raise(TimerState::Continue);
@@ -72,16 +200,20 @@ void GamePlayUI::StartTimer(float totalTime) {
     StartRoutine("Countdown", Countdown());
 }
 
-void GamePlayUI::StopTimer() { isTimerStoped_ = true; }
+void GamePlayUI::StopTimer() {
+    isTimerStoped_ = true;
+}
 
 platform::Routine GamePlayUI::Countdown() {
-    if (!(world().time().time > 0)) co_await platform::WaitUntil([this] { return world().time().time > 0; });
-    tempTime_ = world().time().time;
+    if (!(world().time().time > 0))
+        co_await platform::WaitUntil([this] { return world().time().time > 0; });
+    _timerDetail.tempTime = world().time().time;
     for (;;) {
-        currentTime_ = maxTime_ - static_cast<float>(world().time().time - tempTime_);
+        currentTime_ = _timerDetail.maxTime - static_cast<float>(world().time().time - _timerDetail.tempTime);
         ShowTimerText(currentTime_);
         // The time is shown before the stop flag is looked at, so a stop is noticed one frame later.
-        if (currentTime_ <= 0 || isTimerStoped_) break;
+        if (currentTime_ <= 0 || isTimerStoped_)
+            break;
         co_await platform::WaitFrame();
     }
     if (TimerEvent.HasSubscribers()) {
@@ -94,12 +226,16 @@ platform::Routine GamePlayUI::Countdown() {
 void GamePlayUI::ShowTimerText(float timeSec) {
     // A time span rounded to the millisecond; whole hours are dropped, seconds are cut, not rounded.
     double ms = std::isfinite(timeSec) ? std::round(static_cast<double>(timeSec) * 1000.0) : 0.0;
-    int64_t total = static_cast<int64_t>(ms);
+    int64_t total = static_cast<int64_t>(std::fabs(ms));
     int64_t minutes = (total / 60000) % 60;
     int64_t seconds = (total / 1000) % 60;
-    timerText_ = platform::math::PadNumber(static_cast<float>(minutes), 2) + " : " +
-                 platform::math::PadNumber(static_cast<float>(seconds), 2);
+    timeSpan_ = timeSec;
+    timerString_ = platform::math::PadNumber(static_cast<float>(minutes), 2) + " : " +
+                   platform::math::PadNumber(static_cast<float>(seconds), 2);
     timerVisible_ = timeSec > 0;
+    if (timerText_)
+        timerText_->SetText(timerString_);
+    SetShown(TimerObject, timerVisible_);
 }
 
 }  // namespace Orvane

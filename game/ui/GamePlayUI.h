@@ -1,35 +1,87 @@
 #pragma once
-// Placeholder until the gameplay HUD is built: the HUD state, the self-hiding message box, the kill
-// counter and the one mission countdown with its state event, without any widgets. It registers
-// itself with the gameplay controller when created. The countdown is the real one: the mission
-// handler and the hostage rescue depend on its event sequence.
+// The gameplay scene's heads-up display. It switches whole groups of widgets between the eight HUD
+// states, runs the one mission countdown with its state event, and offers the small services the
+// mission, player and weapon code call: the self-hiding message box, the kill counter, the reload
+// widget and hint, a generic action button, the shoulder switch and the pause button. It registers
+// itself with the gameplay controller when created. Every widget reference is scene data and may be
+// missing; a call whose widget is missing does nothing to the screen, but the accessors at the end
+// still say what the HUD would show, so headless runs and tests can read it.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/EnumTable.h"
 
+namespace platform {
+class Button;
+class Image;
+class Text;
+}  // namespace platform
+
 namespace Orvane {
+
+class ProgressUI;
 
 class GamePlayUI : public platform::Component {
 public:
-    enum class Type { Player = 0, SkyDiver = 1, Intro = 2, BombPlant = 3, GamePaused = 4, MissionComplete = 5, MissionFail = 6, Inventory = 7 };
+    enum class Type {
+        Player = 0,
+        SkyDiver = 1,
+        Intro = 2,
+        BombPlant = 3,
+        GamePaused = 4,
+        MissionComplete = 5,
+        MissionFail = 6,
+        Inventory = 7
+    };
     enum class TimerState { Normal = 0, Stop = 1, Continue = 2, Completed = 3, Next = 4 };
+
+    // The widgets one HUD state shows and hides. Several groups may share a state; an element may sit
+    // in the lists of several groups.
+    struct UIGroup {
+        std::string name;  // for people reading the scene only
+        Type type = Type::Player;
+        std::vector<platform::Ref<platform::GameObject>> activeList;
+        std::vector<platform::Ref<platform::GameObject>> deactiveList;
+        void Describe(platform::Fields& f);
+    };
+
+    struct TimerDetail {
+        float maxTime = 10;     // seconds of the running countdown
+        double tempTime = 0;    // game clock when the countdown began, seconds
+        float currentTime = 0;  // kept for the data layout; the live value is GamePlayUI::currentTime()
+    };
 
     GamePlayUI();
 
     // The one mission countdown's state changes, shared by every subscriber in the process.
     static inline platform::Event<TimerState> TimerEvent;
+    // The generic action button was pressed.
+    static inline platform::Event<> onClick;
 
-    // Switches the HUD state.
+    // Switches the HUD state: for every group of that state, in list order, hides its deactiveList
+    // then shows its activeList. Groups of other states are left as they are.
     void ActiveUI(Type type);
     Type currentType() const { return currentType_; }
-    // Shows a message with both strings trimmed; with isHide it hides itself after 10 s, unless a
-    // later message replaced it first.
+    // Shows a message with both strings trimmed; with isHide it hides itself after 10 s (the named
+    // delayed call "HideMessageBox"), unless a later message cancelled that first.
     void ShowMessage(const std::string& title, const std::string& detail, bool isHide);
-    // The kill counter: "03 / 12".
+    // The kill counter: "03 / 12" with the bar at a quarter.
     void ShowEnemyKill(int current, int max);
+    void ShowReloadHint(bool show);
+    void WeaponReload(bool isActive);
+    // Bound to the shoulder-choice dialog: the player aims over the other shoulder when `value` is
+    // false, the dialog closes and the tutorial's Controls step is done.
+    void SwitchShoulder(bool value);
+    void OnPausedButtonClick();
+    // Puts `sprite` (a data/textures name; empty keeps the current picture) on the generic button and
+    // shows or hides it. Pressing it raises onClick.
+    void ShowButton(const std::string& sprite, bool isShow);
+    void OnGenericButtonClick();
     // Starts (or restarts) the countdown of `totalTime` seconds of game time. A countdown that was
     // still running is reported as Next to the subscribers of that moment, then the new one as Continue.
     void StartTimer(float totalTime);
@@ -39,20 +91,47 @@ public:
     void ShowTimerText(float timeSec);
 
     void Awake() override;
+    void Start() override;
+    void Describe(platform::Fields& f) override;
 
-    // What the widgets would show.
+    // Scene data: the widgets.
+    platform::Ref<platform::GameObject> genericButton;
+    platform::Ref<platform::Image> iconImage;  // the generic button's icon; its own image when unset
+    std::vector<UIGroup> _UIList;
+    platform::Ref<platform::GameObject> controlsDialog;
+    platform::Ref<platform::GameObject> reloading;
+    platform::Ref<platform::GameObject> reloadHints;
+    platform::Ref<ProgressUI> enemyKill;
+    platform::Ref<platform::GameObject> msgBox;
+    platform::Ref<platform::Text> msgTitle;
+    platform::Ref<platform::Text> msgText;
+    platform::Ref<platform::GameObject> TimerObject;
+    platform::Ref<platform::Text> timerText_;  // "timerText" in scene data
+    platform::Ref<platform::GameObject> pauseButton;
+    platform::Ref<platform::GameObject> leftShoulderButton;  // the dialog's two choices
+    platform::Ref<platform::GameObject> rightShoulderButton;
+
+    // What the widgets show (or would show when they are missing).
     bool messageVisible() const { return messageVisible_; }
     const std::string& messageTitle() const { return msgTitle_; }
     const std::string& messageText() const { return msgText_; }
     const std::string& enemyKillText() const { return enemyKillText_; }
     float enemyKillFill() const { return enemyKillFill_; }
     bool timerVisible() const { return timerVisible_; }
-    const std::string& timerText() const { return timerText_; }
+    const std::string& timerText() const { return timerString_; }
+    bool reloadHintVisible() const { return reloadHintVisible_; }
+    bool reloadingVisible() const { return reloadingVisible_; }
+    bool genericButtonVisible() const { return genericButtonVisible_; }
+    const std::string& genericButtonSprite() const { return genericButtonSprite_; }
     TimerState currentState() const { return currentState_; }
     float currentTime() const { return currentTime_; }  // seconds left, as last computed
+    const TimerDetail& timerDetail() const { return _timerDetail; }
 
 private:
     void HideMessageBox();
+    void ConnectButtons();
+    void ChooseLeftShoulder();
+    void ChooseRightShoulder();
     platform::Routine Countdown();
 
     Type currentType_ = Type::Player;
@@ -62,10 +141,14 @@ private:
     std::string enemyKillText_;
     float enemyKillFill_ = 0;
     bool timerVisible_ = false;
-    std::string timerText_;
-    float maxTime_ = 10;      // seconds of the running countdown
-    double tempTime_ = 0;     // game clock when the countdown began
-    float currentTime_ = 0;   // seconds left
+    std::string timerString_;
+    bool reloadHintVisible_ = false;
+    bool reloadingVisible_ = false;
+    bool genericButtonVisible_ = false;
+    std::string genericButtonSprite_;
+    TimerDetail _timerDetail;
+    float timeSpan_ = 0;     // the last time shown, seconds
+    float currentTime_ = 0;  // seconds left
     bool isTimerStoped_ = false;
     TimerState currentState_ = TimerState::Normal;
 };
@@ -73,7 +156,13 @@ private:
 }  // namespace Orvane
 
 ORVANE_ENUM_NAMES(Orvane::GamePlayUI::Type, "GamePlayUI.Type",
-                  {{"Player", 0}, {"SkyDiver", 1}, {"Intro", 2}, {"BombPlant", 3}, {"GamePaused", 4},
-                   {"MissionComplete", 5}, {"MissionFail", 6}, {"Inventory", 7}});
+                  {{"Player", 0},
+                   {"SkyDiver", 1},
+                   {"Intro", 2},
+                   {"BombPlant", 3},
+                   {"GamePaused", 4},
+                   {"MissionComplete", 5},
+                   {"MissionFail", 6},
+                   {"Inventory", 7}});
 ORVANE_ENUM_NAMES(Orvane::GamePlayUI::TimerState, "GamePlayUI.TimerState",
                   {{"Normal", 0}, {"Stop", 1}, {"Continue", 2}, {"Completed", 3}, {"Next", 4}});
