@@ -75,7 +75,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     for (uint32_t cp = 32; cp < 127; ++cp) add(cp);
     for (uint32_t cp = 160; cp < 256; ++cp) add(cp);
     for (uint32_t cp : kExtras) add(cp);
-    f->question_ = f->latinSlot_['?'];
+    f->question_ = f->latinSlot_[size_t('?')];
     for (uint32_t d = '0'; d <= '9'; ++d) f->digitAdvance_ = std::max(f->digitAdvance_, f->advance_[f->Slot(d)]);
     return f;
 }

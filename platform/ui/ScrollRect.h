@@ -82,7 +82,6 @@ private:
     bool dragging_ = false;
     bool snapping_ = false;
     int snapIndex_ = -1;
-    glm::vec2 lastDragDelta_{0};
     double lastDragTime_ = 0;
 };
 
