@@ -6,6 +6,7 @@
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/AnimatorListener.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -110,7 +111,15 @@ void Animator::Evaluate(float dt, float unscaledDt) {
             return;
         }
     }
-    t.SetPositionAndRotation(t.position() + dp, glm::normalize(dr * t.rotation()));
+    // A walker with an enabled character capsule moves through it, so walls and steps hold it;
+    // anything else is moved directly.
+    CharacterController* capsule = gameObject().GetComponent<CharacterController>();
+    if (capsule && capsule->isActiveAndEnabled()) {
+        capsule->Move(dp);
+        t.SetRotation(glm::normalize(dr * t.rotation()));
+    } else {
+        t.SetPositionAndRotation(t.position() + dp, glm::normalize(dr * t.rotation()));
+    }
     controller_->SetRootPose(t.position(), t.rotation());
 }
 

@@ -9,6 +9,8 @@
 #include "platform/anim/HumanoidClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 
 namespace platform {
 namespace {
@@ -93,6 +95,27 @@ TEST(AnimBridge, ACapsuleThatTakesRootMotionMovesInsteadOfTheTransform) {
     still.Run(0.5f);
     EXPECT_EQ(b.transform().position(), glm::vec3(0.0f));
     EXPECT_GT(b.GetCurrentStateInfo(0).normalizedTime, 0.5f) << "it still animates";
+}
+
+TEST(AnimBridge, RootMotionGoesThroughAnEnabledCharacterCapsuleSoWallsHoldIt) {
+    Scene s;
+    GameObject& floor = s.world.Create("floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize(glm::vec3(40, 1, 40));
+    GameObject& wall = s.world.Create("wall");
+    wall.transform().SetPosition({0, 1, 2});
+    wall.AddComponent<BoxCollider>().SetSize(glm::vec3(6, 2, 0.5f));
+    Animator& a = s.Character("runner");
+    auto& capsule = a.gameObject().AddComponent<CharacterController>();
+    a.SetFloat("SPD", 2.0f);  // runs at 3.5 m/s straight at a wall 1.75 m ahead
+    s.Run(2.0f);
+    const float z = a.transform().position().z;
+    EXPECT_LT(z, 2 - 0.25f - capsule.radius() + 0.05f) << "the wall stopped it";
+    EXPECT_GT(z, 1.0f) << "it did run up to the wall";
+
+    capsule.SetEnabled(false);  // a disabled capsule hands the motion back to the transform
+    s.Run(0.5f);
+    EXPECT_GT(a.transform().position().z, z + 1.0f);
 }
 
 TEST(AnimBridge, DisabledAnimatorStandsStillAndADestroyedOneIsForgotten) {
