@@ -11,7 +11,11 @@
 #include "platform/app/WindowBackend.h"
 #include "platform/data/DataPaths.h"
 #include "platform/input/InputSystem.h"
+#include "platform/app/SdlUIInput.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UIRenderAdapter.h"
+#include "platform/ui/UISystem.h"
 #include "platform/store/ProfileDir.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreSystem.h"
@@ -30,6 +34,7 @@ App::App(AppConfig config) : config_(std::move(config)), world_(config_.seed) {
     gApp = this;
     gQuit = false;
     backend_ = std::make_unique<HeadlessBackend>(config_.frameTime);
+    uiInput_ = std::make_unique<SdlUIInput>();
 }
 
 App::~App() {
@@ -69,6 +74,7 @@ bool App::Init() {
 }
 
 void App::SetRenderer(std::unique_ptr<Renderer> renderer) { renderer_ = std::move(renderer); }
+void App::SetUIAdapter(std::unique_ptr<UIRenderAdapter> adapter) { uiAdapter_ = std::move(adapter); }
 
 Store& App::store() { return world_.GetSystem<StoreSystem>()->store(); }
 
@@ -96,6 +102,8 @@ bool App::quitRequested() const { return gQuit.load(); }
 int App::Run(const std::function<bool()>& stop) {
     while (!gQuit.load()) {
         if (!backend_->PumpEvents()) break;
+        if (auto* window = dynamic_cast<WindowBackend*>(backend_.get()))
+            if (auto* ui = world_.GetSystem<UISystem>()) ui->SetScreenSize(window->window().drawableSize());
         world_.Frame(backend_->FrameSeconds());
         bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
         if (last && renderer_ && !config_.screenshot.empty()) renderer_->RequestScreenshot(config_.screenshot);

@@ -16,7 +16,9 @@
 namespace platform {
 
 class Renderer;
+class SdlUIInput;
 class Store;
+class UIRenderAdapter;
 
 class App {
 public:
@@ -36,6 +38,9 @@ public:
     const std::filesystem::path& profileDir() const { return profileDir_; }
     Renderer* renderer() const { return renderer_.get(); }
     void SetRenderer(std::unique_ptr<Renderer> renderer);
+    SdlUIInput* uiInput() const { return uiInput_.get(); }
+    UIRenderAdapter* uiAdapter() const { return uiAdapter_.get(); }
+    void SetUIAdapter(std::unique_ptr<UIRenderAdapter> adapter);
     bool headless() const { return !backend_->HasWindow(); }
     const AppConfig& config() const { return config_; }
 
@@ -58,6 +63,8 @@ private:
     // the window whose GL context the renderer needs.
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UIRenderAdapter> uiAdapter_;
+    std::unique_ptr<SdlUIInput> uiInput_;
     World world_;
     SceneManager* scenes_ = nullptr;
     std::vector<std::function<void()>> shutdownHooks_;

@@ -23,12 +23,19 @@
 #include "platform/render/RegisterRenderTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/RegisterUITypes.h"
+#include "platform/ui/TweenSystem.h"
+#include "platform/ui/UIRenderAdapter.h"
+#include "platform/ui/UISystem.h"
+#include "platform/app/SdlUIInput.h"
 
 namespace platform {
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Component<AudioSource>("AudioSource");
     PhysicsSystem::RegisterTypes(registry);
+    RegisterUITypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
     RegisterAnimTypes(registry);
@@ -61,8 +68,16 @@ void AddEngineSystems(App& app, WindowBackend* window) {
         bindings = InputBindings();
     }
     auto& input = world.AddSystem<InputSystem>(std::move(bindings));
+    auto& ui = world.AddSystem<UISystem>();
+    ui.SetScreenSize(window ? window->window().drawableSize() : glm::ivec2(app.config().width, app.config().height));
     if (window) {
-        window->SetEventHook([&input](const SDL_Event& e) { input.HandleEvent(e); });
+        auto* uiInput = app.uiInput();
+        Window* w = &window->window();
+        window->SetEventHook([&input, uiInput, w](const SDL_Event& e) {
+            input.HandleEvent(e);
+            uiInput->HandleEvent(e, w->pixelRatio(), w->drawableSize());
+        });
+        ui.SetInputSource(uiInput);
         input.StartGamepads();
     }
     // Colliders find (or make) the world's physics system themselves, so it is reached the same way.
@@ -71,12 +86,18 @@ void AddEngineSystems(App& app, WindowBackend* window) {
     SceneLoader::SetLayerNames(std::move(layerNames));
     world.AddSystem<NavSystem>(app.profileDir());
     world.AddSystem<AnimSystem>();
+    world.AddSystem<TweenSystem>();
     world.AddSystem<AudioSystem>(window ? AudioBackendKind::Auto : AudioBackendKind::Null);
     Renderer* renderer = nullptr;
     if (window) {
         app.SetRenderer(Renderer::Create(window->window(), 1));
         renderer = app.renderer();
         if (!renderer) spdlog::error("the renderer could not start; the window will stay black");
+    }
+    if (renderer) {
+        app.SetUIAdapter(std::make_unique<UIRenderAdapter>(*renderer));
+        ui.SetRenderTarget(app.uiAdapter());
+        ui.SetWorldProjection(UIRenderAdapter::MainCameraProjection(world));
     }
     world.AddSystem<RenderSystem>(renderer, app.config().seed);
 }
