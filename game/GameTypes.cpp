@@ -14,6 +14,7 @@
 #include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/FrontTypes.h"
 #include "game/ui/GoingToDie.h"
 #include "game/ui/MissionDetail.h"
 #include "game/ui/OffScreenIndicator.h"
@@ -37,4 +38,6 @@ void RegisterGameTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
     r.Component<Orvane::Achievements::AchievementsManager>("AchievementsManager");
     r.Component<AdsManager>("AdsManager");
+    // The HUD, fader, loading screen and menu helpers, with the widget types their screens use.
+    RegisterFrontTypes(r);
 }

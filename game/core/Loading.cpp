@@ -45,6 +45,12 @@ std::string Loading::PercentText(float progress) {
     return s + " %";
 }
 
+void Loading::Awake() {
+    // Drawn by its fill amount; scene data cannot name an image's fill type, so the screen sets it.
+    if (LoadingFiller)
+        LoadingFiller->type = platform::Image::Type::Filled;
+}
+
 void Loading::Start() {
     platform::SceneManager* sm = platform::SceneManager::Current();
     if (sm && sm->IndexOf(sm->activeScene()) == 0)

@@ -28,6 +28,7 @@ public:
     // "NN.NN %": the percentage rounded to two decimals, trailing zeros dropped ("90 %").
     static std::string PercentText(float progress);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void Describe(platform::Fields& f) override;

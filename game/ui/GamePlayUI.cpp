@@ -70,6 +70,7 @@ void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("TimerObject", TimerObject);
     f.Field("timerText", timerText_);
     f.Field("pauseButton", pauseButton);
+    f.Field("resumeButton", resumeButton);
     f.Field("leftShoulderButton", leftShoulderButton);
     f.Field("rightShoulderButton", rightShoulderButton);
 }
@@ -94,6 +95,7 @@ void GamePlayUI::ConnectButtons() {
     // Awake and Start both connect: a HUD added in code gets its buttons after Awake. Listeners are
     // keyed by (owner, method), so the second pass adds nothing twice.
     ButtonHook::Connect(pauseButton, this, &GamePlayUI::OnPausedButtonClick);
+    ButtonHook::Connect(resumeButton, this, &GamePlayUI::OnResumeButtonClick);
     ButtonHook::Connect(genericButton, this, &GamePlayUI::OnGenericButtonClick);
     ButtonHook::Connect(leftShoulderButton, this, &GamePlayUI::ChooseLeftShoulder);
     ButtonHook::Connect(rightShoulderButton, this, &GamePlayUI::ChooseRightShoulder);
@@ -167,6 +169,10 @@ void GamePlayUI::ChooseRightShoulder() {
 
 void GamePlayUI::OnPausedButtonClick() {
     ActiveUI(Type::GamePaused);
+}
+
+void GamePlayUI::OnResumeButtonClick() {
+    ActiveUI(Type::Player);
 }
 
 void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {

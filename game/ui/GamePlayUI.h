@@ -78,6 +78,7 @@ public:
     // false, the dialog closes and the tutorial's Controls step is done.
     void SwitchShoulder(bool value);
     void OnPausedButtonClick();
+    void OnResumeButtonClick();
     // Puts `sprite` (a data/textures name; empty keeps the current picture) on the generic button and
     // shows or hides it. Pressing it raises onClick.
     void ShowButton(const std::string& sprite, bool isShow);
@@ -108,6 +109,8 @@ public:
     platform::Ref<platform::GameObject> TimerObject;
     platform::Ref<platform::Text> timerText_;  // "timerText" in scene data
     platform::Ref<platform::GameObject> pauseButton;
+    // Until the pause screen brings its own buttons, the HUD's pause panel resumes on-foot play.
+    platform::Ref<platform::GameObject> resumeButton;
     platform::Ref<platform::GameObject> leftShoulderButton;  // the dialog's two choices
     platform::Ref<platform::GameObject> rightShoulderButton;
 

@@ -55,6 +55,13 @@ void ProgressUI::SetCount(std::string text) {
         count->SetText(countText_);
 }
 
+void ProgressUI::Awake() {
+    // The bar is drawn by its fill amount; a scene cannot name the image's fill type (its "type" key is
+    // the component's own), so the bar sets it.
+    if (filler)
+        filler->type = platform::Image::Type::Filled;
+}
+
 void ProgressUI::Describe(platform::Fields& f) {
     f.Field("title", title);
     f.Field("count", count);

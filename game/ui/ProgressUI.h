@@ -28,6 +28,7 @@ public:
     static std::string PercentText(float min, float max);
     static std::string CountText(float min, float max);
 
+    void Awake() override;
     void Describe(platform::Fields& f) override;
 
     platform::Ref<platform::Text> title;  // optional

@@ -1,0 +1,115 @@
+// The real screens of data/: the loading scene, the menu and the gameplay HUD build without a single
+// data error, every widget the code needs is wired, and the layout keeps the interface rules (touch
+// targets of at least 64 px and text of at least 16 px at 1280×720).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontWorld.h"
+#include "game/core/GameController.h"
+#include "game/core/Generic.h"
+#include "game/core/Loading.h"
+#include "game/core/ScreenFader.h"
+#include "game/core/SoundController.h"
+#include "game/ui/GameBox.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/Indicator.h"
+#include "game/ui/MainMenuSimple.h"
+#include "game/ui/OffScreenIndicator.h"
+#include "game/ui/ProgressUI.h"
+#include "platform/app/EngineSystems.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
+
+using namespace Orvane;
+
+namespace {
+
+struct SceneWorld : fronttest::FrontWorld {
+    platform::UISystem* ui = nullptr;
+    explicit SceneWorld(const std::string& scene) {
+        platform::RegisterEngineTypes(platform::TypeRegistry::Get());
+        platform::SceneDocument doc;
+        platform::DataErrors errors;
+        EXPECT_TRUE(platform::SceneLoader::ParseScene(scene, doc, errors)) << scene;
+        platform::SceneLoader::Instantiate(world, doc, errors);
+        for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+        ui = &world.AddSystem<platform::UISystem>();
+    }
+    void CheckInterfaceRules(glm::ivec2 screen) {
+        ui->SetScreenSize(screen);
+        ui->LayoutAll();
+        float toRef = 720.0f / static_cast<float>(screen.y);  // the canvases match height at 16:9
+        for (auto* b : world.FindObjectsOfType<platform::Button>()) {
+            auto* rt = b->gameObject().GetComponent<platform::RectTransform>();
+            ASSERT_TRUE(rt) << b->gameObject().name;
+            platform::UIRect r = rt->canvas()->CanvasToScreen(rt->rect());
+            EXPECT_GE(r.w * toRef, 63.5f) << b->gameObject().name << " is too narrow to touch";
+            EXPECT_GE(r.h * toRef, 63.5f) << b->gameObject().name << " is too low to touch";
+        }
+        for (auto* t : world.FindObjectsOfType<platform::Text>())
+            EXPECT_GE(t->fontSize, 16) << t->gameObject().name;
+    }
+};
+
+TEST(FrontScenes, LoadingSceneIsWired) {
+    SceneWorld s("Loading");
+    auto* loading = s.world.FindObjectOfType<Loading>();
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(loading->LoadingFiller);
+    EXPECT_TRUE(loading->LoadingPercentage);
+    EXPECT_TRUE(s.world.FindObjectOfType<Generic>()) << "the game state exists from the first scene on";
+    s.CheckInterfaceRules({1280, 720});
+}
+
+TEST(FrontScenes, MainMenuIsWired) {
+    SceneWorld s("MainMenu");
+    auto* menu = s.world.FindObjectOfType<MainMenuSimple>();
+    ASSERT_TRUE(menu);
+    for (auto* r : {&menu->assaultButton, &menu->sniperButton, &menu->previousButton, &menu->nextButton,
+                    &menu->playButton, &menu->loadingPanel})
+        EXPECT_TRUE(*r);
+    EXPECT_TRUE(menu->missionText);
+    EXPECT_TRUE(menu->loading);
+    auto* sound = s.world.FindObjectOfType<SoundController>();
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->audios.size(), 11u) << "one clip per sound type";
+    EXPECT_TRUE(s.world.FindObjectOfType<Generic>());
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}}) s.CheckInterfaceRules(screen);
+}
+
+TEST(FrontScenes, GameplayHudIsWiredAndSwitchesStates) {
+    SceneWorld s("Gameplay");
+    auto* gc = GameController::Instance();
+    ASSERT_TRUE(gc);
+    GamePlayUI* hud = gc->gameplayUI.get();
+    ASSERT_TRUE(hud) << "the HUD registers itself with the controller";
+    EXPECT_TRUE(hud->msgBox && hud->msgTitle && hud->msgText && hud->TimerObject && hud->timerText_);
+    EXPECT_TRUE(hud->enemyKill && hud->enemyKill->count && hud->enemyKill->filler);
+    EXPECT_TRUE(hud->pauseButton && hud->genericButton && hud->controlsDialog && hud->reloading &&
+                hud->reloadHints);
+    ASSERT_TRUE(gc->gameBox);
+    EXPECT_TRUE(gc->gameBox->TopBarTitle && gc->gameBox->exitButton && gc->gameBox->positiveButton);
+    EXPECT_TRUE(gc->offScreenIndicator);
+    EXPECT_TRUE(s.world.FindById("marker")->GetComponent<Indicator>());
+    EXPECT_TRUE(s.world.FindObjectOfType<ScreenFader>());
+    for (int t = 0; t <= 7; ++t) {
+        bool named = false;
+        for (const auto& g : hud->_UIList) named = named || static_cast<int>(g.type) == t;
+        EXPECT_TRUE(named) << "no widget group for HUD state " << t;
+    }
+    hud->ActiveUI(GamePlayUI::Type::GamePaused);
+    EXPECT_TRUE(s.world.FindById("pausePanel")->activeSelf());
+    EXPECT_FALSE(s.world.FindById("stick")->activeSelf());
+    hud->ActiveUI(GamePlayUI::Type::Player);
+    EXPECT_FALSE(s.world.FindById("pausePanel")->activeSelf());
+    EXPECT_TRUE(s.world.FindById("stick")->activeSelf());
+    hud->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
+    EXPECT_EQ(hud->msgText->text(), "Kill sniper Enemy Befor you reach at target point");
+    gc->gameBox->Show({"", "Bomb", "Plant the bomb", "OK", "", ""});
+    for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}}) s.CheckInterfaceRules(screen);
+}
+
+}  // namespace
