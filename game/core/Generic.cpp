@@ -87,11 +87,18 @@ void Generic::Awake() {
     platform::Instance<Generic>::Set(this);
     world().DontDestroyOnLoad(gameObject());
     LoadGameData();
+    if (!ivDetail)
+        ivDetail = Orvane::Inventory::InventoryDetail::Open(platform::Prefs::Get());
 }
 
 void Generic::Start() {
     if (claimed_)
         gameData.SetUnlockedMission();
+}
+
+void Generic::OnDestroy() {
+    if (claimed_ && ivDetail)
+        ivDetail->DetachStore();
 }
 
 void Generic::Describe(platform::Fields& f) {

@@ -40,6 +40,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // The catalogue's last save, before the store closes at the end of the run.
+    void OnDestroy() override;
     // Ready before the gameplay controller, which reads the campaign and mission in its own Awake.
     int ExecutionOrder() const override { return -200; }
     void Describe(platform::Fields& f) override;
