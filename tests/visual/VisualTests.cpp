@@ -1,0 +1,284 @@
+// The game on screen: runs the real engine and data in a window (the DISPLAY given, or an Xvfb this
+// test starts when there is none) and photographs the loading screen, the menu, the HUD in on-foot
+// play with a message and the countdown running, and the pop-up box, at 1280×720 and 1920×1080.
+// Each picture must not be blank, and the pixels where the HUD's texts are drawn must differ from
+// the background around them. The pictures stay in the build folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "game/GameTypes.h"
+#include "game/core/GameController.h"
+#include "game/core/Generic.h"
+#include "game/ui/GameBox.h"
+#include "game/ui/GamePlayUI.h"
+#include "platform/app/App.h"
+#include "platform/app/EngineSystems.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An X server for the test run when the environment has none; stopped when the program ends.
+class Display {
+public:
+    static bool Ensure() {
+        static Display d;
+        return d.ok_;
+    }
+
+private:
+    Display() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            ok_ = true;
+            return;
+        }
+        if (!fs::exists("/usr/bin/Xvfb"))
+            return;
+        for (int n = 90; n < 100 && !ok_; ++n) {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            pid_t pid = fork();
+            if (pid == 0) {
+                std::string name = ":" + std::to_string(n);
+                execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+                      "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid < 0)
+                return;
+            for (int i = 0; i < 50 && !fs::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (fs::exists(socket)) {
+                pid_ = pid;
+                setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
+                ok_ = true;
+            } else {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    ~Display() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!p)
+            return false;
+        rgba.assign(p, p + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    glm::ivec3 At(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Distinct colours over a coarse grid: a blank or single-colour frame has one or two.
+    size_t Variety() const {
+        std::vector<int> seen;
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 7) {
+                glm::ivec3 c = At(x, y) / 8;
+                int key = (c.r << 10) | (c.g << 5) | c.b;
+                if (std::find(seen.begin(), seen.end(), key) == seen.end())
+                    seen.push_back(key);
+            }
+        return seen.size();
+    }
+};
+
+int Difference(glm::ivec3 a, glm::ivec3 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class GameWindow {
+public:
+    GameWindow(int width, int height, const fs::path& profile) {
+        platform::RegisterEngineTypes(platform::TypeRegistry::Get());
+        RegisterGameTypes(platform::TypeRegistry::Get());
+        platform::AppConfig config;
+        config.width = width;
+        config.height = height;
+        config.profile = profile.string();
+        config.logLevel = "warn";
+        app_ = std::make_unique<platform::App>(config);
+        ok_ = app_->Init() && !app_->headless() && app_->renderer();
+    }
+    ~GameWindow() {
+        if (app_)
+            app_->Shutdown();
+    }
+    bool ok() const { return ok_; }
+    platform::App& app() { return *app_; }
+    void Frames(int n) {
+        int done = 0;
+        app_->Run([&] { return ++done >= n; });
+    }
+    // Runs frames until `until` holds (at most `limit` frames).
+    bool FramesUntil(const std::function<bool()>& until, int limit) {
+        int done = 0;
+        app_->Run([&] { return until() || ++done >= limit; });
+        return until();
+    }
+    Picture Shoot(const std::string& name) {
+        fs::create_directories(ORVANE_SHOTS_DIR);
+        std::string path = std::string(ORVANE_SHOTS_DIR) + "/" + name + ".png";
+        fs::remove(path);
+        app_->renderer()->RequestScreenshot(path);
+        Frames(1);
+        Picture p;
+        EXPECT_TRUE(p.Load(path)) << path;
+        return p;
+    }
+    // The screen rectangle of a widget found by its scene id.
+    platform::UIRect ScreenRect(const std::string& id) {
+        platform::GameObject* o = app_->world().FindById(id);
+        if (!o)
+            return {};
+        auto* rt = o->GetComponent<platform::RectTransform>();
+        if (!rt || !rt->canvas())
+            return {};
+        return rt->canvas()->CanvasToScreen(rt->rect());
+    }
+
+private:
+    std::unique_ptr<platform::App> app_;
+    bool ok_ = false;
+};
+
+// At least a few percent of the pixels inside the widget's rectangle stand out from `background`.
+void ExpectDrawn(const Picture& p, const platform::UIRect& r, glm::ivec3 background,
+                 const std::string& what) {
+    ASSERT_FALSE(r.empty()) << what << " has no rectangle";
+    int differ = 0, total = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); y += 2)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); x += 2) {
+            ++total;
+            differ += Difference(p.At(x, y), background) > 60 ? 1 : 0;
+        }
+    EXPECT_GT(differ * 100, total * 3) << what << ": " << differ << " of " << total << " pixels differ";
+}
+
+void ExpectNotBlank(const Picture& p, const std::string& what) {
+    EXPECT_GT(p.w, 0) << what;
+    EXPECT_GT(p.Variety(), 12u) << what << " looks blank";
+}
+
+struct Resolution {
+    int w, h;
+};
+
+class VisualTest : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
+    if (!Display::Ensure())
+        GTEST_SKIP() << "no display and no Xvfb";
+    Resolution res = GetParam();
+    fs::path profile = fs::temp_directory_path() /
+                       ("orvane-visual-" + std::to_string(::getpid()) + "-" + std::to_string(res.w));
+    fs::remove_all(profile);
+    {
+        GameWindow g(res.w, res.h, profile);
+        if (!g.ok())
+            GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        std::string tag = std::to_string(res.w) + "x" + std::to_string(res.h);
+        auto& scenes = g.app().scenes();
+
+        ASSERT_TRUE(scenes.LoadScene("Loading"));
+        Picture loading = g.Shoot("loading_" + tag);
+        ExpectNotBlank(loading, "loading screen");
+        glm::ivec3 loadBg = loading.At(loading.w / 20, loading.h - loading.h / 20);
+        ExpectDrawn(loading, g.ScreenRect("loadTitle"), loadBg, "loading title");
+        ExpectDrawn(loading, g.ScreenRect("loadPercent"), loadBg, "loading percentage");
+
+        ASSERT_TRUE(g.FramesUntil([&] { return scenes.activeScene() == "MainMenu"; }, 600));
+        g.Frames(60);  // the title slides in
+        Picture menu = g.Shoot("menu_" + tag);
+        ExpectNotBlank(menu, "menu");
+        glm::ivec3 menuBg = menu.At(menu.w / 20, menu.h - menu.h / 4);
+        ExpectDrawn(menu, g.ScreenRect("menuTitle"), menu.At(menu.w / 20, menu.h / 10), "game title");
+        ExpectDrawn(menu, g.ScreenRect("play"), menuBg, "play button");
+        ExpectDrawn(menu, g.ScreenRect("missionText"), menuBg, "mission number");
+
+        // Play goes the way a player goes: the menu writes the choice and loads through its loading panel.
+        platform::GameObject* playButton = g.app().world().FindById("play");
+        ASSERT_TRUE(playButton && playButton->GetComponent<platform::Button>());
+        playButton->GetComponent<platform::Button>()->onClick.Invoke();
+        ASSERT_TRUE(g.FramesUntil([&] { return scenes.activeScene() == "Gameplay"; }, 600));
+        Generic* generic = Generic::Instance();
+        ASSERT_TRUE(generic) << "the game state came with the first scene and was kept";
+        EXPECT_EQ(generic->gameData.SelectedMission().No, 1);
+        g.Frames(20);
+        auto* gc = Orvane::GameController::Instance();
+        ASSERT_TRUE(gc && gc->gameplayUI && gc->gameBox);
+        Orvane::GamePlayUI& hud = *gc->gameplayUI;
+        hud.ActiveUI(Orvane::GamePlayUI::Type::Player);
+        hud.StartTimer(95);
+        hud.ShowMessage("Hostage", "Rescue civilian before time out..", true);
+        g.Frames(30);
+        Picture play = g.Shoot("hud_" + tag);
+        ExpectNotBlank(play, "HUD");
+        glm::ivec3 sky = play.At(play.w / 2, play.h / 2);
+        ExpectDrawn(play, g.ScreenRect("killCounterCount"), sky, "kill counter");
+        ExpectDrawn(play, g.ScreenRect("timerText"), sky, "countdown");
+        ExpectDrawn(play, g.ScreenRect("msgTitle"), sky, "message title");
+        ExpectDrawn(play, g.ScreenRect("msgText"), sky, "message text");
+        ExpectDrawn(play, g.ScreenRect("pauseButton"), sky, "pause button");
+        EXPECT_EQ(hud.timerText().substr(0, 4), "01 :") << "the countdown runs";
+
+        gc->gameBox->Show({"", "Bomb", "Plant the bomb at the marked point before the time runs out.",
+                           "Plant", "Later", ""});
+        g.Frames(5);
+        Picture box = g.Shoot("popup_" + tag);
+        ExpectNotBlank(box, "pop-up box");
+        glm::ivec3 panel =
+            box.At(static_cast<int>(g.ScreenRect("boxPanel").center().x),
+                   static_cast<int>(g.ScreenRect("boxPanel").y + g.ScreenRect("boxPanel").h * 0.62f));
+        ExpectDrawn(box, g.ScreenRect("boxTitle"), panel, "pop-up title");
+        ExpectDrawn(box, g.ScreenRect("boxPositive"), panel, "positive button");
+        ExpectDrawn(box, g.ScreenRect("boxTopText"),
+                    box.At(static_cast<int>(g.ScreenRect("boxTop").x + 4),
+                           static_cast<int>(g.ScreenRect("boxTop").center().y)),
+                    "pop-up top bar");
+    }
+    fs::remove_all(profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Front, VisualTest, ::testing::Values(Resolution{1280, 720}, Resolution{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Resolution>& p) {
+                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
+                         });
+
+}  // namespace
