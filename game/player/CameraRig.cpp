@@ -1,0 +1,178 @@
+#include "game/player/CameraRig.h"
+
+#include <cmath>
+
+#include "game/core/Generic.h"
+#include "game/player/AnimStates.h"
+#include "game/player/UI_Aim.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+#include "platform/data/Fields.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace math = platform::math;
+
+void CameraRig::CameraSettings::Describe(platform::Fields& f) {
+    f.Field("camPositionOffsetLeft", camPositionOffsetLeft, {.doc = "metres, camera parent in pivot space"});
+    f.Field("camPositionOffsetRight", camPositionOffsetRight,
+            {.doc = "metres, camera parent in pivot space"});
+    f.Field("mouseSensitivity", mouseSensitivity, {.min = 0});
+    f.Field("minAngle", minAngle, {.min = -89, .max = 89, .doc = "degrees, lowest pitch"});
+    f.Field("maxAngle", maxAngle, {.min = -89, .max = 89, .doc = "degrees, highest pitch"});
+    f.Field("rotationSpeed", rotationSpeed, {.min = 0});
+    f.Field("maxCheckDist", maxCheckDist, {.min = 0, .doc = "metres, radius of the wall probe"});
+    f.Field("fieldOfView", fieldOfView, {.min = 1, .max = 179, .doc = "degrees"});
+    f.Field("zoomFieldOfView", zoomFieldOfView, {.min = 1, .max = 179, .doc = "degrees"});
+    f.Field("zoomSpeed", zoomSpeed, {.min = 0});
+    f.Field("hideMeshWhenDistance", hideMeshWhenDistance, {.min = 0, .doc = "metres"});
+}
+
+void CameraRig::MovementSettings::Describe(platform::Fields& f) {
+    f.Field("movementLerpSpeed", movementLerpSpeed, {.min = 0});
+}
+
+void CameraRig::Awake() {
+    wallLayers = 0;
+    for (const std::string& name : wallLayerNames) {
+        const int layer = platform::Physics::NameToLayer(name);
+        if (layer >= 0)
+            wallLayers |= 1u << layer;
+    }
+    if (platform::Transform* p = pivot()) {
+        mainCamera_ = p->gameObject().GetComponentInChildren<platform::Camera>(true);
+        newX = math::WrapAngle360(p->eulerAngles().y);
+    }
+    Handles("SwitchShoulders", &CameraRig::SwitchShoulders);
+}
+
+void CameraRig::Start() {
+    if (target)
+        TakeTarget(target.get());
+    if (Generic* g = Generic::Instance(); g && g->gameData.SensitivityValue() > 0)
+        cameraSettings.mouseSensitivity = g->gameData.SensitivityValue();
+}
+
+void CameraRig::TakeTarget(platform::Transform* t) {
+    target = t ? platform::Ref<platform::Transform>(t->gameObject().life(), t)
+               : platform::Ref<platform::Transform>();
+    animState = t ? t->gameObject().GetComponent<AnimStates>() : nullptr;
+}
+
+platform::Camera* CameraRig::mainCamera() const {
+    return mainCamera_.get();
+}
+
+platform::Transform* CameraRig::pivot() const {
+    return transform().GetChild(0);
+}
+
+void CameraRig::SetLook(float yawDegrees, float pitchDegrees) {
+    newX = math::WrapAngle360(yawDegrees);
+    newY = std::clamp(pitchDegrees, cameraSettings.minAngle, cameraSettings.maxAngle);
+    if (platform::Transform* p = pivot())
+        p->SetLocalRotation(math::Euler(newY, newX, 0));
+}
+
+void CameraRig::SwitchShoulders() {
+    shoulder = shoulder == Shoulder::Right ? Shoulder::Left : Shoulder::Right;
+}
+
+void CameraRig::Update() {
+    const float dt = world().time().deltaTime;
+    if (!target || dt <= 0 || !pivot())
+        return;
+    if (!animState)
+        animState = target->gameObject().GetComponent<AnimStates>();
+    Look(dt);
+    WallCheck(dt);
+    HideCharacter();
+    if (platform::Camera* c = mainCamera()) {
+        const bool zooming = animState && animState->Zooming;
+        const float goal = zooming ? cameraSettings.zoomFieldOfView : cameraSettings.fieldOfView;
+        c->fieldOfView = math::Lerp(c->fieldOfView, goal, dt * cameraSettings.zoomSpeed);
+    }
+    if (platform::Input::GetButtonDown("ShoulderChange"))
+        SwitchShoulders();
+    movement.movementLerpSpeed = animState && animState->Aiming ? 100.0f : 5.0f;
+}
+
+void CameraRig::Look(float dt) {
+    float dx = 0, dy = 0;
+    if (UI_Aim::canMouseLook) {
+        dx += UI_Aim::xDelta;
+        dy += UI_Aim::yDelta;
+    }
+    // Mouse and right stick feed the same look through the virtual axes.
+    dx += platform::Input::GetAxis("Mouse X");
+    dy += platform::Input::GetAxis("Mouse Y");
+    const float s = cameraSettings.mouseSensitivity;
+    newX = math::WrapAngle360(newX + s * dx);
+    newY = std::clamp(newY + s * dy, cameraSettings.minAngle, cameraSettings.maxAngle);
+    platform::Transform* p = pivot();
+    p->SetLocalRotation(
+        math::Slerp(p->localRotation(), math::Euler(newY, newX, 0), dt * cameraSettings.rotationSpeed));
+}
+
+void CameraRig::WallCheck(float dt) {
+    platform::Camera* c = mainCamera();
+    if (!c)
+        return;
+    platform::Transform* camParent = c->transform().parent();
+    platform::Transform* p = pivot();
+    if (!camParent || camParent == p->parent() || camParent == &transform())
+        return;
+    const glm::vec3 offset = shoulder == Shoulder::Left ? cameraSettings.camPositionOffsetLeft
+                                                        : cameraSettings.camPositionOffsetRight;
+    const glm::vec3 from = p->position();
+    glm::vec3 dir = math::SafeNormalize(camParent->position() - from);
+    // With the camera on the pivot there is no direction: probe towards where the offset would put it.
+    if (dir == glm::vec3(0))
+        dir = math::SafeNormalize(p->TransformPoint(offset) - from);
+    platform::RaycastHit hit;
+    const platform::GameObject* ignore = target ? &target->gameObject() : nullptr;
+    if (dir != glm::vec3(0) &&
+        platform::Physics::SphereCast(from, cameraSettings.maxCheckDist, dir, hit, std::fabs(offset.z),
+                                      wallLayers, platform::QueryTriggers::Ignore, ignore)) {
+        camParent->SetPosition(from + dir * hit.distance);
+    } else {
+        camParent->SetLocalPosition(
+            math::Lerp(camParent->localPosition(), offset, dt * movement.movementLerpSpeed));
+    }
+}
+
+void CameraRig::HideCharacter() {
+    platform::Camera* c = mainCamera();
+    if (!c || !c->transform().parent())
+        return;
+    const glm::vec3 eye = c->transform().parent()->position();
+    const bool show =
+        glm::length(eye - (target->position() + target->up())) > cameraSettings.hideMeshWhenDistance;
+    for (platform::MeshRenderer* r :
+         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
+        if (r->enabled() != show)
+            r->SetEnabled(show);
+}
+
+void CameraRig::LateUpdate() {
+    const float dt = world().time().deltaTime;
+    if (target) {
+        transform().SetPosition(
+            math::Lerp(transform().position(), target->position(), dt * movement.movementLerpSpeed));
+    } else if (autoTargetPlayer) {
+        if (platform::GameObject* player = world().FindWithTag("Player"))
+            TakeTarget(&player->transform());
+    }
+}
+
+void CameraRig::Describe(platform::Fields& f) {
+    f.Field("target", target);
+    f.Field("autoTargetPlayer", autoTargetPlayer);
+    f.Field("wallLayers", wallLayerNames, {.doc = "names of the layers that push the camera in"});
+    f.Field("shoulder", shoulder);
+    f.Field("cameraSettings", cameraSettings);
+    f.Field("movement", movement);
+}

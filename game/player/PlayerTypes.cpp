@@ -1,0 +1,42 @@
+#include "game/player/PlayerTypes.h"
+
+#include "game/player/AniamtionStateBehavior.h"
+#include "game/player/AnimStates.h"
+#include "game/player/CamLight.h"
+#include "game/player/CamReposition.h"
+#include "game/player/CameraRig.h"
+#include "game/player/CameraShake.h"
+#include "game/player/CharacterHieght.h"
+#include "game/player/ClassSetup.h"
+#include "game/player/CoverSystemControl.h"
+#include "game/player/GlobalVars.h"
+#include "game/player/Health.h"
+#include "game/player/HumanoidBody.h"
+#include "game/player/InputControl.h"
+#include "game/player/Limiter.h"
+#include "game/player/ParkourDetecter.h"
+#include "game/player/RagdollManager.h"
+#include "game/player/Restocker.h"
+#include "game/player/UI_Aim.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterPlayerTypes(platform::TypeRegistry& r) {
+    r.Component<InputControl>("InputControl");
+    r.Component<GlobalVars>("GlobalVars");
+    r.Component<AnimStates>("AnimStates");
+    r.Component<Limiter>("Limiter");
+    r.Component<CharacterHieght>("CharacterHieght");
+    r.Component<ClassSetup>("ClassSetup");
+    r.Component<CameraRig>("CameraRig");
+    r.Component<UI_Aim>("UI_Aim");
+    r.Component<CamReposition>("CamReposition");
+    r.Component<CameraShake>("CameraShake");
+    r.Component<CamLight>("CamLight");
+    r.Component<Health>("Health");
+    r.Component<RagdollManager>("RagdollManager");
+    r.Component<Restocker>("Restocker");
+    r.Component<HumanoidBody>("HumanoidBody");
+    r.Component<CoverSystemControl>("CoverSystemControl");
+    r.Component<ParkourDetecter>("ParkourDetecter");
+    Orvane::Player::AniamtionStateBehavior::Register();
+}

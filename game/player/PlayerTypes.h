@@ -1,0 +1,9 @@
+#pragma once
+// Registers the component types of the commando and its camera rig (and the animation state
+// behaviour of the drink states), so scene, template and controller files can name them. Called
+// once at start-up beside RegisterGameTypes.
+namespace platform {
+class TypeRegistry;
+}
+
+void RegisterPlayerTypes(platform::TypeRegistry& registry);

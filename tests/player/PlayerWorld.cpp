@@ -1,0 +1,93 @@
+#include "PlayerWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "game/GameTypes.h"
+#include "game/player/AnimStates.h"
+#include "game/player/CamReposition.h"
+#include "game/player/CameraRig.h"
+#include "game/player/Health.h"
+#include "game/player/InputControl.h"
+#include "game/player/PlayerTypes.h"
+#include "platform/anim/AnimSystem.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RegisterRenderTypes.h"
+
+void RegisterPlayerTestTypes() {
+    platform::TypeRegistry& r = platform::TypeRegistry::Get();
+    platform::RegisterRenderTypes(r);
+    platform::RegisterAnimTypes(r);
+    platform::PhysicsSystem::RegisterTypes(r);
+    RegisterGameTypes(r);
+    RegisterPlayerTypes(r);
+}
+
+PlayerWorld::PlayerWorld(bool withRig, glm::vec3 start) {
+    RegisterPlayerTestTypes();
+    world.MakeCurrent();
+    platform::InputBindings bindings;
+    platform::DataErrors errors;
+    EXPECT_TRUE(platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(), bindings,
+                                              errors));
+    world.AddSystem<platform::InputSystem>(std::move(bindings));
+    platform::PhysicsSystem& physics = platform::PhysicsSystem::Of(world);
+    const auto& names = physics.physics().layers().names();
+    platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
+    world.AddSystem<platform::AnimSystem>();
+    Box(glm::vec3(0, -0.5f, 0), glm::vec3(200, 1, 200), "Ground");
+
+    world.BeginLoadBatch();
+    player = platform::SceneLoader::InstantiateTemplate(world, "Player", nullptr, errors);
+    if (withRig)
+        rig = platform::SceneLoader::InstantiateTemplate(world, "CameraRig", nullptr, errors);
+    if (player)
+        player->transform().SetPosition(start);
+    if (rig)
+        rig->transform().SetPosition(start);
+    world.EndLoadBatch();
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    if (!player)
+        return;
+    input = player->GetComponent<InputControl>();
+    states = player->GetComponent<AnimStates>();
+    health = player->GetComponent<Health>();
+    anim = player->GetComponent<platform::Animator>();
+    if (rig) {
+        cameraRig = rig->GetComponent<CameraRig>();
+        reposition = rig->GetComponent<CamReposition>();
+        // Tests start in play, not in the mission's opening flight.
+        reposition->flyIn = false;
+    }
+}
+
+PlayerWorld::~PlayerWorld() {
+    platform::VirtualInput::SetCurrent(nullptr);
+}
+
+void PlayerWorld::Play(std::shared_ptr<platform::ScriptedInput> script) {
+    world.GetSystem<platform::InputSystem>()->input().SetScript(std::move(script));
+}
+
+void PlayerWorld::Frames(int count) {
+    for (int i = 0; i < count; ++i) world.Frame(kFrame);
+}
+
+platform::GameObject& PlayerWorld::Box(const glm::vec3& centre, const glm::vec3& size,
+                                       const std::string& layer) {
+    platform::GameObject& o = world.Create("box");
+    o.layer = std::max(0, platform::Physics::NameToLayer(layer));
+    o.transform().SetPosition(centre);
+    o.AddComponent<platform::BoxCollider>().SetSize(size);
+    return o;
+}
