@@ -1,0 +1,120 @@
+// The Yard test level: it loads from kit templates only, its navigation mesh takes an agent from the
+// gate up the ramp onto the platform, and its cover walls mark the ground beside them as Cover.
+#include <gtest/gtest.h>
+
+#include "LevelTestWorld.h"
+#include "platform/core/Transform.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/level/LevelPiece.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavSystem.h"
+
+using namespace platform;
+
+namespace {
+
+struct Yard : LevelTestWorld {
+    Yard() {
+        SceneDocument doc;
+        DataErrors errors;
+        EXPECT_TRUE(SceneLoader::ParseScene("Yard", doc, errors));
+        roots = SceneLoader::Instantiate(world, doc, errors);
+        for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+        world.NotifySceneLoaded();
+    }
+    GameObject* Piece(const char* id) { return world.FindById(id); }
+    std::vector<GameObject*> roots;
+};
+
+bool Inside(glm::vec3 p, glm::vec3 min, glm::vec3 max) {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y && p.z >= min.z && p.z <= max.z;
+}
+
+}  // namespace
+
+TEST(Yard, IsBuiltFromKitTemplatesOnly) {
+    SceneDocument doc;
+    DataErrors errors;
+    ASSERT_TRUE(SceneLoader::ParseScene("Yard", doc, errors));
+    size_t pieces = 0;
+    for (const auto& o : doc.root["objects"]) {
+        if (o.contains("components")) {
+            // Only the sun and the camera carry their own components.
+            for (const auto& c : o["components"])
+                EXPECT_TRUE(c["type"] == "Light" || c["type"] == "Camera") << c;
+            continue;
+        }
+        ASSERT_TRUE(o.contains("template")) << o;
+        EXPECT_EQ(o["template"].get<std::string>().rfind("kit/", 0), 0u) << o;
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 100u);
+}
+
+TEST(Yard, AgentWalksFromTheGateUpTheRampOntoThePlatform) {
+    Yard yard;
+    ASSERT_TRUE(yard.nav->ready());
+    GameObject* ramp = yard.Piece("ramp");
+    GameObject* platform = yard.Piece("platform");
+    GameObject* gate = yard.Piece("gate");
+    ASSERT_TRUE(ramp && platform && gate);
+    const glm::vec3 start = gate->transform().TransformPoint({0, 0, 3});  // just inside the open gate
+    const glm::vec3 top = platform->transform().TransformPoint({0, 3, 0});
+
+    const NavPath path = yard.nav->CalculatePath(start, top);
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+
+    GameObject& walker = yard.world.Create("walker");
+    walker.transform().SetPosition(start);
+    NavMeshAgent& agent = walker.AddComponent<NavMeshAgent>();
+    yard.world.Frame(1.0f / 30);
+    ASSERT_TRUE(agent.SetDestination(top));
+    // The ramp's footprint, half way up: the agent must pass through it to reach the top.
+    const glm::vec3 rampMin = ramp->transform().TransformPoint({-1.5f, 0.8f, -4});
+    const glm::vec3 rampMax = ramp->transform().TransformPoint({1.5f, 2.2f, 4});
+    bool onRamp = false;
+    for (int frame = 0; frame < 30 * 60 && glm::distance(walker.transform().position(), top) > 0.5f;
+         ++frame) {
+        yard.world.Frame(1.0f / 30);
+        onRamp |=
+            Inside(walker.transform().position(), glm::min(rampMin, rampMax), glm::max(rampMin, rampMax));
+    }
+    EXPECT_LT(glm::distance(walker.transform().position(), top), 0.5f);
+    EXPECT_TRUE(onRamp) << "the way up from the gate is the ramp";
+}
+
+TEST(Yard, StairsAndRampBothReachThePlatformTop) {
+    Yard yard;
+    ASSERT_TRUE(yard.nav->ready());
+    const glm::vec3 top = yard.Piece("platform")->transform().TransformPoint({0, 3, 0});
+    struct Case {
+        const char* piece;
+        glm::vec3 foot;  // in the piece's frame: a metre before its lowest edge
+    };
+    for (const Case& c : {Case{"ramp", {0, 0, -5}}, Case{"stairs", {0, 0, -3.5f}}}) {
+        SCOPED_TRACE(c.piece);
+        const glm::vec3 from = yard.Piece(c.piece)->transform().TransformPoint(c.foot);
+        const NavPath path = yard.nav->CalculatePath(from, top);
+        ASSERT_EQ(path.status, NavPathStatus::Complete);
+        // Straight up its own flight: no longer than going round by the other one would be.
+        EXPECT_LT(path.Length(), glm::distance(from, top) * 1.3f);
+    }
+}
+
+TEST(Yard, CoverWallsMarkTheGroundOnBothSidesAsCover) {
+    Yard yard;
+    ASSERT_TRUE(yard.nav->ready());
+    int walls = 0;
+    for (GameObject* o : yard.roots) {
+        if (o->name != "Low Cover Wall" && o->name != "High Cover Wall")
+            continue;
+        ++walls;
+        for (float side : {-0.8f, 0.8f}) {
+            SCOPED_TRACE(testing::Message() << o->id << " side " << side);
+            auto hit = yard.nav->SamplePosition(o->transform().TransformPoint({0, 0, side}), 0.3f);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->area, NavAreas::kCover);
+        }
+    }
+    EXPECT_GE(walls, 6);
+}

@@ -1,0 +1,103 @@
+// levelview: opens a level made from the kit with the engine's systems, the way the game will, for
+// looking at it and taking screenshots; also checks the data folder with the kit's types known.
+//   levelview --scene Yard [--nav-debug] [--view X,Y,Z,LX,LY,LZ] [any orvane option: --headless,
+//             --frames N, --screenshot FILE, --width W, --height H, --profile DIR, --check-data ...]
+// --nav-debug starts with the navigation view on (F3 switches it); --view puts the camera at X,Y,Z
+// looking at LX,LY,LZ (metres) once the scene has loaded.
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/DataChecker.h"
+#include "platform/app/EngineSystems.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/level/LevelTypes.h"
+#include "platform/level/NavDebugDraw.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+std::optional<std::vector<float>> Numbers(const std::string& text, size_t count) {
+    std::vector<float> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        try {
+            size_t used = 0;
+            out.push_back(std::stof(item, &used));
+            if (used != item.size())
+                return std::nullopt;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    if (out.size() != count)
+        return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool navDebug = false;
+    std::optional<std::vector<float>> view;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--nav-debug") {
+            navDebug = true;
+        } else if (a == "--view" && i + 1 < argc) {
+            view = Numbers(argv[++i], 6);
+            if (!view) {
+                std::fprintf(stderr, "--view wants six numbers: X,Y,Z,LX,LY,LZ\n");
+                return 2;
+            }
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    platform::AppConfig config;
+    config.scene = "Yard";
+    if (int code = platform::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), config); code >= 0)
+        return code;
+    if (!platform::SetupLogging(config.logLevel))
+        return 2;
+    platform::RegisterEngineTypes(platform::TypeRegistry::Get());
+    platform::RegisterLevelTypes(platform::TypeRegistry::Get());
+    if (config.checkData) {
+        platform::RegisterEngineDataChecks();
+        return platform::DataChecker::Run();
+    }
+    platform::App app(config);
+    if (!app.Init())
+        return 1;
+    auto& debug = app.world().AddSystem<platform::NavDebugDraw>();
+    debug.SetVisible(navDebug);
+    if (!app.scenes().LoadScene(config.scene))
+        return 1;
+    if (view) {
+        if (platform::Camera* camera = platform::Camera::Main(app.world())) {
+            const glm::vec3 eye((*view)[0], (*view)[1], (*view)[2]);
+            const glm::vec3 at((*view)[3], (*view)[4], (*view)[5]);
+            camera->transform().SetPosition(eye);
+            camera->transform().LookAt(at);
+        }
+    }
+    if (auto* nav = app.world().GetSystem<platform::NavSystem>()) {
+        const auto& report = nav->lastBuild();
+        spdlog::info("levelview: {} nav mesh: {} ({:.1f} ms, {} polygons)", config.scene,
+                     report.ok ? (report.fromCache ? "from cache" : "built") : report.error.c_str(),
+                     report.milliseconds, nav->mesh().polygonCount());
+    }
+    const int code = app.Run();
+    app.Shutdown();
+    return code;
+}
