@@ -118,3 +118,34 @@ TEST(Yard, CoverWallsMarkTheGroundOnBothSidesAsCover) {
     }
     EXPECT_GE(walls, 6);
 }
+
+TEST(Yard, NoGroundOnTopOfObstaclesOrBesideStackedOnes) {
+    Yard yard;
+    ASSERT_TRUE(yard.nav->ready());
+    int checked = 0;
+    for (LevelPiece* piece : yard.world.FindObjectsOfType<LevelPiece>()) {
+        const Transform& t = piece->transform();
+        for (const PiecePart& p : piece->parts) {
+            if (p.nav != PartNav::NotWalkable && p.nav != PartNav::Cover)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                         << piece->gameObject().name << " at " << t.position().x << ", " << t.position().z);
+            // Only solids an agent could not climb onto: anything taller than a step.
+            if (p.size.y * t.lossyScale().y > 0.5f) {
+                const glm::vec3 top = t.TransformPoint(p.position + glm::vec3(0, p.size.y * 0.5f, 0));
+                EXPECT_FALSE(yard.nav->SamplePosition(top, 0.3f).has_value());
+                ++checked;
+            }
+            // A piece standing on another has its cover band in the air or on the lower one's roof.
+            if (p.nav == PartNav::Cover && t.position().y > 0.5f) {
+                const float out = p.size.z * 0.5f + piece->coverDepth * 0.5f;
+                for (float side : {-out, out}) {
+                    const glm::vec3 band =
+                        t.TransformPoint(p.position + glm::vec3(0, -p.size.y * 0.5f, side));
+                    EXPECT_FALSE(yard.nav->SamplePosition(band, 0.3f).has_value());
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 50);
+}
