@@ -11,6 +11,7 @@
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionRescueVehicle.h"
 #include "game/player/InputControl.h"
+#include "game/player/PlayerTypes.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
@@ -40,4 +41,6 @@ void RegisterGameTypes(platform::TypeRegistry& r) {
     r.Component<AdsManager>("AdsManager");
     // The HUD, fader, loading screen and menu helpers, with the widget types their screens use.
     RegisterFrontTypes(r);
+    // The commando, its camera rig and their helpers.
+    RegisterPlayerTypes(r);
 }

@@ -40,7 +40,7 @@ public:
     platform::Ref<AnimStates> AS_script;
     bool recall = false;                          // the rig had no target at start
     glm::vec3 noramlPostion{0.5f, 0.15f, -2.6f};  // metres, camera parent offsets for hip, aim, zoom
-    glm::vec3 aimPostion{0.55f, 0.1f, -1.5f};
+    glm::vec3 aimPostion{0.75f, 0.1f, -1.8f};
     glm::vec3 zoomPostion{0.45f, 0.05f, -0.9f};
     float repositionSpeed = 5;  // 1/s
     platform::Ref<platform::Transform> CameraPivot;

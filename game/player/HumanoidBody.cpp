@@ -15,9 +15,10 @@ using platform::HumanBone;
 
 namespace {
 
-// The weapon socket has no drawn part of its own: it carries the rifle.
-constexpr glm::vec3 kRifleHalf{0.035f, 0.07f, 0.38f};
-constexpr glm::vec3 kRifleCentre{0.0f, 0.02f, 0.18f};
+// The weapon socket has no drawn part of its own: it carries the rifle, barrel along the hand's
+// pointing direction (-Y), the way the aim and fire clips turn the hand.
+constexpr glm::vec3 kRifleHalf{0.035f, 0.38f, 0.07f};
+constexpr glm::vec3 kRifleCentre{0.0f, -0.16f, 0.03f};
 
 }  // namespace
 
