@@ -9,6 +9,7 @@
 #include "game/core/SoundController.h"
 #include "game/ui/ButtonHook.h"
 #include "platform/data/Fields.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIRect.h"
@@ -41,6 +42,10 @@ void MainMenuSimple::Start() {
     ButtonHook::Connect(previousButton, this, &MainMenuSimple::PreviousMission);
     ButtonHook::Connect(nextButton, this, &MainMenuSimple::NextMission);
     ButtonHook::Connect(playButton, this, &MainMenuSimple::Play);
+    // Keyboard and gamepad players start on Play: Enter or A plays at once, arrows move from there.
+    if (playButton)
+        if (auto* b = playButton->GetComponent<platform::Button>())
+            b->Select();
     if (loadingPanel)
         loadingPanel->SetActive(false);
     Generic* g = Generic::Instance();

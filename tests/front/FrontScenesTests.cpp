@@ -19,8 +19,10 @@
 #include "game/ui/ProgressUI.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
 
 using namespace Orvane;
@@ -31,12 +33,12 @@ struct SceneWorld : fronttest::FrontWorld {
     platform::UISystem* ui = nullptr;
     explicit SceneWorld(const std::string& scene) {
         platform::RegisterEngineTypes(platform::TypeRegistry::Get());
+        ui = &world.AddSystem<platform::UISystem>();  // before the scene, as in the game
         platform::SceneDocument doc;
         platform::DataErrors errors;
         EXPECT_TRUE(platform::SceneLoader::ParseScene(scene, doc, errors)) << scene;
         platform::SceneLoader::Instantiate(world, doc, errors);
         for (const auto& e : errors) ADD_FAILURE() << e.ToString();
-        ui = &world.AddSystem<platform::UISystem>();
     }
     void CheckInterfaceRules(glm::ivec2 screen) {
         ui->SetScreenSize(screen);
@@ -78,6 +80,58 @@ TEST(FrontScenes, MainMenuIsWired) {
     EXPECT_EQ(sound->audios.size(), 11u) << "one clip per sound type";
     EXPECT_TRUE(s.world.FindObjectOfType<Generic>());
     for (glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1920, 1080}}) s.CheckInterfaceRules(screen);
+}
+
+struct MenuInput {
+    SceneWorld s{"MainMenu"};
+    platform::ScriptedUIInput input;
+    MainMenuSimple* menu = nullptr;
+    explicit MenuInput(int unlocked) {
+        platform::Prefs::SetInt("UnlockedMission", unlocked);
+        s.ui->SetInputSource(&input);
+        s.ui->SetScreenSize({1280, 720});
+        s.Frames(2);
+        menu = s.world.FindObjectOfType<MainMenuSimple>();
+    }
+    glm::vec2 Centre(const char* id) {
+        auto* rt = s.world.FindById(id)->GetComponent<platform::RectTransform>();
+        return rt->canvas()->CanvasToScreen(rt->rect()).center();
+    }
+    void Click(const char* id) {
+        input.Click(Centre(id));
+        s.Frames(1);
+    }
+    bool LoadingShown() { return s.world.FindById("menuLoading")->activeSelf(); }
+};
+
+TEST(FrontScenes, MenuAnswersThePointer) {
+    MenuInput m(3);
+    ASSERT_TRUE(m.menu);
+    EXPECT_EQ(m.menu->missionLabel(), "Mission 3 / 3");
+    m.Click("missionPrev");
+    EXPECT_EQ(m.menu->mission(), 2) << "a click on < picks the mission before";
+    m.Click("sniper");
+    EXPECT_EQ(m.menu->campaign(), Enum::GameType::Sniper);
+    EXPECT_FALSE(m.LoadingShown());
+    m.Click("play");
+    Generic* generic = Generic::Instance();
+    ASSERT_TRUE(generic);
+    EXPECT_EQ(generic->gameData.gameType, Enum::GameType::Sniper);
+    EXPECT_EQ(generic->gameData.SelectedMission().No, 1)
+        << "the sniper campaign has only its first mission open";
+    EXPECT_TRUE(m.LoadingShown()) << "the loading panel covers the menu";
+}
+
+TEST(FrontScenes, MenuPlaysWithEnterFromTheStart) {
+    MenuInput m(5);
+    ASSERT_TRUE(m.menu);
+    m.input.Submit();  // Play is selected from the start
+    m.s.Frames(1);
+    Generic* generic = Generic::Instance();
+    ASSERT_TRUE(generic);
+    EXPECT_EQ(generic->gameData.gameType, Enum::GameType::Assualt);
+    EXPECT_EQ(generic->gameData.SelectedMission().No, 5);
+    EXPECT_TRUE(m.LoadingShown());
 }
 
 TEST(FrontScenes, GameplayHudIsWiredAndSwitchesStates) {

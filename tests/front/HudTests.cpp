@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "FrontWorld.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/ProgressUI.h"
 #include "platform/core/Math.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 
@@ -289,6 +292,34 @@ TEST(GamePlayUI, PauseButtonAndGenericButtonAreConnectedOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Stands in for the advert manager's handlers, which hear the HUD by message.
+struct AdvertListener : platform::Component {
+    std::vector<std::string> heard;
+    AdvertListener() {
+        Handles("SetCanvas", [this](const platform::MessageArg&) { heard.push_back("SetCanvas"); });
+        Handles("ShowBannerTop", [this](const platform::MessageArg&) { heard.push_back("ShowBannerTop"); });
+    }
+};
+
+TEST(GamePlayUI, HandsTheAdvertManagerItsCanvasAndAsksForTheTopBanner) {
+    FrontWorld w;
+    auto& ads = w.world.Create("ads");
+    ads.AddComponent<AdsManager>();
+    auto& listener = ads.AddComponent<AdvertListener>();
+    w.Object("hud").AddComponent<GamePlayUI>();
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"SetCanvas", "ShowBannerTop"}));
+}
+
+TEST(GamePlayUI, ShoulderChoiceClosesTheDialog) {
+    for (bool left : {true, false}) {
+        HudFixture s;
+        auto& dialog = s.Object("dialog");
+        s.hud->controlsDialog = &dialog;
+        s.hud->SwitchShoulder(left);
+        EXPECT_FALSE(dialog.activeSelf());
+    }
+}
+
 TEST(GamePlayUI, ReloadWidgetAndHintFollowTheWeapon) {
     HudFixture s;
     auto& reloading = s.Object("reloading");
@@ -423,6 +454,30 @@ TEST(Indicator, ArrivalIsReportedOnceAndOnlyWhenItCounts) {
             EXPECT_NEAR(glm::dot(marker.transform().forward(), glm::vec3(0, 0, 1)), 1.0f, 1e-4f)
                 << "the marker faces the player";
         }
+    }
+}
+
+TEST(Indicator, StandsOnTheGroundBelowWhereItWasPut) {
+    struct Case {
+        glm::vec3 placed;
+        float expectY;
+    };
+    FrontWorld w;
+    platform::PhysicsSystem::Of(w.world);
+    auto& ground = w.world.Create("ground");
+    ground.transform().SetPosition({0, 1.5f, 0});
+    ground.AddComponent<platform::BoxCollider>().SetSize({20, 1, 20});  // top at y = 2
+    w.Frames(2);
+    // Over the ground it drops onto the top from any height; off the ground it stays where it was put.
+    for (Case c : {Case{{3, 6, -2}, 2}, Case{{-8, 40, 8}, 2}, Case{{50, 6, 0}, 6}}) {
+        auto& marker = w.world.Create("marker");
+        marker.SetActive(false);
+        marker.AddComponent<Orvane::Indicator>();
+        marker.transform().SetPosition(c.placed);
+        marker.SetActive(true);
+        EXPECT_NEAR(marker.transform().position().y, c.expectY, 1e-3f) << c.placed.x;
+        EXPECT_FLOAT_EQ(marker.transform().position().x, c.placed.x) << "the horizontal position is kept";
+        EXPECT_FLOAT_EQ(marker.transform().position().z, c.placed.z);
     }
 }
 
