@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes(platform::TypeRegistry::Get());
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
+        Orvane::Inventory::RegisterCatalogueChecks();
         return platform::DataChecker::Run();
     }
 

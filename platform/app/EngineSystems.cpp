@@ -18,6 +18,7 @@
 #include "platform/data/DataPaths.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/level/LevelTypes.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
@@ -36,12 +37,18 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Component<AudioSource>("AudioSource");
     PhysicsSystem::RegisterTypes(registry);
     RegisterUITypes(registry);
+    RegisterLevelTypes(registry);
     RegisterRenderTypes(registry);
     RegisterNavTypes(registry);
     RegisterAnimTypes(registry);
 }
 
 void RegisterEngineDataChecks() {
+    // Scenes and templates name layers; the checker reads them from the same file the game does.
+    PhysicsLayers gameLayers;
+    DataErrors layerErrors;
+    if (gameLayers.LoadDefault(layerErrors))
+        SceneLoader::SetLayerNames(std::vector<std::string>(gameLayers.names().begin(), gameLayers.names().end()));
     DataChecker::Register("anim/", [](const std::filesystem::path& file, DataErrors& errors) {
         std::string error;
         if (!ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), error))
