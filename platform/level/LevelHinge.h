@@ -3,7 +3,8 @@
 // object's pivot) between the pose it woke in (closed) and `openAngle` degrees from it. The leaf's
 // LevelPiece children turn with it, colliders included. Game code or a trigger sends "Open", "Close"
 // or "Toggle" (messages or the methods); the leaf swings at `speed` on game time, so it stands still
-// while the game is paused. Leaves give no navigation geometry: a moving part is not static ground.
+// while the game is paused. Leaves give no static navigation geometry; the kit's leaves carry a
+// NavMeshObstacle instead, which carves the doorway while they are shut and follows them as they swing.
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "LevelTestWorld.h"
+#include "platform/level/LevelHinge.h"
 #include "platform/level/LevelPiece.h"
 #include "platform/nav/NavAreas.h"
 #include "platform/nav/NavSystem.h"
@@ -103,4 +104,23 @@ TEST(LevelPiece, BuiltMeshMarksTheGroundBesideCoverAsCoverAndOpenGroundAsWalkabl
     // The wall and crate tops are not ground anyone walks on.
     EXPECT_FALSE(w.nav->SamplePosition({0, 1.0f, 0}, 0.3f).has_value());
     EXPECT_FALSE(w.nav->SamplePosition({8, 1.2f, 0}, 0.3f).has_value());
+}
+
+TEST(LevelHinge, AShutGateTakesItsOpeningOutOfTheNavMesh) {
+    LevelTestWorld w;
+    w.Floor();
+    GameObject* gate = w.PlaceTemplate("kit/Gate", {0, 0, 0});
+    ASSERT_NE(gate, nullptr);
+    w.world.NotifySceneLoaded();
+    ASSERT_TRUE(w.nav->ready());
+    const glm::vec3 outside(0, 0, -3), inside(0, 0, 4);
+    auto through = [&] { return w.nav->CalculatePath(outside, inside).Length(); };
+    w.Run(0.2f);
+    EXPECT_LT(through(), 7.5f) << "open: straight through";
+    for (LevelHinge* leaf : gate->GetComponentsInChildren<LevelHinge>()) leaf->Close();
+    w.Run(2.5f);
+    EXPECT_GT(through(), 10.0f) << "shut: round the pillars, over 4 m to either side";
+    for (LevelHinge* leaf : gate->GetComponentsInChildren<LevelHinge>()) leaf->Open();
+    w.Run(2.5f);
+    EXPECT_LT(through(), 7.5f);
 }

@@ -2,6 +2,8 @@
 // gate up the ramp onto the platform, and its cover walls mark the ground beside them as Cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LevelTestWorld.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneLoader.h"
@@ -13,11 +15,23 @@ using namespace platform;
 
 namespace {
 
+// Whether a Yard entry is part of the level itself: a kit piece, or the sun and the overview camera.
+// Other teams place their characters in the Yard too; those are theirs to load and test.
+bool LevelEntry(const nlohmann::json& o) {
+    if (o.contains("template"))
+        return o["template"].get<std::string>().rfind("kit/", 0) == 0;
+    return true;
+}
+
 struct Yard : LevelTestWorld {
     Yard() {
         SceneDocument doc;
         DataErrors errors;
         EXPECT_TRUE(SceneLoader::ParseScene("Yard", doc, errors));
+        auto& objects = doc.root["objects"];
+        objects.erase(
+            std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !LevelEntry(o); }),
+            objects.end());
         roots = SceneLoader::Instantiate(world, doc, errors);
         for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
         world.NotifySceneLoaded();
@@ -32,23 +46,33 @@ bool Inside(glm::vec3 p, glm::vec3 min, glm::vec3 max) {
 
 }  // namespace
 
-TEST(Yard, IsBuiltFromKitTemplatesOnly) {
+TEST(Yard, ItsGeometryIsBuiltFromKitTemplatesOnly) {
     SceneDocument doc;
     DataErrors errors;
     ASSERT_TRUE(SceneLoader::ParseScene("Yard", doc, errors));
     size_t pieces = 0;
     for (const auto& o : doc.root["objects"]) {
-        if (o.contains("components")) {
-            // Only the sun and the camera carry their own components.
+        if (!o.contains("template")) {
+            // Nothing but the sun and the camera is written into the level by hand.
+            ASSERT_TRUE(o.contains("components")) << o;
             for (const auto& c : o["components"])
                 EXPECT_TRUE(c["type"] == "Light" || c["type"] == "Camera") << c;
             continue;
         }
-        ASSERT_TRUE(o.contains("template")) << o;
-        EXPECT_EQ(o["template"].get<std::string>().rfind("kit/", 0), 0u) << o;
-        ++pieces;
+        if (LevelEntry(o))
+            ++pieces;
     }
     EXPECT_GT(pieces, 100u);
+    // Every piece of level geometry the scene builds belongs to one of those kit entries.
+    Yard yard;
+    size_t built = 0;
+    for (LevelPiece* piece : yard.world.FindObjectsOfType<LevelPiece>()) {
+        Transform* root = &piece->transform();
+        while (root->parent()) root = root->parent();
+        EXPECT_NE(std::find(yard.roots.begin(), yard.roots.end(), &root->gameObject()), yard.roots.end());
+        ++built;
+    }
+    EXPECT_GE(built, pieces);
 }
 
 TEST(Yard, AgentWalksFromTheGateUpTheRampOntoThePlatform) {
