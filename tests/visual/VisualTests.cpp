@@ -23,9 +23,11 @@
 #include "game/core/Generic.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/OffScreenIndicator.h"
 #include "platform/app/App.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -247,6 +249,17 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
         hud.ActiveUI(Orvane::GamePlayUI::Type::Player);
         hud.StartTimer(95);
         hud.ShowMessage("Hostage", "Rescue civilian before time out..", true);
+        // Two objectives out of view: one far to the right, one behind the camera.
+        platform::Camera* camera = platform::Camera::Main(g.app().world());
+        if (!camera)
+            camera = &g.app().world().FindById("camera")->AddComponent<platform::Camera>();
+        ASSERT_TRUE(gc->offScreenIndicator);
+        const platform::Transform& eye = camera->transform();
+        for (glm::vec3 offset : {eye.right() * 60.0f + eye.forward() * 10.0f, -eye.forward() * 25.0f}) {
+            auto& target = g.app().world().Create("objective");
+            target.transform().SetPosition(eye.position() + offset);
+            gc->offScreenIndicator->AddIndicator(target.transformRef(), 1);
+        }
         g.Frames(30);
         Picture play = g.Shoot("hud_" + tag);
         ExpectNotBlank(play, "HUD");
@@ -257,6 +270,14 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
         ExpectDrawn(play, g.ScreenRect("msgText"), sky, "message text");
         ExpectDrawn(play, g.ScreenRect("pauseButton"), sky, "pause button");
         EXPECT_EQ(hud.timerText().substr(0, 4), "01 :") << "the countdown runs";
+        auto arrows = gc->offScreenIndicator->ComputeArrows(*camera, {float(play.w), float(play.h)},
+                                                            float(play.h) / 720.0f);
+        ASSERT_EQ(arrows.size(), 2u);
+        for (const auto& a : arrows) {
+            float half = 10.0f * float(play.h) / 720.0f;
+            ExpectDrawn(play, {a.position.x - half, a.position.y - half, 2 * half, 2 * half}, sky,
+                        "edge arrow");
+        }
 
         gc->gameBox->Show({"", "Bomb", "Plant the bomb at the marked point before the time runs out.",
                            "Plant", "Later", ""});
