@@ -1,9 +1,12 @@
 // levelview: opens a level made from the kit with the engine's systems, the way the game will, for
-// looking at it and taking screenshots; also checks the data folder with the kit's types known.
+// looking at it and taking screenshots; also checks the data folder with the kit's types known. It
+// knows the engine's and the kit's types only, so it builds a scene's level and leaves out what needs
+// the game (characters, camera rigs).
 //   levelview --scene Yard [--nav-debug] [--view X,Y,Z,LX,LY,LZ] [any orvane option: --headless,
 //             --frames N, --screenshot FILE, --width W, --height H, --profile DIR, --check-data ...]
 // --nav-debug starts with the navigation view on (F3 switches it); --view puts the camera at X,Y,Z
 // looking at LX,LY,LZ (metres) once the scene has loaded.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "platform/app/DataChecker.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/level/LevelTypes.h"
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
@@ -42,6 +46,47 @@ std::optional<std::vector<float>> Numbers(const std::string& text, size_t count)
     if (out.size() != count)
         return std::nullopt;
     return out;
+}
+
+// An entry the viewer can build: a kit piece, or an object whose components are all engine or kit
+// types (the sun, the camera). Characters and rigs that other teams place in a level need the game's
+// types; the viewer leaves them out so it shows the level on its own.
+bool Buildable(const nlohmann::json& entry) {
+    if (entry.contains("template"))
+        return entry["template"].is_string() && entry["template"].get<std::string>().rfind("kit/", 0) == 0;
+    if (entry.contains("components") && entry["components"].is_array())
+        for (const auto& c : entry["components"])
+            if (!c.contains("type") || !c["type"].is_string() ||
+                !platform::TypeRegistry::Get().Find(c["type"].get<std::string>()))
+                return false;
+    if (entry.contains("children") && entry["children"].is_array())
+        for (const auto& child : entry["children"])
+            if (!Buildable(child))
+                return false;
+    return true;
+}
+
+bool LoadLevel(platform::World& world, const std::string& scene) {
+    platform::SceneDocument doc;
+    platform::DataErrors errors;
+    if (platform::SceneLoader::ParseScene(scene, doc, errors) && doc.root.contains("objects") &&
+        doc.root["objects"].is_array()) {
+        auto& objects = doc.root["objects"];
+        const size_t before = objects.size();
+        objects.erase(
+            std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !Buildable(o); }),
+            objects.end());
+        if (objects.size() != before)
+            spdlog::info("levelview: {} of {} entries need the game's types and are left out",
+                         before - objects.size(), before);
+        platform::SceneLoader::Instantiate(world, doc, errors);
+    }
+    for (const platform::DataError& e : errors) spdlog::error("{}", e.ToString());
+    if (!errors.empty())
+        return false;
+    world.NotifySceneLoaded();
+    spdlog::info("levelview: scene \"{}\" loaded ({} objects)", scene, world.objectCount());
+    return true;
 }
 
 }  // namespace
@@ -81,7 +126,7 @@ int main(int argc, char** argv) {
         return 1;
     auto& debug = app.world().AddSystem<platform::NavDebugDraw>();
     debug.SetVisible(navDebug);
-    if (!app.scenes().LoadScene(config.scene))
+    if (!LoadLevel(app.world(), config.scene))
         return 1;
     if (view) {
         if (platform::Camera* camera = platform::Camera::Main(app.world())) {
