@@ -107,14 +107,17 @@ std::shared_ptr<const MeshData> LevelPiece::BuildMesh() const {
     if (key.empty())
         return nullptr;
     std::lock_guard lock(MeshCacheMutex());
-    std::weak_ptr<const MeshData>& slot = MeshCache()[key];
-    if (auto shared = slot.lock())
-        return shared;
+    auto& cache = MeshCache();
+    if (auto it = cache.find(key); it != cache.end())
+        if (auto shared = it->second.lock())
+            return shared;
+    // Descriptions whose pieces are all gone (an unloaded level) give their slot back.
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     auto merged = std::make_shared<MeshData>();
     for (size_t i = 0; i < parts.size(); ++i)
         if (Usable(i) && parts[i].visible)
             merged->Append(parts[i].BuildVisual(), parts[i].LocalMatrix());
-    slot = merged;
+    cache[key] = merged;
     return merged;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/level/LevelHinge.h"
 #include "platform/level/LevelPiece.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 
@@ -96,4 +97,34 @@ TEST(LevelHinge, GateLeavesSwingOpenAndShutWithTheirColliders) {
 
     leaves[0]->gameObject().SendMessage("Toggle");
     EXPECT_TRUE(leaves[0]->open);
+}
+
+TEST(LevelPiece, TheCharacterWalksUpTheKitRampAndStairsOntoThePlatform) {
+    struct Case {
+        const char* way;
+        glm::vec3 at;  // where the flight stands
+        float yaw;
+        glm::vec3 start, direction;
+    };
+    // The platform is 8 x 6 m around the origin; each flight's top edge meets one of its sides.
+    for (const Case& c : {Case{"ramp", {0, 0, -7}, 0, {0, 0, -13}, {0, 0, 1}},
+                          Case{"stairs", {-6.5f, 0, 0}, 90, {-11, 0, 0}, {1, 0, 0}}}) {
+        SCOPED_TRACE(c.way);
+        LevelTestWorld w;
+        w.Floor();
+        ASSERT_NE(w.PlaceTemplate("kit/Platform", {0, 0, 0}), nullptr);
+        ASSERT_NE(w.PlaceTemplate(std::string("kit/") + (c.way[0] == 'r' ? "Ramp" : "Stairs"), c.at, c.yaw),
+                  nullptr);
+        GameObject& walker = w.world.Create("walker");
+        walker.transform().SetPosition(c.start + glm::vec3(0, 1.1f, 0));
+        auto& body = walker.AddComponent<CharacterController>();
+        w.Run(0.1f);
+        const float startY = walker.transform().position().y;
+        for (int i = 0; i < 200; ++i) body.Move(c.direction * 0.06f + glm::vec3(0, -0.1f, 0));
+        const glm::vec3 end = walker.transform().position();
+        EXPECT_NEAR(end.y - startY, 3.0f, 0.15f) << "standing on the deck, 3 m up";
+        EXPECT_TRUE(body.isGrounded());
+        EXPECT_LT(std::abs(end.x), 4.0f);
+        EXPECT_LT(std::abs(end.z), 3.0f);
+    }
 }
