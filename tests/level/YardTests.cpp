@@ -173,3 +173,33 @@ TEST(Yard, NoGroundOnTopOfObstaclesOrBesideStackedOnes) {
     }
     EXPECT_GT(checked, 50);
 }
+
+TEST(Yard, CoverIsNeverFarAlongTheWayFromTheGateToTheWarehouse) {
+    Yard yard;
+    ASSERT_TRUE(yard.nav->ready());
+    std::vector<glm::vec2> cover;
+    for (LevelPiece* piece : yard.world.FindObjectsOfType<LevelPiece>())
+        for (const PiecePart& p : piece->parts)
+            if (p.nav == PartNav::Cover) {
+                const glm::vec3 c = piece->transform().TransformPoint(p.position);
+                cover.emplace_back(c.x, c.z);
+            }
+    const glm::vec3 gate = yard.Piece("gate")->transform().TransformPoint({0, 0, 2});
+    const glm::vec3 door = yard.Piece("warehouse")->transform().TransformPoint({0, 0, -9});
+    const NavPath path = yard.nav->CalculatePath(gate, door);
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    // Cover every 5-10 m: wherever the player is on the way, some cover is at most 5 m off.
+    float worst = 0;
+    for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
+        const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
+        const int steps = std::max(1, static_cast<int>(glm::distance(a, b) / 0.5f));
+        for (int s = 0; s <= steps; ++s) {
+            const glm::vec3 p = glm::mix(a, b, static_cast<float>(s) / static_cast<float>(steps));
+            float nearest = 1e9f;
+            for (const glm::vec2& c : cover)
+                nearest = std::min(nearest, glm::distance(glm::vec2(p.x, p.z), c));
+            worst = std::max(worst, nearest);
+        }
+    }
+    EXPECT_LE(worst, 5.0f);
+}
