@@ -291,6 +291,23 @@ TEST(Loading, BuildIndexOutsideTheListIsRefused) {
     EXPECT_EQ(s.scenes->activeScene(), "Gameplay");
 }
 
+TEST(Loading, ABrokenSceneKeepsTheCurrentOneAndSaysSo) {
+    LoadingFixture s;
+    s.Write("scenes/Gameplay.json",
+            R"({"objects": [ {"id": "play", )");  // cut off: the file does not parse
+    ASSERT_TRUE(s.scenes->LoadScene("MainMenu"));
+    auto& panel = s.Object("panel");
+    auto& text = s.TextObject("text", &panel);
+    auto& loading = panel.AddComponent<Loading>();
+    loading.LoadingPercentage = &text;
+    ASSERT_TRUE(loading.LoadScene("Gameplay"));
+    s.RunUntilLoaded();
+    s.Frames(2);
+    EXPECT_EQ(s.scenes->activeScene(), "MainMenu");
+    EXPECT_EQ(text.text(), "Loading failed") << "the screen does not sit at 90 % forever";
+    EXPECT_FALSE(loading.operation());
+}
+
 TEST(Loading, PercentTextRoundsToTwoDecimalsAndDropsTrailingZeros) {
     struct Case {
         float progress;
