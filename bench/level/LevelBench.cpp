@@ -4,6 +4,8 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "platform/core/TypeRegistry.h"
@@ -46,7 +48,12 @@ struct Loaded {
     double navMs = 0;
     size_t meshTriangles = 0;
     bool fromCache = false;
+    double parseMs = 0, buildMs = 0, sceneLoadedMs = 0;  // the three stages of one load
 };
+
+double Since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 
 // A fresh world with physics and navigation, the Yard built into it and its nav mesh made.
 Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
@@ -58,12 +65,28 @@ Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
     NavSystem& nav = world.AddSystem<NavSystem>(cacheDir);
     SceneDocument doc;
     DataErrors errors;
-    if (!SceneLoader::ParseScene("Yard", doc, errors) || SceneLoader::Instantiate(world, doc, errors).empty()) {
+    Loaded out;
+    auto t = std::chrono::steady_clock::now();
+    if (!SceneLoader::ParseScene("Yard", doc, errors))
+        return {};
+    out.parseMs = Since(t);
+    // The level's own entries: characters other teams place in the Yard need the game's types.
+    auto& objects = doc.root["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const auto& o) {
+                                     return o.contains("template") &&
+                                            o["template"].template get<std::string>().rfind("kit/", 0) != 0;
+                                 }),
+                  objects.end());
+    t = std::chrono::steady_clock::now();
+    if (SceneLoader::Instantiate(world, doc, errors).empty()) {
         for (const DataError& e : errors) spdlog::error("{}", e.ToString());
         return {};
     }
+    out.buildMs = Since(t);
+    t = std::chrono::steady_clock::now();
     world.NotifySceneLoaded();
-    Loaded out;
+    out.sceneLoadedMs = Since(t);
     out.objects = world.objectCount();
     out.polygons = nav.mesh().polygonCount();
     out.navMs = nav.lastBuild().milliseconds;
@@ -81,6 +104,9 @@ void Report(benchmark::State& state, const Loaded& l) {
     state.counters["navBuildMs"] = l.navMs;
     state.counters["drawnTriangles"] = static_cast<double>(l.meshTriangles);
     state.counters["navFromCache"] = l.fromCache ? 1 : 0;
+    state.counters["parseMs"] = l.parseMs;
+    state.counters["objectsMs"] = l.buildMs;         // objects, meshes, colliders, nav geometry
+    state.counters["navStageMs"] = l.sceneLoadedMs;  // nav mesh build or cache read, obstacles carved
 }
 
 void BM_YardParse(benchmark::State& state) {
@@ -99,6 +125,8 @@ void BM_YardLoadCold(benchmark::State& state) {
     Register();
     Loaded l;
     for (auto _ : state) l = LoadYard({}, true);
+    if (l.objects == 0)
+        state.SkipWithError("the Yard did not load");
     Report(state, l);
 }
 BENCHMARK(BM_YardLoadCold)->Unit(benchmark::kMillisecond);
@@ -110,6 +138,8 @@ void BM_YardLoadNavFromCache(benchmark::State& state) {
     LoadYard(CacheDir(), true);  // writes the cache
     Loaded l;
     for (auto _ : state) l = LoadYard(CacheDir(), true);
+    if (l.objects == 0 || !l.fromCache)
+        state.SkipWithError("the Yard did not load with its nav mesh from the cache");
     Report(state, l);
 }
 BENCHMARK(BM_YardLoadNavFromCache)->Unit(benchmark::kMillisecond);
