@@ -7,6 +7,7 @@
 // --nav-debug starts with the navigation view on (F3 switches it); --view puts the camera at X,Y,Z
 // looking at LX,LY,LZ (metres) once the scene has loaded.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 
 namespace {
 
@@ -142,7 +144,15 @@ int main(int argc, char** argv) {
                      report.ok ? (report.fromCache ? "from cache" : "built") : report.error.c_str(),
                      report.milliseconds, nav->mesh().polygonCount());
     }
+    const auto started = std::chrono::steady_clock::now();
     const int code = app.Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (const platform::Renderer* renderer = app.renderer()) {
+        const platform::RenderStats& s = renderer->stats();
+        spdlog::info("levelview: {} frames at {:.1f} per second; last frame {} draw calls, {} triangles",
+                     app.framesRun(), seconds > 0 ? static_cast<double>(app.framesRun()) / seconds : 0.0,
+                     s.drawCalls, s.triangles);
+    }
     app.Shutdown();
     return code;
 }
