@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/services/AdsManager.h"
-#include "platform/app/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Image.h"

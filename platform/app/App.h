@@ -10,7 +10,7 @@
 
 #include "platform/app/Backend.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/core/World.h"
 
 namespace platform {

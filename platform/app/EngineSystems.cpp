@@ -19,6 +19,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/level/LevelTypes.h"
+#include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
@@ -66,6 +67,13 @@ void RegisterEngineDataChecks() {
 
 void AddEngineSystems(App& app, WindowBackend* window) {
     World& world = app.world();
+    // Physics comes before input: a step's trigger callbacks read the input latch ("pressed since
+    // the previous step"), which the input system clears after the step. Colliders find (or make)
+    // the world's physics system themselves, so it is reached the same way.
+    PhysicsSystem& physics = PhysicsSystem::Of(world);
+    std::vector<std::string> layerNames(physics.physics().layers().names().begin(),
+                                        physics.physics().layers().names().end());
+    SceneLoader::SetLayerNames(std::move(layerNames));
     InputBindings bindings;
     DataErrors errors;
     std::string bindingsFile = (DataPaths::Root() / "input.json").string();
@@ -87,10 +95,6 @@ void AddEngineSystems(App& app, WindowBackend* window) {
         ui.SetInputSource(uiInput);
         input.StartGamepads();
     }
-    // Colliders find (or make) the world's physics system themselves, so it is reached the same way.
-    PhysicsSystem& physics = PhysicsSystem::Of(world);
-    std::vector<std::string> layerNames(physics.physics().layers().names().begin(), physics.physics().layers().names().end());
-    SceneLoader::SetLayerNames(std::move(layerNames));
     world.AddSystem<NavSystem>(app.profileDir());
     world.AddSystem<AnimSystem>();
     world.AddSystem<TweenSystem>();
@@ -106,6 +110,7 @@ void AddEngineSystems(App& app, WindowBackend* window) {
         ui.SetRenderTarget(app.uiAdapter());
         ui.SetWorldProjection(UIRenderAdapter::MainCameraProjection(world));
     }
+    world.AddSystem<NavDebugDraw>();  // F3 shows the navigation mesh and agents' paths
     world.AddSystem<RenderSystem>(renderer, app.config().seed);
 }
 

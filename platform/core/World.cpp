@@ -386,11 +386,12 @@ void World::DestroyComponentNow(Component& c) {
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
-void World::UnloadScene() {
+void World::UnloadScene(const std::vector<GameObject*>& spare) {
     for (auto& s : systems_) s->OnSceneUnloading();
     auto roots = roots_;
     for (GameObject* r : roots)
-        if (r->life()->object && !r->kept_) DestroyNow(*r);
+        if (r->life()->object && !r->kept_ && std::find(spare.begin(), spare.end(), r) == spare.end())
+            DestroyNow(*r);
     ProcessDestroys(true);
 }
 

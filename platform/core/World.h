@@ -44,8 +44,9 @@ public:
     // awakes and enables all of them in execution order, then hierarchy order. Batches nest.
     void BeginLoadBatch();
     void EndLoadBatch();
-    // Destroys every object that is not kept, at once (between frames, before a new scene).
-    void UnloadScene();
+    // Destroys every object that is not kept (nor in `spare`), at once: between frames, before or
+    // while a new scene comes in.
+    void UnloadScene(const std::vector<GameObject*>& spare = {});
     // Carries out every pending destruction now (between frames only).
     void FlushDestroys() { ProcessDestroys(true); }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Makes the static collider of one level-piece part on the object that holds it: a box for boxes and
-// planes, otherwise the convex hull of the part's plain shape. LevelPiece calls it; it lives in its own
-// source because the physics and render headers each define a `platform::Bounds`, so no source may
-// include both.
+// planes, otherwise the convex hull of the part's plain shape. LevelPiece calls it; it keeps the
+// physics headers out of the piece's own source.
 #include <vector>
 
 #include <glm/glm.hpp>

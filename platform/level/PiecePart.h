@@ -15,8 +15,7 @@ namespace platform {
 class Fields;
 class MeshData;
 
-// The shapes MeshBuilder makes. Kept apart from the render headers so game code can include the kit
-// next to the physics colliders (both modules define a `Bounds`).
+// The shapes MeshBuilder makes, named here so level data needs no render header.
 enum class PartShape { Box, Ramp, Cylinder, Sphere, Capsule, Plane, Stairs };
 
 enum class PartCollider { None, Solid, Trigger };

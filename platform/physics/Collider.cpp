@@ -53,8 +53,8 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Bounds Collider::bounds() const {
-    Bounds b;
+ColliderBounds Collider::bounds() const {
+    ColliderBounds b;
     glm::vec3 mn, mx;
     if (system_ && id_.valid() && system_->physics().Bounds(id_, mn, mx)) {
         b.center = (mn + mx) * 0.5f;

@@ -18,7 +18,7 @@ class PhysicsSystem;
 class Rigidbody;
 
 // An axis-aligned box in world space.
-struct Bounds {
+struct ColliderBounds {
     glm::vec3 center{0};
     glm::vec3 extents{0};  // half the size, metres
     glm::vec3 min() const { return center - extents; }
@@ -37,7 +37,7 @@ public:
     // The body this collider belongs to: its object's or the nearest ancestor's; null for none.
     Rigidbody* attachedRigidbody() const;
     // World bounds of the shape; empty at the object's position before it first became active.
-    Bounds bounds() const;
+    ColliderBounds bounds() const;
     ColliderId id() const { return id_; }
     bool inPhysics() const { return id_.valid(); }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/app/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/Fields.h"
@@ -112,4 +112,10 @@ TEST_F(ScenesFixture, ABrokenSceneFailsWithItsErrorsAndKeepsTheOldScene) {
     EXPECT_TRUE(op->failed);
     ASSERT_FALSE(op->errors.empty());
     EXPECT_EQ(op->errors[0].pointer, "/objects/0/components/0/value");
+    EXPECT_EQ(MarkerValue(), 1) << "the running scene is untouched";
+    EXPECT_EQ(scenes->activeScene(), "Menu");
+    EXPECT_FALSE(scenes->LoadScene("Broken"));
+    EXPECT_EQ(MarkerValue(), 1);
+    world.Frame(0.02f);
+    EXPECT_EQ(world.objectCount(), 1u) << "nothing of the refused scene is left behind";
 }

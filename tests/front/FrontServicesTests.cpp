@@ -14,7 +14,7 @@
 #include "game/core/ScreenFader.h"
 #include "game/core/SoundController.h"
 #include "game/services/AdsManager.h"
-#include "platform/app/SceneManager.h"
+#include "platform/data/SceneManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"

@@ -268,7 +268,7 @@ TEST(Physics_Bridge, CharacterControllerMovesItsObjectAndReshapes) {
     // Parkour's reshaping: the capsule and its bounds follow centre and height.
     cc.SetCenter({0, 0.5f, 0.06f});
     cc.SetHeight(1.0f);
-    const Bounds b = cc.bounds();
+    const ColliderBounds b = cc.bounds();
     EXPECT_NEAR(b.size().y, 1.0f, 1e-3f);
     EXPECT_NEAR(b.center.y, player.transform().position().y + 0.5f, 1e-3f);
     // A teleport of the transform is picked up by the next move.

@@ -118,7 +118,6 @@ int main(int argc, char** argv) {
     if (!platform::SetupLogging(config.logLevel))
         return 2;
     platform::RegisterEngineTypes(platform::TypeRegistry::Get());
-    platform::RegisterLevelTypes(platform::TypeRegistry::Get());
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         return platform::DataChecker::Run();
@@ -126,8 +125,7 @@ int main(int argc, char** argv) {
     platform::App app(config);
     if (!app.Init())
         return 1;
-    auto& debug = app.world().AddSystem<platform::NavDebugDraw>();
-    debug.SetVisible(navDebug);
+    app.world().GetSystem<platform::NavDebugDraw>()->SetVisible(navDebug);
     if (!LoadLevel(app.world(), config.scene))
         return 1;
     if (view) {

@@ -1,4 +1,4 @@
-#include "platform/app/SceneManager.h"
+#include "platform/data/SceneManager.h"
 
 #include <chrono>
 
@@ -57,12 +57,18 @@ std::string SceneManager::NameAt(int index) const {
 
 bool SceneManager::Activate(const std::string& name, const SceneDocument& doc, DataErrors& errors) {
     World& w = world();
-    w.UnloadScene();
+    // The new scene is built beside the old one but not woken; only once it built without errors
+    // does the old scene go, so a scene that fails to build leaves the running one as it was.
+    w.BeginLoadBatch();
     auto roots = SceneLoader::Instantiate(w, doc, errors);
     if (!errors.empty()) {
+        w.EndLoadBatch();
         for (auto& e : errors) spdlog::error("{}", e.ToString());
+        spdlog::error("scene \"{}\" not loaded; \"{}\" stays", name, active_);
         return false;
     }
+    w.UnloadScene(roots);
+    w.EndLoadBatch();
     active_ = name;
     w.NotifySceneLoaded();
     spdlog::info("scene \"{}\" loaded ({} objects)", name, w.objectCount());
