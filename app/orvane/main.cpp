@@ -10,10 +10,13 @@
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
+#include "game/ui/GamePlayUI.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/DataChecker.h"
 #include "platform/app/EngineSystems.h"
+#include "platform/app/WindowBackend.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace {
@@ -37,6 +40,27 @@ bool SelectMission(platform::App& app) {
     return true;
 }
 
+// Losing the window's focus during a mission opens the pause screen, as the pause button does, and
+// silences the game until the window has the focus again.
+void PauseWhenFocusIsLost(platform::App& app) {
+    auto* window = dynamic_cast<platform::WindowBackend*>(&app.backend());
+    if (!window) return;
+    window->FocusChanged.Add(nullptr, "pause-on-focus-loss", [&app, wasPaused = false](bool focused) mutable {
+        auto* audio = app.world().GetSystem<platform::AudioSystem>();
+        if (!focused) {
+            if (audio) {
+                wasPaused = audio->paused();
+                audio->SetPaused(true);
+            }
+            auto* controller = Orvane::GameController::Instance();
+            if (controller && !controller->IsGameEnd && controller->gameplayUI)
+                controller->gameplayUI->OnPausedButtonClick();
+        } else if (audio) {
+            audio->SetPaused(wasPaused);
+        }
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +80,7 @@ int main(int argc, char** argv) {
 
     platform::App app(config);
     if (!app.Init()) return 1;
+    PauseWhenFocusIsLost(app);
 
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
     HeadlessBot* bot = nullptr;

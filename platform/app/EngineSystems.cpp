@@ -27,6 +27,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/RegisterUITypes.h"
+#include "platform/ui/TouchRegion.h"
 #include "platform/ui/TweenSystem.h"
 #include "platform/ui/UIRenderAdapter.h"
 #include "platform/ui/UISystem.h"
@@ -84,6 +85,7 @@ void AddEngineSystems(App& app, WindowBackend* window) {
     }
     auto& input = world.AddSystem<InputSystem>(std::move(bindings));
     auto& ui = world.AddSystem<UISystem>();
+    TouchControls::SetForced(app.config().touch);
     ui.SetScreenSize(window ? window->window().drawableSize() : glm::ivec2(app.config().width, app.config().height));
     if (window) {
         auto* uiInput = app.uiInput();

@@ -1,4 +1,5 @@
 #include "platform/ui/RegisterUITypes.h"
+#include "platform/ui/TouchRegion.h"
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -25,6 +26,8 @@ void RegisterUITypes(TypeRegistry& r) {
     r.Component<Canvas>("Canvas");
     r.Component<RectTransform>("RectTransform");
     r.Component<CanvasGroup>("CanvasGroup");
+    r.Component<TouchRegion>("TouchRegion");
+    r.Component<TouchControls>("TouchControls");
     r.Component<Image>("Image");
     r.Component<Text>("Text");
     r.Component<Button>("Button");
