@@ -36,7 +36,11 @@ struct Host : Component {
         co_await Inner();
         log.push_back("outer:end");
     }
-    void Ping() { log.push_back("ping"); }
+    void Ping() {
+        log.push_back("ping");
+        ++pings;
+    }
+    static inline int pings = 0;  // outlives the host, for checks after it is destroyed
     Host() { Handles("Ping", &Host::Ping); }
 };
 
@@ -161,11 +165,12 @@ TEST(DelayedCalls, KeepRunningWhileInactiveAndDieWithTheObject) {
     f.Run(6);
     EXPECT_EQ(f.host.log, (Log{"ping"}));
     f.host.Invoke("Ping", 0.1f);
+    int before = Host::pings;
     f.w.Destroy(f.host.gameObject());
     f.Run(1);
     EXPECT_EQ(f.w.pendingInvokeCount(), 0u);
     f.Run(10);
-    EXPECT_EQ(f.host.log.size(), 1u);
+    EXPECT_EQ(Host::pings, before);
 }
 
 TEST(DelayedCalls, RepeatingCallCancelledFromInsideItself) {
