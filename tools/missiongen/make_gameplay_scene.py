@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes data/scenes/Gameplay.json: the gameplay scene's controller, HUD, player and camera rig, and
-one mission handler per running mission number (20 assault missions, then 10 sniper missions).
+"""Writes the mission handlers of data/scenes/Gameplay.json: one per running mission number (20
+assault missions, then 10 sniper missions), and the controller's list of them. The rest of the scene
+(HUD, player, camera rig, ...) is scene content edited by hand: an existing file keeps it, and only a
+missing file is written whole from the first layout below.
 
 The waves here are the campaign's running order and difficulty; each mission's points sit on a line
 along +Z from its start, ready for the level layouts to move them. Run from the repository root:
@@ -176,7 +178,21 @@ def dump(value, indent=0):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = os.path.join(root, "data", "scenes", "Gameplay.json")
-    text = dump(scene()) + "\n"
+    fresh = scene()
+    if os.path.exists(out):
+        with open(out, encoding="utf-8") as f:
+            current = json.load(f)
+        new_missions = next(o for o in fresh["objects"] if o.get("id") == "missions")
+        new_list = next(o for o in fresh["objects"] if o.get("id") == "controller")["components"][0]["missions"]
+        objects = current["objects"]
+        objects[:] = [new_missions if o.get("id") == "missions" else o for o in objects]
+        for o in objects:
+            if o.get("id") == "controller":
+                for c in o.get("components", []):
+                    if c.get("type") == "GameController":
+                        c["missions"] = new_list
+        fresh = current
+    text = dump(fresh) + "\n"
     json.loads(text)
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
