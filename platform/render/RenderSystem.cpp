@@ -72,7 +72,16 @@ RenderScene RenderSystem::Collect() {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [depth, view] : cameras) scene.cameras.push_back(view);
+    // A camera that clears the whole window hides everything drawn before it, so those are skipped
+    // (a level's overview camera under the player's own, for example).
+    size_t first = 0;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const CameraView& v = cameras[i].second;
+        bool fullWindow = v.viewport.x <= 0 && v.viewport.y <= 0 && v.viewport.x + v.viewport.w >= 1 &&
+                          v.viewport.y + v.viewport.h >= 1;
+        if (v.clear == CameraClear::Sky && fullWindow) first = i;
+    }
+    for (size_t i = first; i < cameras.size(); ++i) scene.cameras.push_back(cameras[i].second);
     return scene;
 }
 

@@ -92,6 +92,14 @@ TEST_F(Render_Bridge, CamerasGoByDepthAndTheFirstLightIsTheSun) {
     EXPECT_EQ(Camera::Main(world), &m);
     weapon.tag = "MainCamera";
     EXPECT_EQ(Camera::Main(world), &w);
+
+    // A later camera that clears the whole window hides the ones before it: they are not drawn.
+    GameObject& player = world.Create("playerCam");
+    player.AddComponent<Camera>().depth = 2;
+    RenderScene hidden = render.Collect();
+    ASSERT_EQ(hidden.cameras.size(), 2u) << "the main camera is covered; the weapon camera draws on top";
+    EXPECT_EQ(hidden.cameras[0].priority, 2000);
+    EXPECT_EQ(hidden.cameras[1].clear, CameraClear::DepthOnly);
 }
 
 TEST_F(Render_Bridge, CameraRaysAndScreenPointsAgree) {
