@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/inventory/InventoryDetail.h"
@@ -35,25 +36,9 @@ using Group = Orvane::Enum::InventoryGroup;
 using Kind = Orvane::Enum::InventoryUpgradeType;
 using Type = Orvane::Enum::InventoryType;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orvane-catalogue-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+// Named for the module, so a leftover folder says whose it is.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("orvane-catalogue") {}
 };
 
 Details Record(std::string name, Type type, Group group, std::string amountTitle, float amount,

@@ -15,29 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace storetest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orvane-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+// Named for the module, so a leftover folder says whose it is.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("orvane-store") {}
 };
 
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
