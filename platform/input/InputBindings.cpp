@@ -162,8 +162,9 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
             const json& k = (*keys)[i];
             if (!r.Object(k, p))
                 continue;
-            r.Keys(k, p, {"positive", "negative"});
+            r.Keys(k, p, {"positive", "negative", "value"});
             KeyPair pair;
+            r.Number(k, "value", p, pair.value, 0.01f, 1.0f);
             if (k.contains("positive"))
                 pair.positive = r.Key(k["positive"], p + "/positive");
             if (k.contains("negative"))

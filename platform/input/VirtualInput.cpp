@@ -124,16 +124,16 @@ void VirtualInput::UpdateAxis(std::string_view name, AxisState& a, float dt) {
     if (a.binding >= 0) {
         const AxisBinding& bind = bindings_.axes[static_cast<size_t>(a.binding)];
         dead = bind.dead;
-        bool pos = false, neg = false;
+        float pos = 0, neg = 0;  // the strongest press each way
         for (const KeyPair& k : bind.keys) {
-            pos = pos || keyboardMouse_.key(k.positive);
-            neg = neg || keyboardMouse_.key(k.negative);
+            if (keyboardMouse_.key(k.positive)) pos = std::max(pos, k.value);
+            if (keyboardMouse_.key(k.negative)) neg = std::max(neg, k.value);
         }
         for (const PadButtonPair& p : bind.padButtons) {
-            pos = pos || gamepads_.button(p.positive);
-            neg = neg || gamepads_.button(p.negative);
+            if (gamepads_.button(p.positive)) pos = 1;
+            if (gamepads_.button(p.negative)) neg = 1;
         }
-        const float target = (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
+        const float target = pos - neg;
         if (target != 0) {
             if (bind.snap && a.digital * target < 0)
                 a.digital = 0;

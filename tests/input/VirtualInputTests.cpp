@@ -32,7 +32,9 @@ const char* kBindings = R"({
     {"name": "Horizontal", "gravity": 3, "sensitivity": 3, "snap": true,
      "keys": [{"positive": "D", "negative": "A"}]},
     {"name": "Slow", "gravity": 1, "sensitivity": 2, "snap": false,
-     "keys": [{"positive": "Up", "negative": "Down"}]}
+     "keys": [{"positive": "Up", "negative": "Down"}]},
+    {"name": "Part", "gravity": 3, "sensitivity": 3, "snap": true,
+     "keys": [{"positive": "W", "negative": "S", "value": 0.6}, {"positive": "PageUp", "negative": "PageDown"}]}
   ],
   "buttons": [
     {"name": "Fire1", "keys": ["Left Ctrl"], "mouse": ["left"]},
@@ -126,6 +128,12 @@ TEST(VirtualInput, KeyAxesRiseWithSensitivityFallWithGravityAndSnapOnReverse) {
           {{}, -0.2f, -1},
           {{Key("Down", false)}, -0.1f, 0},
           {{}, 0.0f, 0}}},
+        {"Part",  // a key may push the axis only part of the way; the strongest press wins
+         {{{Key("W", true)}, 0.3f, 0.6f},
+          {{}, 0.6f, 0.6f},
+          {{}, 0.6f, 0.6f},
+          {{Key("PageUp", true)}, 0.9f, 1},
+          {{Key("PageUp", false)}, 0.6f, 0.6f}}},
     };
     for (const Case& c : cases) {
         VirtualInput in(Bindings(kBindings));
