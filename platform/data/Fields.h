@@ -54,24 +54,24 @@ public:
     virtual Mode mode() const = 0;
 
     template <class T>
-    void Field(const char* name, T& value, const FieldSpec& spec = {}) {
+    void Field(const char* name, T& value, const FieldSpec& limits = {}) {
         using U = std::remove_cv_t<T>;
         if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, int> || std::is_same_v<U, float> ||
                       std::is_same_v<U, double> || std::is_same_v<U, std::string> ||
                       std::is_same_v<U, glm::vec2> || std::is_same_v<U, glm::vec3> ||
                       std::is_same_v<U, glm::vec4> || std::is_same_v<U, glm::quat>) {
-            Value(name, value, spec);
+            Value(name, value, limits);
         } else if constexpr (std::is_enum_v<U>) {
             int v = static_cast<int>(value);
-            EnumValue(name, v, EnumTable<U>::Names(), EnumTable<U>::TypeName(), spec);
+            EnumValue(name, v, EnumTable<U>::Names(), EnumTable<U>::TypeName(), limits);
             value = static_cast<U>(v);
         } else if constexpr (IsRef<U>::value) {
-            ReferenceField(name, value, spec);
+            ReferenceField(name, value, limits);
         } else if constexpr (IsVector<U>::value) {
-            ListField(name, value, spec);
+            ListField(name, value, limits);
         } else {
             static_assert(HasDescribe<U>::value, "field type is not supported by the data loader");
-            if (EnterObject(name, spec)) {
+            if (EnterObject(name, limits)) {
                 value.Describe(*this);
                 Leave();
             }
@@ -80,23 +80,23 @@ public:
 
 protected:
     // Backends implement these; `name` is null for the elements of a list.
-    virtual void Value(const char* name, bool& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, int& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, float& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, double& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, std::string& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, glm::vec2& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, glm::vec3& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, glm::vec4& v, const FieldSpec& spec) = 0;
-    virtual void Value(const char* name, glm::quat& v, const FieldSpec& spec) = 0;
+    virtual void Value(const char* name, bool& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, int& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, float& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, double& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, std::string& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, glm::vec2& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, glm::vec3& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, glm::vec4& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, glm::quat& v, const FieldSpec& limits) = 0;
     virtual void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                           const char* typeName, const FieldSpec& spec) = 0;
-    virtual void Reference(const char* name, RefSlot slot, const FieldSpec& spec) = 0;
+                           const char* typeName, const FieldSpec& limits) = 0;
+    virtual void Reference(const char* name, RefSlot slot, const FieldSpec& limits) = 0;
     // Lists: EnterList gives the element count (read: from the data; write: the current size) and
     // returns false when the field is absent; then EnterIndex/Leave around each element.
-    virtual bool EnterList(const char* name, size_t& count, const FieldSpec& spec) = 0;
+    virtual bool EnterList(const char* name, size_t& count, const FieldSpec& limits) = 0;
     virtual void EnterIndex(size_t index) = 0;
-    virtual bool EnterObject(const char* name, const FieldSpec& spec) = 0;
+    virtual bool EnterObject(const char* name, const FieldSpec& limits) = 0;
     virtual void Leave() = 0;
 
     // The registered type name of a component type, for reference checks.
@@ -118,7 +118,7 @@ private:
         : std::true_type {};
 
     template <class T>
-    void ReferenceField(const char* name, Ref<T>& ref, const FieldSpec& spec) {
+    void ReferenceField(const char* name, Ref<T>& ref, const FieldSpec& limits) {
         RefSlot slot;
         if constexpr (std::is_same_v<T, GameObject>) {
             slot.targetType = "GameObject";
@@ -147,13 +147,13 @@ private:
             };
             slot.get = [&ref]() { return ref ? &ref->gameObject() : nullptr; };
         }
-        Reference(name, std::move(slot), spec);
+        Reference(name, std::move(slot), limits);
     }
 
     template <class T, class A>
-    void ListField(const char* name, std::vector<T, A>& list, const FieldSpec& spec) {
+    void ListField(const char* name, std::vector<T, A>& list, const FieldSpec& limits) {
         size_t n = list.size();
-        if (!EnterList(name, n, spec)) return;
+        if (!EnterList(name, n, limits)) return;
         if (mode() == Mode::Read) list.resize(n);
         for (size_t i = 0; i < list.size(); ++i) {
             EnterIndex(i);

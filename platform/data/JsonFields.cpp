@@ -102,7 +102,7 @@ void JsonReader::Finish() {
     if (!stack_.empty()) CheckUnknown(stack_.front());
 }
 
-const json* JsonReader::Child(const char* name, const FieldSpec& spec, std::string& pointer) {
+const json* JsonReader::Child(const char* name, const FieldSpec& limits, std::string& pointer) {
     Frame& f = stack_.back();
     if (!name) {  // a list element: the frame itself
         pointer = f.pointer;
@@ -113,36 +113,36 @@ const json* JsonReader::Child(const char* name, const FieldSpec& spec, std::stri
     f.seen.insert(name);
     auto it = f.node->find(name);
     if (it == f.node->end()) {
-        if (spec.required) Error(pointer, std::string("missing required field '") + name + "'");
+        if (limits.required) Error(pointer, std::string("missing required field '") + name + "'");
         return nullptr;
     }
     return &*it;
 }
 
-bool JsonReader::Number(const char* name, double& out, const FieldSpec& spec, bool integer, std::string& pointer) {
-    const json* j = Child(name, spec, pointer);
+bool JsonReader::Number(const char* name, double& out, const FieldSpec& limits, bool integer, std::string& pointer) {
+    const json* j = Child(name, limits, pointer);
     if (!j) return false;
     if (!j->is_number()) {
-        Error(pointer, std::string("expected ") + (integer ? "an integer" : "a number") + Limits(spec) + ", got " +
+        Error(pointer, std::string("expected ") + (integer ? "an integer" : "a number") + Limits(limits) + ", got " +
                            Describe(*j));
         return false;
     }
     double d = j->get<double>();
     if (integer && (std::floor(d) != d || std::fabs(d) > 2147483647.0)) {
-        Error(pointer, "expected an integer" + Limits(spec) + ", got " + Describe(*j));
+        Error(pointer, "expected an integer" + Limits(limits) + ", got " + Describe(*j));
         return false;
     }
-    if (!std::isfinite(d) || d < spec.min || d > spec.max) {
-        Error(pointer, "expected a number" + Limits(spec) + ", got " + Describe(*j));
+    if (!std::isfinite(d) || d < limits.min || d > limits.max) {
+        Error(pointer, "expected a number" + Limits(limits) + ", got " + Describe(*j));
         return false;
     }
     out = d;
     return true;
 }
 
-void JsonReader::Value(const char* name, bool& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, bool& v, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return;
     if (!j->is_boolean()) {
         Error(p, "expected true or false, got " + Describe(*j));
@@ -151,46 +151,46 @@ void JsonReader::Value(const char* name, bool& v, const FieldSpec& spec) {
     v = j->get<bool>();
 }
 
-void JsonReader::Value(const char* name, int& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, int& v, const FieldSpec& limits) {
     std::string p;
     double d;
-    if (Number(name, d, spec, true, p)) v = static_cast<int>(d);
+    if (Number(name, d, limits, true, p)) v = static_cast<int>(d);
 }
 
-void JsonReader::Value(const char* name, float& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, float& v, const FieldSpec& limits) {
     std::string p;
     double d;
-    if (Number(name, d, spec, false, p)) v = static_cast<float>(d);
+    if (Number(name, d, limits, false, p)) v = static_cast<float>(d);
 }
 
-void JsonReader::Value(const char* name, double& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, double& v, const FieldSpec& limits) {
     std::string p;
     double d;
-    if (Number(name, d, spec, false, p)) v = d;
+    if (Number(name, d, limits, false, p)) v = d;
 }
 
-void JsonReader::Value(const char* name, std::string& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, std::string& v, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return;
     if (!j->is_string()) {
         Error(p, "expected a string, got " + Describe(*j));
         return;
     }
     std::string text = j->get<std::string>();
-    if (spec.assetFolder && !(text.empty() && !spec.required)) {
-        auto file = DataPaths::File(spec.assetFolder, text);
+    if (limits.assetFolder && !(text.empty() && !limits.required)) {
+        auto file = DataPaths::File(limits.assetFolder, text);
         if (!file || !std::filesystem::exists(*file)) {
-            Error(p, std::string("expected the name of a file in data/") + spec.assetFolder + ", got " + Describe(*j));
+            Error(p, std::string("expected the name of a file in data/") + limits.assetFolder + ", got " + Describe(*j));
             return;
         }
     }
     v = std::move(text);
 }
 
-bool JsonReader::Vector(const char* name, float* out, int n, const FieldSpec& spec) {
+bool JsonReader::Vector(const char* name, float* out, int n, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return false;
     if (!j->is_array() || static_cast<int>(j->size()) != n) {
         Error(p, "expected an array of " + std::to_string(n) + " numbers, got " + Describe(*j));
@@ -207,15 +207,15 @@ bool JsonReader::Vector(const char* name, float* out, int n, const FieldSpec& sp
     return true;
 }
 
-void JsonReader::Value(const char* name, glm::vec2& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, glm::vec2& v, const FieldSpec& limits) {
     float f[2];
-    if (Vector(name, f, 2, spec)) v = {f[0], f[1]};
+    if (Vector(name, f, 2, limits)) v = {f[0], f[1]};
 }
-void JsonReader::Value(const char* name, glm::vec3& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, glm::vec3& v, const FieldSpec& limits) {
     float f[3];
-    if (Vector(name, f, 3, spec)) v = {f[0], f[1], f[2]};
+    if (Vector(name, f, 3, limits)) v = {f[0], f[1], f[2]};
 }
-void JsonReader::Value(const char* name, glm::vec4& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, glm::vec4& v, const FieldSpec& limits) {
     // Colours may also be written "#rrggbb" or "#rrggbbaa".
     std::string p;
     {
@@ -247,17 +247,17 @@ void JsonReader::Value(const char* name, glm::vec4& v, const FieldSpec& spec) {
         }
     }
     float f[4];
-    if (Vector(name, f, 4, spec)) v = {f[0], f[1], f[2], f[3]};
+    if (Vector(name, f, 4, limits)) v = {f[0], f[1], f[2], f[3]};
 }
-void JsonReader::Value(const char* name, glm::quat& v, const FieldSpec& spec) {
+void JsonReader::Value(const char* name, glm::quat& v, const FieldSpec& limits) {
     float f[3];
-    if (Vector(name, f, 3, spec)) v = math::Euler(f[0], f[1], f[2]);
+    if (Vector(name, f, 3, limits)) v = math::Euler(f[0], f[1], f[2]);
 }
 
 void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                           const char* typeName, const FieldSpec& spec) {
+                           const char* typeName, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return;
     std::string all;
     for (auto& n : names) all += (all.empty() ? "" : ", ") + n.first;
@@ -282,9 +282,9 @@ void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair
     Error(p, std::string("expected a ") + typeName + " (" + all + "), got " + Describe(*j));
 }
 
-void JsonReader::Reference(const char* name, RefSlot slot, const FieldSpec& spec) {
+void JsonReader::Reference(const char* name, RefSlot slot, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return;
     if (j->is_null()) {
         slot.set(nullptr);
@@ -301,17 +301,17 @@ void JsonReader::Reference(const char* name, RefSlot slot, const FieldSpec& spec
     references_->push_back(PendingReference{std::move(slot), j->get<std::string>(), p});
 }
 
-bool JsonReader::EnterList(const char* name, size_t& count, const FieldSpec& spec) {
+bool JsonReader::EnterList(const char* name, size_t& count, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return false;
     if (!j->is_array()) {
         Error(p, "expected a list, got " + Describe(*j));
         return false;
     }
     double n = static_cast<double>(j->size());
-    if (n < spec.min || n > spec.max) {
-        Error(p, "expected a list of" + Limits(spec) + " entries, got " + std::to_string(j->size()));
+    if (n < limits.min || n > limits.max) {
+        Error(p, "expected a list of" + Limits(limits) + " entries, got " + std::to_string(j->size()));
         return false;
     }
     count = j->size();
@@ -325,9 +325,9 @@ void JsonReader::EnterIndex(size_t index) {
     stack_.push_back(Frame{&e, list.pointer + "/" + std::to_string(index), {}, e.is_object(), false});
 }
 
-bool JsonReader::EnterObject(const char* name, const FieldSpec& spec) {
+bool JsonReader::EnterObject(const char* name, const FieldSpec& limits) {
     std::string p;
-    const json* j = Child(name, spec, p);
+    const json* j = Child(name, limits, p);
     if (!j) return false;
     if (!j->is_object()) {
         Error(p, "expected an object, got " + Describe(*j));

@@ -12,17 +12,17 @@ TweenSystem& TweenSystem::Of(World& world) {
     return world.AddSystem<TweenSystem>();
 }
 
-uint64_t TweenSystem::Add(Spec spec) {
+uint64_t TweenSystem::Add(Spec def) {
     Running r;
     r.id = nextId_++;
-    r.spec = std::move(spec);
+    r.def = std::move(def);
     tweens_.push_back(std::move(r));
     return tweens_.back().id;
 }
 
 TweenSystem::Spec* TweenSystem::Find(uint64_t id) {
     for (auto& r : tweens_)
-        if (r.id == id && !r.dead) return &r.spec;
+        if (r.id == id && !r.dead) return &r.def;
     return nullptr;
 }
 
@@ -38,10 +38,10 @@ void TweenSystem::Finish(Running& r, bool callComplete) {
     if (r.dead) return;
     r.dead = true;
     if (callComplete) {
-        bool backwards = r.spec.loopType == LoopType::PingPong && r.spec.loops > 0 && r.spec.loops % 2 == 0;
-        if (r.spec.set && r.spec.object) r.spec.set(backwards ? r.spec.from : r.spec.to);
+        bool backwards = r.def.loopType == LoopType::PingPong && r.def.loops > 0 && r.def.loops % 2 == 0;
+        if (r.def.set && r.def.object) r.def.set(backwards ? r.def.from : r.def.to);
         // Moved out first: the callback may add tweens, which can move this record.
-        auto done = std::move(r.spec.onComplete);
+        auto done = std::move(r.def.onComplete);
         if (done) done();
     }
 }
@@ -61,14 +61,14 @@ bool TweenSystem::Cancel(uint64_t id, bool complete) {
 int TweenSystem::Cancel(const GameObject& object, bool complete) {
     std::vector<uint64_t> ids;
     for (auto& r : tweens_)
-        if (!r.dead && r.spec.object.get() == &object) ids.push_back(r.id);
+        if (!r.dead && r.def.object.get() == &object) ids.push_back(r.id);
     for (uint64_t id : ids) Cancel(id, complete);
     return int(ids.size());
 }
 
 bool TweenSystem::IsTweening(const GameObject& object) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const Running& r) { return !r.dead && r.spec.object.get() == &object; });
+                       [&](const Running& r) { return !r.dead && r.def.object.get() == &object; });
 }
 
 void TweenSystem::OnAnimate(float dt) { Advance(dt, world().time().unscaledDeltaTime); }
@@ -78,40 +78,40 @@ void TweenSystem::Advance(float scaledDt, float unscaledDt) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         if (tweens_[i].dead) continue;
-        if (!tweens_[i].spec.object) {
+        if (!tweens_[i].def.object) {
             tweens_[i].dead = true;
             continue;
         }
-        float dt = tweens_[i].spec.unscaledTime ? unscaledDt : scaledDt;
+        float dt = tweens_[i].def.unscaledTime ? unscaledDt : scaledDt;
         if (!(dt > 0)) dt = 0;
         Running& r = tweens_[i];
         if (!r.started) {
             r.waited += dt;
-            if (r.waited < r.spec.delay) continue;
-            dt = r.waited - r.spec.delay;  // the part of this frame after the delay
+            if (r.waited < r.def.delay) continue;
+            dt = r.waited - r.def.delay;  // the part of this frame after the delay
             r.started = true;
-            if (r.spec.current) r.spec.from = r.spec.current();
+            if (r.def.current) r.def.from = r.def.current();
         }
         r.elapsed += dt;
         for (;;) {
-            bool backwards = r.spec.loopType == LoopType::PingPong && r.legsDone % 2 == 1;
-            const glm::vec4& a = backwards ? r.spec.to : r.spec.from;
-            const glm::vec4& b = backwards ? r.spec.from : r.spec.to;
-            if (r.spec.duration > 0 && r.elapsed < r.spec.duration) {
-                float e = Evaluate(r.spec.ease, r.elapsed / r.spec.duration);
-                r.spec.set(a + (b - a) * e);
+            bool backwards = r.def.loopType == LoopType::PingPong && r.legsDone % 2 == 1;
+            const glm::vec4& a = backwards ? r.def.to : r.def.from;
+            const glm::vec4& b = backwards ? r.def.from : r.def.to;
+            if (r.def.duration > 0 && r.elapsed < r.def.duration) {
+                float e = Evaluate(r.def.ease, r.elapsed / r.def.duration);
+                r.def.set(a + (b - a) * e);
                 break;
             }
-            r.spec.set(b);  // the end of a leg is exact
+            r.def.set(b);  // the end of a leg is exact
             ++r.legsDone;
-            if (r.spec.loops >= 0 && r.legsDone >= r.spec.loops) {
+            if (r.def.loops >= 0 && r.legsDone >= r.def.loops) {
                 r.dead = true;
-                auto done = std::move(r.spec.onComplete);
+                auto done = std::move(r.def.onComplete);
                 if (done) done();
                 break;
             }
-            if (r.spec.duration <= 0) break;  // a zero-length loop advances one leg per frame
-            r.elapsed -= r.spec.duration;
+            if (r.def.duration <= 0) break;  // a zero-length loop advances one leg per frame
+            r.elapsed -= r.def.duration;
         }
     }
     std::erase_if(tweens_, [](const Running& r) { return r.dead; });

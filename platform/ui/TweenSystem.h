@@ -39,7 +39,7 @@ public:
 
     static TweenSystem& Of(World& world);  // adds one to the world when it has none
 
-    uint64_t Add(Spec spec);
+    uint64_t Add(Spec def);
     Spec* Find(uint64_t id);  // null once it ended or was cancelled
     bool IsActive(uint64_t id) const;
     // Cancel stops without the on-complete callback (or, with `complete`, writes the end and calls it).
@@ -55,7 +55,7 @@ public:
 private:
     struct Running {
         uint64_t id = 0;
-        Spec spec;
+        Spec def;
         float elapsed = 0;      // seconds into the current leg
         float waited = 0;       // seconds of delay passed
         int legsDone = 0;

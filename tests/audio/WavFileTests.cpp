@@ -109,7 +109,7 @@ TEST(WavFile, SixteenBitFilesRoundTripWithinTwoSteps) {
 
 struct DecodeCase {
     const char* what;
-    WavSpec spec;
+    WavSpec format;
     std::vector<uint8_t> data;
     std::vector<float> expected;
 };
@@ -129,7 +129,7 @@ TEST(WavFile, CommonEncodingsDecodeToTheSameLevels) {
     for (const auto& c : cases) {
         WavData out;
         std::string error;
-        ASSERT_TRUE(WavFile::Parse(BuildWav(c.spec, c.data), out, error)) << c.what << ": " << error;
+        ASSERT_TRUE(WavFile::Parse(BuildWav(c.format, c.data), out, error)) << c.what << ": " << error;
         ASSERT_EQ(out.samples.size(), c.expected.size()) << c.what;
         for (size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_NEAR(out.samples[i], c.expected[i], 1e-6) << c.what;

@@ -130,10 +130,10 @@ struct MissionScene {
         handler->vehicleCompletePoint = world.Create("vehicleEnd").transformRef();
 
         for (size_t w = 0; w < o.waves.size(); ++w) {
-            const WaveSpec& spec = o.waves[w];
+            const WaveSpec& plan = o.waves[w];
             MissionHandler::Wave wave;
             wave.name = "wave" + std::to_string(w);
-            wave.currentType = spec.type;
+            wave.currentType = plan.type;
             platform::GameObject& point = world.Create(wave.name + "/point");
             point.transform().SetPosition(PointOf(static_cast<int>(w)));
             wave.indicatorPoint = point.transformRef();
@@ -142,14 +142,14 @@ struct MissionScene {
             placed.emplace_back();
             bool missing = std::count(o.missingPlacedEnemies.begin(), o.missingPlacedEnemies.end(),
                                       static_cast<int>(w)) > 0;
-            for (int i = 0; i < spec.enemies; ++i) {
+            for (int i = 0; i < plan.enemies; ++i) {
                 world.Create("wp" + std::to_string(i), &wp.transform());
                 MissionHandler::WaveEnemy e;
                 platform::GameObject& spawn = world.Create(wave.name + "/spawn" + std::to_string(i));
                 spawn.transform().SetPosition(PointOf(static_cast<int>(w)) +
                                               glm::vec3(0, 0, static_cast<float>(i)));
                 e.spawnPoint = spawn.transformRef();
-                if (spec.type == WaveType::Simple) {
+                if (plan.type == WaveType::Simple) {
                     e.enemyPrefab = "Enemy";
                 } else if (!missing) {
                     platform::GameObject& enemy = world.Create(wave.name + "/placed" + std::to_string(i));
