@@ -1,5 +1,6 @@
 #include "platform/anim/HumanoidClips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -373,6 +374,110 @@ AnimClip Parkour(const char* name, float duration, float rise, float forward, fl
     return clip;
 }
 
+// A swagger on the spot: the chest puffs out and the head tips back, then the right arm comes up and
+// beckons twice with the forearm while the left fist rests on the hip. Upper body only in the game.
+AnimClip Taunt() {
+    AnimClip clip;
+    clip.name = "taunt";
+    clip.duration = 2.0f;
+    clip.loop = false;
+    Bake(clip, 40, [&](float t, Pose& p) {
+        const float puff = Keys({{0.0f, 0.0f}, {0.2f, 1.0f}, {0.8f, 1.0f}, {1.0f, 0.0f}}, t);
+        const float raise =
+            Keys({{0.0f, 0.0f}, {0.15f, 0.0f}, {0.35f, 1.0f}, {0.8f, 1.0f}, {0.95f, 0.0f}}, t);
+        // Two beckons between 0.35 and 0.8: the forearm curls in and opens again.
+        const float beckonPhase = std::clamp((t - 0.35f) / 0.45f, 0.0f, 1.0f);
+        const float beckon = raise * 0.5f * (1.0f - std::cos(4.0f * kPi * beckonPhase));
+        p.hipsPosition = glm::vec3(0.0f, HumanoidRig::kStandingHipsHeight - 0.02f, -0.01f * puff);
+        p[H::Hips] = Euler(-2.0f * puff);
+        p[H::Spine] = Euler(-6.0f * puff, 6.0f * puff);
+        p[H::Chest] = Euler(-10.0f * puff, 8.0f * puff);
+        p[H::Neck] = Euler(4.0f * puff);
+        p[H::Head] = Euler(-8.0f * puff + 3.0f * beckon, -10.0f * puff, 4.0f * puff);
+        // Left fist onto the hip, elbow out to the side.
+        RelaxedArms(p, 2.0f, 2.0f, 8.0f);
+        const glm::vec3 hanging = IKSolver::JointPosition(p, H::LeftHand);
+        PlaceHand(p, H::LeftHand, glm::mix(hanging, glm::vec3(-0.21f, 1.0f, -0.02f), puff),
+                  {-0.7f, 1.2f, -0.25f});
+        // Right arm forward and up, palm up; the beckon bends the elbow.
+        p[H::RightUpperArm] = Euler(-75.0f * raise, -20.0f * raise, 7.0f + 18.0f * raise);
+        p[H::RightLowerArm] = Euler(-8.0f - 25.0f * raise - 70.0f * beckon);
+        p[H::RightHand] = Euler(-20.0f * beckon, 0.0f, 5.0f + 80.0f * raise);
+        PlantFoot(p, H::LeftFoot, {-kHipHalfWidth - 0.04f, HumanoidRig::kAnkleHeight, 0.04f});
+        PlantFoot(p, H::RightFoot, {kHipHalfWidth + 0.04f, HumanoidRig::kAnkleHeight, -0.04f});
+    });
+    return clip;
+}
+
+// The energy drink: the right hand brings the bottle up to the mouth, the head tips back for two
+// swallows and the hand comes down again. The hands are busy throughout (BZWep), so the weapon code
+// holds fire; the events mark when the bottle touches the lips and leaves them.
+AnimClip Drink() {
+    AnimClip clip;
+    clip.name = "drink";
+    clip.duration = 1.6f;
+    clip.loop = false;
+    clip.curves["BZWep"] = FloatCurve({{0.0f, 1.0f}, {0.95f, 1.0f}, {1.0f, 0.0f}});
+    clip.events = {{"DrinkStart", 0.3f}, {"DrinkEnd", 0.72f}};
+    Bake(clip, 32, [&](float t, Pose& p) {
+        const float lift = Keys({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.72f, 1.0f}, {1.0f, 0.0f}}, t);
+        const float tip = Keys({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.4f, 1.0f}, {0.65f, 1.0f}, {0.75f, 0.0f}}, t);
+        const float gulps = std::clamp((t - 0.4f) / 0.25f, 0.0f, 1.0f);
+        const float swallow = tip * 0.5f * (1.0f - std::cos(4.0f * kPi * gulps));
+        p.hipsPosition = glm::vec3(0.0f, HumanoidRig::kStandingHipsHeight - 0.02f, 0.0f);
+        p[H::Spine] = Euler(-3.0f * tip);
+        p[H::Chest] = Euler(-5.0f * tip);
+        p[H::Neck] = Euler(-10.0f * tip);
+        p[H::Head] = Euler(-18.0f * tip - 3.0f * swallow);
+        RelaxedArms(p, 2.0f, 2.0f, 10.0f);
+        p[H::LeftLowerArm] = Euler(-25.0f);
+        // The hand starts low in front of the belt and ends just in front of the mouth.
+        const glm::vec3 head = IKSolver::JointPosition(p, H::Head);
+        const glm::vec3 lips = head + glm::vec3(0.03f, 0.02f, 0.13f);
+        const glm::vec3 low(0.2f, 0.98f, 0.16f);
+        PlaceHand(p, H::RightHand, glm::mix(low, lips, lift), {0.6f, 1.0f, -0.3f});
+        // Bottle neck towards the lips: the wrist turns further as the head tips.
+        p[H::RightHand] = p[H::RightHand] * Euler(-30.0f * lift - 25.0f * tip, 0.0f, 20.0f * lift);
+        PlantFoot(p, H::LeftFoot, {-kHipHalfWidth - 0.02f, HumanoidRig::kAnkleHeight, 0.03f});
+        PlantFoot(p, H::RightFoot, {kHipHalfWidth + 0.02f, HumanoidRig::kAnkleHeight, -0.03f});
+    });
+    return clip;
+}
+
+// Falling: arms thrown out for balance and flailing a little, knees drawn up ready to land. A loop
+// held for as long as the character is in the air; no root motion, gravity moves the capsule.
+AnimClip Fall() {
+    AnimClip clip;
+    clip.name = "fall";
+    clip.duration = 0.8f;
+    clip.loop = true;
+    Bake(clip, 24, [&](float t, Pose& p) {
+        const float w = 2.0f * kPi * t;
+        const float flail = std::sin(w);
+        const float hipsHeight = HumanoidRig::kStandingHipsHeight - 0.04f + 0.01f * std::sin(2.0f * w);
+        p.hipsPosition = glm::vec3(0.0f, hipsHeight, 0.0f);
+        p[H::Hips] = Euler(-4.0f);
+        p[H::Spine] = Euler(8.0f + 2.0f * flail);
+        p[H::Chest] = Euler(6.0f);
+        p[H::Neck] = Euler(-6.0f);
+        p[H::Head] = Euler(-10.0f + 3.0f * std::sin(w + 1.0f));
+        p[H::LeftUpperArm] = Euler(-20.0f + 15.0f * flail, 0.0f, -75.0f - 10.0f * std::sin(w + 0.7f));
+        p[H::RightUpperArm] = Euler(-20.0f - 15.0f * flail, 0.0f, 75.0f + 10.0f * std::sin(w + 2.2f));
+        p[H::LeftLowerArm] = Euler(-30.0f - 10.0f * flail);
+        p[H::RightLowerArm] = Euler(-30.0f + 10.0f * flail);
+        p[H::LeftHand] = Euler(0.0f, 0.0f, -10.0f);
+        p[H::RightHand] = Euler(0.0f, 0.0f, 10.0f);
+        // One knee higher than the other, trading places slowly as the legs pedal.
+        p[H::LeftUpperLeg] = Euler(-45.0f - 12.0f * flail, 0.0f, -6.0f);
+        p[H::RightUpperLeg] = Euler(-30.0f + 12.0f * flail, 0.0f, 6.0f);
+        p[H::LeftLowerLeg] = Euler(70.0f + 10.0f * flail);
+        p[H::RightLowerLeg] = Euler(55.0f - 10.0f * flail);
+        p[H::LeftFoot] = Euler(15.0f);
+        p[H::RightFoot] = Euler(15.0f);
+    });
+    return clip;
+}
+
 }  // namespace
 
 void HumanoidClips::AddAll(ClipLibrary& lib) {
@@ -400,6 +505,9 @@ void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Parkour("vault", 1.0f, 0.45f, 1.6f, 0.45f));
     lib.Add(Parkour("climb", 1.5f, 1.3f, 0.8f, 0.0f));
     lib.Add(Parkour("getup", 1.3f, 1.0f, 0.6f, 0.0f));
+    lib.Add(Taunt());
+    lib.Add(Drink());
+    lib.Add(Fall());
 }
 
 }  // namespace platform

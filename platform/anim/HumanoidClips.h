@@ -1,8 +1,8 @@
 #pragma once
 // The built-in clips of the humanoid, made in code: locomotion cycles whose feet stay planted at the
 // root-motion speed (idle, walk, walk back, run, sprint, strafes, crouch), roll, aims, fire, reload,
-// throw, punch, hurt, death and the parkour moves with their capsule curves. ClipLibrary::Humanoid()
-// calls it once; the clip names are what data/anim controllers refer to.
+// throw, punch, hurt, death, the parkour moves with their capsule curves, taunt, drink and the fall
+// loop. ClipLibrary::Humanoid() calls it once; the clip names are what data/anim controllers refer to.
 
 namespace platform {
 
