@@ -11,7 +11,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -44,6 +46,8 @@ void PhysicsSystem::RegisterTypes(TypeRegistry& r) {
     r.Component<MeshCollider>("MeshCollider");
     r.Component<Rigidbody>("Rigidbody");
     r.Component<CharacterController>("CharacterController");
+    r.Component<CharacterJoint>("CharacterJoint");
+    r.Component<HingeJoint>("HingeJoint");
 }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {

@@ -23,7 +23,8 @@ public:
     ~PhysicsSystem() override;
 
     static PhysicsSystem& Of(World& world);
-    // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody, CharacterController.
+    // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody, CharacterController,
+    // CharacterJoint, HingeJoint.
     static void RegisterTypes(TypeRegistry& registry);
 
     PhysicsWorld& physics() { return physics_; }

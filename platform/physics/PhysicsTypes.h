@@ -94,6 +94,39 @@ struct QueryHit {
     float distance = 0;  // metres from the origin (for sphere casts: how far the centre travelled)
 };
 
+// A joint of a PhysicsWorld; reads as dead once removed, even after its slot is reused.
+struct JointId {
+    uint32_t index = 0;  // slot + 1; 0 is "no joint"
+    uint32_t generation = 0;
+    bool valid() const { return index != 0; }
+    bool operator==(const JointId&) const = default;
+};
+
+enum class JointType {
+    Ball,   // ball and socket; swing and twist limits make it a shoulder or a neck
+    Hinge,  // turns about one axis only, between two angles
+};
+
+// A joint holding body `a` to body `b` (or to its place in the world when `b` is not given). The
+// joint frame is taken from the poses at creation: the bodies keep the relative pose they had then as
+// the joint's rest (zero) angle.
+struct JointDef {
+    JointType type = JointType::Ball;
+    ColliderId a;             // a dynamic body
+    ColliderId b;             // another body, or none for the world
+    glm::vec3 anchor{0};      // the pivot point in a's object frame (from its pivot, before scale), metres
+    glm::vec3 axis{1, 0, 0};  // a's object frame: the hinge axis, or the ball joint's twist axis
+    // Ball joint: how far the twist axis may swing off its rest direction, and how far the body may
+    // turn about it, degrees in 0..180 (180 or more: free).
+    float swing = 180;
+    float twist = 180;
+    // Hinge: the allowed range of angle about the axis from rest, degrees in -180..180 (min <= max;
+    // the full range: free).
+    float minAngle = -180;
+    float maxAngle = 180;
+    bool collideConnected = false;  // the two bodies still collide with each other
+};
+
 enum class TriggerPhase { Enter, Stay, Exit };
 
 // One trigger report of a step for the pair (a, b); either or both are triggers.

@@ -125,9 +125,38 @@ struct PhysicsWorld::Entry {
     }
 };
 
+struct PhysicsWorld::JointEntry {
+    JointId id;
+    bool alive = false;
+    bool inWorld = false;
+    JointDef def;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
 namespace {
 
 using Entry = PhysicsWorld::Entry;
+using JointEntry = PhysicsWorld::JointEntry;
+
+// A frame at `origin` whose `column` axis (0 = x, 2 = z) lies along `axis`.
+btTransform FrameAlong(const btVector3& origin, btVector3 axis, int column) {
+    if (axis.length2() < 1e-12f)
+        axis = btVector3(1, 0, 0);
+    axis.normalize();
+    const btVector3 helper = std::abs(axis.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(1, 0, 0);
+    const btVector3 u = helper.cross(axis).normalized();
+    const btVector3 v = axis.cross(u);
+    btMatrix3x3 basis;
+    if (column == 0)  // x along the axis, y and z across it
+        basis.setValue(axis.x(), u.x(), v.x(), axis.y(), u.y(), v.y(), axis.z(), u.z(), v.z());
+    else  // z along the axis
+        basis.setValue(u.x(), v.x(), axis.x(), u.y(), v.y(), axis.y(), u.z(), v.z(), axis.z());
+    return btTransform(basis, origin);
+}
+
+float Radians(float degrees) {
+    return degrees * SIMD_PI / 180.0f;
+}
 
 const Entry* EntryOf(const btCollisionObject* o) {
     return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
@@ -139,6 +168,9 @@ bool PairAllowed(const PhysicsLayers& layers, const Entry& a, const Entry& b) {
     if (a.group != 0 && a.group == b.group)
         return false;
     if (!layers.Collide(a.layer, b.layer))
+        return false;
+    // Jointed bodies that should not touch each other (Bullet keeps the list on the bodies).
+    if (a.rb && b.rb && !a.rb->checkCollideWith(b.rb.get()))
         return false;
     // Solid pairs without a dynamic body never need the narrow phase: neither would move.
     return a.trigger || b.trigger || a.body.type == BodyType::Dynamic || b.body.type == BodyType::Dynamic;
@@ -329,6 +361,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    for (auto& j : joints_)
+        if (j->inWorld)
+            impl_->world.removeConstraint(j->constraint.get());
+    joints_.clear();
     for (auto& e : entries_)
         if (e->inWorld)
             impl_->world.removeRigidBody(e->rb.get());
@@ -393,6 +429,9 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     Entry* e = Find(id);
     if (!e)
         return;
+    for (auto& j : joints_)
+        if (j->alive && (j->def.a == id || j->def.b == id))
+            DestroyJoint(j->id);
     ForgetPairs(id);
     Remove(*e);
     const ColliderId old = e->id;
@@ -410,13 +449,141 @@ void PhysicsWorld::Insert(Entry& e) {
     if (e.body.type == BodyType::Kinematic)
         e.rb->forceActivationState(DISABLE_DEACTIVATION);
     impl_->world.updateSingleAabb(e.rb.get());
+    RefreshJoints(e.id);
 }
 
 void PhysicsWorld::Remove(Entry& e) {
     if (!e.inWorld)
         return;
+    e.inWorld = false;  // first: its joints leave the Bullet world before the body does
+    RefreshJoints(e.id);
     impl_->world.removeRigidBody(e.rb.get());
-    e.inWorld = false;
+}
+
+JointEntry* PhysicsWorld::FindJoint(JointId id) const {
+    if (!id.valid() || id.index > joints_.size())
+        return nullptr;
+    JointEntry* j = joints_[id.index - 1].get();
+    return j->alive && j->id.generation == id.generation ? j : nullptr;
+}
+
+JointId PhysicsWorld::CreateJoint(const JointDef& def) {
+    Entry* a = Find(def.a);
+    Entry* b = def.b.valid() ? Find(def.b) : nullptr;
+    if (!a || a->body.type != BodyType::Dynamic) {
+        spdlog::warn("physics: a joint needs a live dynamic body as its first body");
+        return {};
+    }
+    if (def.b.valid() && (!b || b == a)) {
+        spdlog::warn("physics: a joint's second body is gone or is the first body");
+        return {};
+    }
+    if (!Finite(def.anchor) || !Finite(def.axis) || !std::isfinite(def.swing) || !std::isfinite(def.twist) ||
+        !std::isfinite(def.minAngle) || !std::isfinite(def.maxAngle)) {
+        Refuse("CreateJoint");
+        return {};
+    }
+    // The joint frame in a's body frame (the body sits at the shape's centre), then the same world
+    // frame seen from b (or the world) at the current poses.
+    const btVector3 anchor = Bt(def.anchor * a->scale - a->offset);
+    btRigidBody& ra = *a->rb;
+    // A joint to the world holds on to Bullet's fixed body, which sits at the origin.
+    btRigidBody& rb = b ? *b->rb : btTypedConstraint::getFixedBody();
+    const auto otherFrame = [&](const btTransform& inA) {
+        return rb.getWorldTransform().inverse() * (ra.getWorldTransform() * inA);
+    };
+    std::unique_ptr<btTypedConstraint> c;
+    if (def.type == JointType::Hinge) {
+        const btTransform fa = FrameAlong(anchor, Bt(def.axis), 2);
+        auto h = std::make_unique<btHingeConstraint>(ra, rb, fa, otherFrame(fa));
+        const float lo = std::clamp(std::min(def.minAngle, def.maxAngle), -180.0f, 180.0f);
+        const float hi = std::clamp(std::max(def.minAngle, def.maxAngle), -180.0f, 180.0f);
+        // A stiff limit: the default lets a hard push run several degrees past it.
+        if (lo > -180 || hi < 180)
+            h->setLimit(Radians(lo), Radians(hi), 0.9f, 0.9f, 0.5f);
+        c = std::move(h);
+    } else {
+        const float swing = std::clamp(def.swing, 0.0f, 180.0f);
+        const float twist = std::clamp(def.twist, 0.0f, 180.0f);
+        if (swing >= 180 && twist >= 180) {
+            const btTransform fa(btMatrix3x3::getIdentity(), anchor);
+            c = std::make_unique<btPoint2PointConstraint>(ra, rb, anchor, otherFrame(fa).getOrigin());
+        } else {
+            const btTransform fa = FrameAlong(anchor, Bt(def.axis), 0);
+            auto ct = std::make_unique<btConeTwistConstraint>(ra, rb, fa, otherFrame(fa));
+            ct->setLimit(Radians(swing), Radians(swing), Radians(twist));
+            c = std::move(ct);
+        }
+    }
+    // Close most of a joint's drift each step, so a swinging body does not stretch its joint.
+    // Close most of a joint's drift each step (the world's default closes a fifth), so a swinging
+    // body does not stretch its joint.
+    c->setParam(BT_CONSTRAINT_ERP, 0.8f,
+                def.type == JointType::Ball && c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE ? 0 : -1);
+    uint32_t slot;
+    auto freeSlot = std::find_if(joints_.begin(), joints_.end(), [](const auto& j) { return !j->alive; });
+    if (freeSlot != joints_.end()) {
+        slot = static_cast<uint32_t>(freeSlot - joints_.begin());
+    } else {
+        slot = static_cast<uint32_t>(joints_.size());
+        joints_.push_back(std::make_unique<JointEntry>());
+    }
+    JointEntry& j = *joints_[slot];
+    j.id = JointId{slot + 1, j.id.generation + 1};
+    j.alive = true;
+    j.inWorld = false;
+    j.def = def;
+    if (!b)
+        j.def.b = {};
+    j.constraint = std::move(c);
+    ++liveJoints_;
+    RefreshJoint(j);
+    return j.id;
+}
+
+void PhysicsWorld::DestroyJoint(JointId id) {
+    JointEntry* j = FindJoint(id);
+    if (!j)
+        return;
+    if (j->inWorld)
+        impl_->world.removeConstraint(j->constraint.get());
+    j->inWorld = false;
+    j->alive = false;
+    j->constraint.reset();
+    --liveJoints_;
+}
+
+float PhysicsWorld::HingeAngle(JointId id) const {
+    const JointEntry* j = FindJoint(id);
+    if (!j || j->def.type != JointType::Hinge)
+        return 0;
+    auto* h = static_cast<btHingeConstraint*>(j->constraint.get());
+    return h->getHingeAngle() * 180.0f / SIMD_PI;
+}
+
+void PhysicsWorld::RefreshJoints(ColliderId id) {
+    for (auto& j : joints_)
+        if (j->alive && (j->def.a == id || j->def.b == id))
+            RefreshJoint(*j);
+}
+
+void PhysicsWorld::RefreshJoint(JointEntry& j) {
+    const Entry* a = Find(j.def.a);
+    const Entry* b = j.def.b.valid() ? Find(j.def.b) : nullptr;
+    // Between two bodies that cannot move the solver has nothing to share the push with.
+    const bool wanted = a && a->inWorld && (!j.def.b.valid() || (b && b->inWorld)) &&
+                        (a->body.type == BodyType::Dynamic || (b && b->body.type == BodyType::Dynamic));
+    if (wanted == j.inWorld)
+        return;
+    j.inWorld = wanted;
+    if (wanted) {
+        impl_->world.addConstraint(j.constraint.get(), !j.def.collideConnected);
+        a->rb->activate(true);
+        if (b)
+            b->rb->activate(true);
+    } else {
+        impl_->world.removeConstraint(j.constraint.get());
+    }
 }
 
 void PhysicsWorld::BuildShape(Entry& e) {

@@ -73,6 +73,16 @@ public:
     void SetAngularVelocity(ColliderId id, const glm::vec3& w);
     float Mass(ColliderId id) const;  // kg; 0 for static and kinematic
 
+    // Joints. Creation fails (an invalid id, with a warning) unless `a` is a live dynamic body and `b`
+    // is none or another live collider. A joint acts only while both its bodies are enabled and one
+    // of them is dynamic; it goes with either body.
+    JointId CreateJoint(const JointDef& def);
+    void DestroyJoint(JointId id);
+    bool IsAlive(JointId id) const { return FindJoint(id) != nullptr; }
+    size_t jointCount() const { return liveJoints_; }
+    // Hinge: the angle from rest about the axis, degrees; 0 for other joints and dead handles.
+    float HingeAngle(JointId id) const;
+
     // One fixed step: kinematic moves, gathered forces, integration, contacts, reports.
     void Step(float dt);
     const std::vector<TriggerEvent>& triggerEvents() const { return triggerEvents_; }
@@ -108,6 +118,7 @@ public:
     btDiscreteDynamicsWorld& bullet();
 
     struct Entry;
+    struct JointEntry;
 
 private:
     struct Impl;
@@ -120,6 +131,9 @@ private:
     void BuildBody(Entry& e, bool keepVelocity);
     void ForgetPairs(ColliderId id);
     void GatherReports();
+    JointEntry* FindJoint(JointId id) const;
+    void RefreshJoints(ColliderId id);  // in or out of the Bullet world as their bodies are
+    void RefreshJoint(JointEntry& j);
 
     PhysicsLayers layers_;
     glm::vec3 gravity_{0, -9.81f, 0};
@@ -127,6 +141,8 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<uint32_t> freeSlots_;
     size_t live_ = 0;
+    std::vector<std::unique_ptr<JointEntry>> joints_;
+    size_t liveJoints_ = 0;
     std::vector<std::pair<ColliderId, ColliderId>> triggerPairs_;  // sorted, overlapping last step
     std::vector<std::pair<ColliderId, ColliderId>> touchPairs_;    // sorted, solid contact last step
     std::vector<TriggerEvent> triggerEvents_;

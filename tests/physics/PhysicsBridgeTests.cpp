@@ -314,6 +314,11 @@ TEST(Physics_Bridge, ComponentsDescribeTheirFieldsForTheLoader) {
         {"Rigidbody", R"({"mass": "heavy"})", false},
         {"CharacterController", R"({"height": 1.76, "slopeLimit": 120})", false},
         {"BoxCollider", R"({"sise": [1, 1, 1]})", false},
+        {"HingeJoint", R"({"anchor": [-0.5, 0, 0], "axis": [0, 1, 0], "minAngle": -90, "maxAngle": 0})",
+         true},
+        {"HingeJoint", R"({"maxAngle": 270})", false},
+        {"CharacterJoint", R"({"swingLimit": 60, "twistLimit": 20, "enableCollision": true})", true},
+        {"CharacterJoint", R"({"swingLimit": -5})", false},
     };
     TypeRegistry registry;
     PhysicsSystem::RegisterTypes(registry);
