@@ -411,14 +411,14 @@ AnimClip Taunt() {
 
 // The energy drink: the right hand brings the bottle up to the mouth, the head tips back for two
 // swallows and the hand comes down again. The hands are busy throughout (BZWep), so the weapon code
-// holds fire; the events mark when the bottle touches the lips and leaves them.
+// does not cycle weapons meanwhile; the bottle itself is shown and hidden by the drink state's
+// behaviour on entering and leaving the state, so the clip needs no events.
 AnimClip Drink() {
     AnimClip clip;
     clip.name = "drink";
     clip.duration = 1.6f;
     clip.loop = false;
     clip.curves["BZWep"] = FloatCurve({{0.0f, 1.0f}, {0.95f, 1.0f}, {1.0f, 0.0f}});
-    clip.events = {{"DrinkStart", 0.3f}, {"DrinkEnd", 0.72f}};
     Bake(clip, 32, [&](float t, Pose& p) {
         const float lift = Keys({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.72f, 1.0f}, {1.0f, 0.0f}}, t);
         const float tip = Keys({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.4f, 1.0f}, {0.65f, 1.0f}, {0.75f, 0.0f}}, t);
