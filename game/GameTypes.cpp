@@ -20,8 +20,11 @@
 #include "game/ui/MissionDetail.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/registry/EngineTypes.h"
 
 void RegisterGameTypes(platform::TypeRegistry& r) {
+    // The game's scenes and templates name engine components too.
+    platform::RegisterEngineTypes(r);
     r.Component<Generic>("Generic");
     r.Component<Orvane::GameController>("GameController");
     r.Component<Orvane::SoundController>("SoundController");

@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/anim/AnimSystem.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/ControllerAsset.h"
 #include "platform/app/DataChecker.h"
@@ -12,21 +11,16 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/app/App.h"
 #include "platform/app/WindowBackend.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
-#include "platform/level/LevelTypes.h"
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/render/RegisterRenderTypes.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/RegisterUITypes.h"
 #include "platform/ui/TouchRegion.h"
 #include "platform/ui/TweenSystem.h"
 #include "platform/ui/UIRenderAdapter.h"
@@ -35,15 +29,6 @@
 
 namespace platform {
 
-void RegisterEngineTypes(TypeRegistry& registry) {
-    registry.Component<AudioSource>("AudioSource");
-    PhysicsSystem::RegisterTypes(registry);
-    RegisterUITypes(registry);
-    RegisterLevelTypes(registry);
-    RegisterRenderTypes(registry);
-    RegisterNavTypes(registry);
-    RegisterAnimTypes(registry);
-}
 
 void RegisterEngineDataChecks() {
     // Scenes and templates name layers; the checker reads them from the same file the game does.

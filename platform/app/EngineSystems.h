@@ -1,14 +1,15 @@
 #pragma once
-// The engine's share of start-up: every engine component type registered with the data loader, and
-// every engine system added to the app's world in frame order (input first, then physics,
-// navigation, animation, UI, audio, and the renderer last).
+#include "platform/registry/EngineTypes.h"
+
+// The engine's share of start-up: every engine system added to the app's world in frame order
+// (physics, input, UI, navigation, animation, tweens, audio, and the renderer last). The component
+// types are registered by platform/registry/EngineTypes.h, which this header brings along.
 namespace platform {
 
 class App;
 class TypeRegistry;
 class WindowBackend;
 
-void RegisterEngineTypes(TypeRegistry& registry);
 // The data checker's checks of engine assets: animation controllers, input bindings, physics layers.
 void RegisterEngineDataChecks();
 // `window` is null when headless; then the renderer is absent and audio uses the null device.

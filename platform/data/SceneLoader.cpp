@@ -17,6 +17,7 @@ using nlohmann::json;
 namespace {
 
 std::mutex gTemplateMutex;
+std::mutex gLayerMutex;
 std::unordered_map<std::string, std::shared_ptr<const json>> gTemplateCache;
 std::vector<std::string> gLayerNames;
 
@@ -70,6 +71,22 @@ void GatherTemplates(const json& entry, SceneDocument& doc, DataErrors& errors, 
     if (auto c = entry.find("children"); c != entry.end() && c->is_array())
         for (size_t i = 0; i < c->size(); ++i)
             GatherTemplates((*c)[i], doc, errors, file, pointer + "/children/" + std::to_string(i), depth);
+}
+
+// The layer names scenes may use: what the program set, else the "layers" list of data/physics.json
+// (read once; a missing or bad file leaves numbers only, and the physics module reports the file).
+const std::vector<std::string>& LayerNames() {
+    std::lock_guard lock(gLayerMutex);
+    static bool tried = false;
+    if (gLayerNames.empty() && !tried) {
+        tried = true;
+        DataErrors ignored;
+        json j;
+        if (ReadJsonFile((DataPaths::Root() / "physics.json").string(), j, ignored) && j.is_object() &&
+            j.contains("layers") && j["layers"].is_array())
+            for (auto& n : j["layers"]) gLayerNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
+    }
+    return gLayerNames;
 }
 
 struct Scope {
@@ -142,14 +159,15 @@ struct Builder {
                 Error(file, ptr + "/tag", "expected a string");
         }
         if (auto it = j.find("layer"); it != j.end()) {
+            const std::vector<std::string>& layerNames = LayerNames();
             if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
                 o.layer = it->get<int>();
             } else if (it->is_string()) {
-                auto n = std::find(gLayerNames.begin(), gLayerNames.end(), it->get<std::string>());
-                if (n == gLayerNames.end() || it->get<std::string>().empty())
+                auto n = std::find(layerNames.begin(), layerNames.end(), it->get<std::string>());
+                if (n == layerNames.end() || it->get<std::string>().empty())
                     Error(file, ptr + "/layer", "no layer named \"" + it->get<std::string>() + "\" in data/physics.json");
                 else
-                    o.layer = static_cast<int>(n - gLayerNames.begin());
+                    o.layer = static_cast<int>(n - layerNames.begin());
             } else {
                 Error(file, ptr + "/layer", "expected a layer number 0..31 or a layer name");
             }
@@ -280,7 +298,10 @@ struct Builder {
 
 }  // namespace
 
-void SceneLoader::SetLayerNames(std::vector<std::string> names) { gLayerNames = std::move(names); }
+void SceneLoader::SetLayerNames(std::vector<std::string> names) {
+    std::lock_guard lock(gLayerMutex);
+    gLayerNames = std::move(names);
+}
 
 void SceneLoader::ClearTemplateCache() {
     std::lock_guard lock(gTemplateMutex);
