@@ -3,7 +3,8 @@
 // every rigid body under the character (the body parts) is kinematic with its collider off; once
 // dead the Animator stops and the parts fall under physics with their colliders on. Respawning
 // hands the body back to the Animator. A procedural body (HumanoidBody) without rigid bodies gets a
-// box body per part at start.
+// box body per part at start, each part jointed to its parent part with limits a person's joints
+// have, so the body folds and comes to rest instead of falling apart.
 #include <vector>
 
 #include "platform/core/Component.h"

@@ -28,6 +28,9 @@ void Joint::Describe(Fields& f) {
     f.Field("anchor", anchor, {.doc = "pivot in this object's frame, metres"});
     f.Field("axis", axis, {.doc = "this object's frame: hinge axis or twist axis"});
     f.Field("enableCollision", enableCollision, {.doc = "the two bodies still collide"});
+    f.Field("autoConfigure", autoConfigure, {.doc = "rest pose where the bodies are when it connects"});
+    f.Field("connectedAnchor", connectedAnchor,
+            {.doc = "without autoConfigure: the pivot on the connected body (or in the world), metres"});
 }
 
 bool Joint::connected() const {
@@ -65,6 +68,8 @@ void Joint::Connect() {
     d.anchor = anchor;
     d.axis = axis;
     d.collideConnected = enableCollision;
+    d.fromCurrentPose = autoConfigure;
+    d.connectedAnchor = connectedAnchor;
     system_ = &s;
     id_ = w.CreateJoint(d);
     seenA_ = a;

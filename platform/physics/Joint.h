@@ -1,10 +1,10 @@
 #pragma once
 // Base of the joint components (CharacterJoint, HingeJoint): holds this object's Rigidbody to a
 // connected Rigidbody, or to its place in the world when none is given. The joint takes its rest pose
-// from where the two bodies are when it connects, and it acts only while this object's body is
-// dynamic: a kinematic body (an animated ragdoll part) lets go, and the next connection takes the
-// rest pose anew. If the connected body is destroyed the joint breaks for good. RagdollManager and
-// level data (doors, lamps on chains) use them.
+// from where the two bodies are when it connects (or from named frames, see autoConfigure), and it acts only
+// while this object's body is dynamic: a kinematic body (an animated ragdoll part) lets go, and the next
+// connection takes the rest pose anew. If the connected body is destroyed the joint breaks for good.
+// RagdollManager and level data (doors, lamps on chains) use them.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -22,6 +22,10 @@ public:
     glm::vec3 anchor{0};           // pivot in this object's frame, metres
     glm::vec3 axis{1, 0, 0};       // this object's frame: the hinge axis, or the twist axis
     bool enableCollision = false;  // the two bodies still collide with each other
+    // On: the rest pose is where the bodies are when the joint connects. Off: the joint sits at
+    // `connectedAnchor` on the connected body and rests with the two objects' frames aligned.
+    bool autoConfigure = true;
+    glm::vec3 connectedAnchor{0};  // the connected body's frame (the world's for none), metres
 
     // The joint holds in the physics world now.
     bool connected() const;

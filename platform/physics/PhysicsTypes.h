@@ -107,9 +107,10 @@ enum class JointType {
     Hinge,  // turns about one axis only, between two angles
 };
 
-// A joint holding body `a` to body `b` (or to its place in the world when `b` is not given). The
-// joint frame is taken from the poses at creation: the bodies keep the relative pose they had then as
-// the joint's rest (zero) angle.
+// A joint holding body `a` to body `b` (or to its place in the world when `b` is not given). By
+// default the joint frame is taken from the poses at creation: the bodies keep the relative pose they
+// had then as the joint's rest (zero) angle. A ragdoll instead names where the joint sits on `b` and
+// the rest rotation, so the limits mean the same whatever pose the body is in when it goes limp.
 struct JointDef {
     JointType type = JointType::Ball;
     ColliderId a;             // a dynamic body
@@ -124,7 +125,10 @@ struct JointDef {
     // the full range: free).
     float minAngle = -180;
     float maxAngle = 180;
-    bool collideConnected = false;  // the two bodies still collide with each other
+    bool collideConnected = false;       // the two bodies still collide with each other
+    bool fromCurrentPose = true;         // false: use connectedAnchor and restRotation
+    glm::vec3 connectedAnchor{0};        // the pivot in b's object frame (the world for no b), metres
+    glm::quat restRotation{1, 0, 0, 0};  // a's rotation in b's frame (the world's) at the zero angle
 };
 
 enum class TriggerPhase { Enter, Stay, Exit };

@@ -478,7 +478,8 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
         spdlog::warn("physics: a joint's second body is gone or is the first body");
         return {};
     }
-    if (!Finite(def.anchor) || !Finite(def.axis) || !std::isfinite(def.swing) || !std::isfinite(def.twist) ||
+    if (!Finite(def.anchor) || !Finite(def.axis) || !Finite(def.connectedAnchor) ||
+        !Finite(def.restRotation) || !std::isfinite(def.swing) || !std::isfinite(def.twist) ||
         !std::isfinite(def.minAngle) || !std::isfinite(def.maxAngle)) {
         Refuse("CreateJoint");
         return {};
@@ -490,7 +491,10 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
     // A joint to the world holds on to Bullet's fixed body, which sits at the origin.
     btRigidBody& rb = b ? *b->rb : btTypedConstraint::getFixedBody();
     const auto otherFrame = [&](const btTransform& inA) {
-        return rb.getWorldTransform().inverse() * (ra.getWorldTransform() * inA);
+        if (def.fromCurrentPose)
+            return rb.getWorldTransform().inverse() * (ra.getWorldTransform() * inA);
+        const glm::vec3 inB = b ? def.connectedAnchor * b->scale - b->offset : def.connectedAnchor;
+        return btTransform(btMatrix3x3(Bt(glm::normalize(def.restRotation))) * inA.getBasis(), Bt(inB));
     };
     std::unique_ptr<btTypedConstraint> c;
     if (def.type == JointType::Hinge) {

@@ -141,6 +141,32 @@ TEST(PhysicsJoint, LimitsHoldAgainstASteadyPush) {
     }
 }
 
+TEST(PhysicsJoint, ANamedRestPoseHoldsLimitsWhateverThePoseAtCreation) {
+    JointWorld w;
+    // Created turned 50° about z, with a hinge whose rest is upright and range ±10°.
+    const glm::quat turned = glm::angleAxis(glm::radians(50.0f), glm::vec3(0, 0, 1));
+    ColliderDef d;
+    d.shape.size = {0.1f, 1, 0.1f};
+    d.body.type = BodyType::Dynamic;
+    d.body.useGravity = false;
+    d.position = glm::vec3(0, 1.5f, 0) + turned * glm::vec3(0, -0.5f, 0);
+    d.rotation = turned;
+    const ColliderId bar = w.world.CreateCollider(d);
+    JointDef j;
+    j.type = JointType::Hinge;
+    j.a = bar;
+    j.anchor = {0, 0.5f, 0};
+    j.axis = {0, 0, 1};
+    j.minAngle = -10;
+    j.maxAngle = 10;
+    j.fromCurrentPose = false;
+    j.connectedAnchor = {0, 2, 0};  // and the pivot half a metre above where it was made
+    ASSERT_TRUE(w.world.CreateJoint(j).valid());
+    for (int i = 0; i < 100; ++i) w.world.Step(kDt);
+    EXPECT_LE(std::abs(TurnAbout(w.world.Rotation(bar), {0, 0, 1})), 13.0f);
+    EXPECT_LT(glm::length(w.Point(bar, {0, 0.5f, 0}) - glm::vec3(0, 2, 0)), 0.02f);
+}
+
 TEST(PhysicsJoint, RemovingABodyRemovesItsJoints) {
     JointWorld w;
     const ColliderId top = w.Box({0, 5, 0}, glm::vec3(0.3f), BodyType::Dynamic, false);
