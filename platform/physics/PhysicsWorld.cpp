@@ -582,6 +582,11 @@ void PhysicsWorld::RefreshJoint(JointEntry& j) {
     j.inWorld = wanted;
     if (wanted) {
         impl_->world.addConstraint(j.constraint.get(), !j.def.collideConnected);
+        // The pair filter keeps them apart from now on, but a contact they already had would go on
+        // pushing: drop it.
+        if (!j.def.collideConnected && b && a->rb->getBroadphaseHandle() && b->rb->getBroadphaseHandle())
+            impl_->world.getPairCache()->removeOverlappingPair(
+                a->rb->getBroadphaseHandle(), b->rb->getBroadphaseHandle(), &impl_->dispatcher);
         a->rb->activate(true);
         if (b)
             b->rb->activate(true);

@@ -228,22 +228,36 @@ TEST(PhysicsJoint, OnlyADynamicBodyCanBeJointed) {
 }
 
 TEST(PhysicsJoint, JointedBodiesDoNotPushEachOtherApartUnlessAsked) {
-    for (bool collide : {false, true}) {
-        SCOPED_TRACE(collide ? "colliding" : "not colliding");
+    struct Case {
+        const char* name;
+        bool collide;
+        bool touchedFirst;  // joined after a step in contact
+    };
+    for (const Case& c : {Case{"not colliding", false, false}, Case{"colliding", true, false},
+                          Case{"joined while touching", false, true}}) {
+        SCOPED_TRACE(c.name);
         JointWorld w;
         // Two overlapping boxes, as the parts of a body overlap at their joints.
         const ColliderId a = w.Box({0, 0, 0}, glm::vec3(1), BodyType::Dynamic, false);
         const ColliderId b = w.Box({0.8f, 0, 0}, glm::vec3(1), BodyType::Dynamic, false);
+        if (c.touchedFirst) {
+            w.world.Step(kDt);
+            for (const auto& [id, at] : {std::pair{a, glm::vec3(0)}, std::pair{b, glm::vec3(0.8f, 0, 0)}}) {
+                w.world.SetPose(id, at, glm::quat(1, 0, 0, 0));
+                w.world.SetVelocity(id, glm::vec3(0));
+                w.world.SetAngularVelocity(id, glm::vec3(0));
+            }
+        }
         JointDef j;
         j.a = b;
         j.b = a;
         j.anchor = {-0.4f, 0, 0};
-        j.collideConnected = collide;
+        j.collideConnected = c.collide;
         ASSERT_TRUE(w.world.CreateJoint(j).valid());
         for (int i = 0; i < 20; ++i) w.world.Step(kDt);
         const float moved = glm::length(w.world.Velocity(a)) + glm::length(w.world.AngularVelocity(a)) +
                             glm::length(w.world.Position(a));
-        if (collide)
+        if (c.collide)
             EXPECT_GT(moved, 0.05f);
         else
             EXPECT_LT(moved, 0.01f);
