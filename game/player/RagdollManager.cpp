@@ -40,17 +40,26 @@ struct JointSpec {
     bool hinge;
     float a, b;  // hinge: min and max degrees about +X; ball joint: swing and twist limits
 };
+// clang-format off
 constexpr JointSpec kJoints[] = {
-    {HumanBone::Spine, false, 30, 20},         {HumanBone::Chest, false, 25, 20},
-    {HumanBone::Neck, false, 30, 30},          {HumanBone::Head, false, 35, 40},
-    {HumanBone::LeftUpperArm, false, 85, 40},  {HumanBone::RightUpperArm, false, 85, 40},
-    {HumanBone::LeftLowerArm, true, -140, 0},  // elbows bend forward
-    {HumanBone::RightLowerArm, true, -140, 0}, {HumanBone::LeftHand, false, 40, 20},
-    {HumanBone::RightHand, false, 40, 20},     {HumanBone::LeftUpperLeg, false, 60, 20},
-    {HumanBone::RightUpperLeg, false, 60, 20}, {HumanBone::LeftLowerLeg, true, 0, 130},  // knees bend back
-    {HumanBone::RightLowerLeg, true, 0, 130},  {HumanBone::LeftFoot, true, -35, 25},
-    {HumanBone::RightFoot, true, -35, 25},
+    {HumanBone::Spine,         false, 30,   20},
+    {HumanBone::Chest,         false, 25,   20},
+    {HumanBone::Neck,          false, 30,   30},
+    {HumanBone::Head,          false, 35,   40},
+    {HumanBone::LeftUpperArm,  false, 85,   40},
+    {HumanBone::RightUpperArm, false, 85,   40},
+    {HumanBone::LeftLowerArm,  true,  -140, 0},    // elbows bend forward
+    {HumanBone::RightLowerArm, true,  -140, 0},
+    {HumanBone::LeftHand,      false, 40,   20},
+    {HumanBone::RightHand,     false, 40,   20},
+    {HumanBone::LeftUpperLeg,  false, 60,   20},
+    {HumanBone::RightUpperLeg, false, 60,   20},
+    {HumanBone::LeftLowerLeg,  true,  0,    130},  // knees bend back
+    {HumanBone::RightLowerLeg, true,  0,    130},
+    {HumanBone::LeftFoot,      true,  -20,  45},   // toes point down further than up
+    {HumanBone::RightFoot,     true,  -20,  45},
 };
+// clang-format on
 
 }  // namespace
 

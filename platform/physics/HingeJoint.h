@@ -7,6 +7,7 @@ namespace platform {
 
 class HingeJoint : public Joint {
 public:
+    // Positive: this body turned the right-hand way about the axis relative to the connected body.
     float minAngle = -180;  // degrees from the rest pose, -180..180
     float maxAngle = 180;   // degrees, minAngle..180 (the full turn: free)
 

@@ -122,7 +122,7 @@ struct JointDef {
     float swing = 180;
     float twist = 180;
     // Hinge: the allowed range of angle about the axis from rest, degrees in -180..180 (min <= max;
-    // the full range: free).
+    // the full range: free). Positive is a turning the right-hand way about the axis relative to b.
     float minAngle = -180;
     float maxAngle = 180;
     bool collideConnected = false;       // the two bodies still collide with each other
