@@ -87,12 +87,16 @@ TEST(Health, DeathAsksForTheReviveScreenAndRespawnRestores) {
     EXPECT_FALSE(w.health->isHealthReminder);
     EXPECT_FALSE(gc.IsAlertEnemy) << "the player being hit is no hostility";
     w.Seconds(1);
-    EXPECT_TRUE(w.anim->GetCurrentStateInfo(0).IsName("Death") ||
+    // The body falls as a ragdoll when the template has it on, else the death animation plays.
+    auto* ragdoll = w.health->gameObject().GetComponent<RagdollManager>();
+    bool ragdolled = ragdoll && ragdoll->isRagdoll();
+    EXPECT_TRUE(ragdolled || w.anim->GetCurrentStateInfo(0).IsName("Death") ||
                 w.anim->GetNextStateInfo(0).IsName("Death"));
     w.health->Respawn();
     w.Frames(1);
     EXPECT_TRUE(w.health->alive);
     EXPECT_FLOAT_EQ(w.health->health, w.health->maxHealth);
+    EXPECT_FALSE(ragdoll && ragdoll->isRagdoll()) << "the body is animated again";
     w.Seconds(0.5f);
     EXPECT_FALSE(w.anim->GetCurrentStateInfo(0).IsName("Death"));
 }
