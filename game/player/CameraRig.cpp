@@ -36,12 +36,7 @@ void CameraRig::MovementSettings::Describe(platform::Fields& f) {
 }
 
 void CameraRig::Awake() {
-    wallLayers = 0;
-    for (const std::string& name : wallLayerNames) {
-        const int layer = platform::Physics::NameToLayer(name);
-        if (layer >= 0)
-            wallLayers |= 1u << layer;
-    }
+    wallLayers = platform::Physics::GetMask(wallLayerNames);
     if (platform::Transform* p = pivot()) {
         mainCamera_ = p->gameObject().GetComponentInChildren<platform::Camera>(true);
         newX = math::WrapAngle360(p->eulerAngles().y);

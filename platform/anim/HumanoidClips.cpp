@@ -491,6 +491,9 @@ void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Locomotion({"strafe_left", kStrafeSpeed, {-1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
     lib.Add(Locomotion({"strafe_right", kStrafeSpeed, {1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
     lib.Add(Locomotion({"crouch_walk", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.62f, 0.01f, 0.08f, 24.0f, 10.0f, 35.0f, 0.04f}));
+    // Sideways along a low wall, knees deep, shoulders under the top of the cover.
+    lib.Add(Locomotion({"crouch_strafe_left", kCrouchWalkSpeed, {-1, 0}, 0.9f, 0.55f, 0.6f, 0.01f, 0.07f, 22.0f, 4.0f, 40.0f, 0.06f}));
+    lib.Add(Locomotion({"crouch_strafe_right", kCrouchWalkSpeed, {1, 0}, 0.9f, 0.55f, 0.6f, 0.01f, 0.07f, 22.0f, 4.0f, 40.0f, 0.06f}));
     lib.Add(Roll());
     lib.Add(Aim("aim_rifle", true));
     lib.Add(Aim("aim_pistol", false));

@@ -1,8 +1,9 @@
 #pragma once
 // The built-in clips of the humanoid, made in code: locomotion cycles whose feet stay planted at the
-// root-motion speed (idle, walk, walk back, run, sprint, strafes, crouch), roll, aims, fire, reload,
-// throw, punch, hurt, death, the parkour moves with their capsule curves, taunt, drink and the fall
-// loop. ClipLibrary::Humanoid() calls it once; the clip names are what data/anim controllers refer to.
+// root-motion speed (idle, walk, walk back, run, sprint, strafes, crouch walk, crouched strafes),
+// roll, aims, fire, reload, throw, punch, hurt, death, the parkour moves with their capsule curves,
+// taunt, drink and the fall loop. ClipLibrary::Humanoid() calls it once; the clip names are what
+// data/anim controllers refer to.
 
 namespace platform {
 

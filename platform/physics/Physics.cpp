@@ -144,4 +144,8 @@ uint32_t Physics::GetMask(std::initializer_list<std::string_view> names) {
     return Layers().GetMask(names);
 }
 
+uint32_t Physics::GetMask(std::span<const std::string> names) {
+    return Layers().GetMask(names);
+}
+
 }  // namespace platform

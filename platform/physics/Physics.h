@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,7 @@ public:
     static int NameToLayer(std::string_view name);  // -1 when unknown
     static std::string LayerToName(int layer);
     static uint32_t GetMask(std::initializer_list<std::string_view> layerNames);
+    static uint32_t GetMask(std::span<const std::string> layerNames);
 
     static PhysicsSystem* System();  // the current world's, or null
 };

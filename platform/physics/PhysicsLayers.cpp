@@ -108,16 +108,27 @@ const std::string& PhysicsLayers::LayerToName(int layer) const {
     return layer >= 0 && layer < kLayerCount ? names_[layer] : none;
 }
 
-uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) const {
+namespace {
+template <class Names>
+uint32_t MaskOf(const PhysicsLayers& layers, const Names& names) {
     uint32_t mask = 0;
     for (std::string_view n : names) {
-        const int l = NameToLayer(n);
+        const int l = layers.NameToLayer(n);
         if (l < 0)
             spdlog::warn("physics: no layer named \"{}\" for a layer mask", std::string(n));
         else
             mask |= 1u << l;
     }
     return mask;
+}
+}  // namespace
+
+uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) const {
+    return MaskOf(*this, names);
+}
+
+uint32_t PhysicsLayers::GetMask(std::span<const std::string> names) const {
+    return MaskOf(*this, names);
 }
 
 void PhysicsLayers::SetCollide(int a, int b, bool collide) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ public:
     const std::string& LayerToName(int layer) const;  // "" for unnamed or out of range
     // A mask of the named layers; unknown names add nothing (and are logged once).
     uint32_t GetMask(std::initializer_list<std::string_view> names) const;
+    uint32_t GetMask(std::span<const std::string> names) const;  // names read from data
     const std::array<std::string, kLayerCount>& names() const { return names_; }
 
     bool Collide(int a, int b) const {

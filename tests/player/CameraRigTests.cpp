@@ -7,6 +7,7 @@
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
 #include "game/player/CameraShake.h"
+#include "game/player/CoverSystemControl.h"
 #include "game/player/Limiter.h"
 #include "game/player/UI_Aim.h"
 #include "platform/anim/Animator.h"
@@ -107,7 +108,8 @@ TEST(CameraRig, OutOfCoverTheShoulderIsRightAndInCoverItFollowsTheSideways) {
     EXPECT_EQ(w.cameraRig->shoulder, CameraRig::Shoulder::Right) << "the button is overruled out of cover";
     EXPECT_TRUE(w.states->RHS);
 
-    w.states->InCover = true;
+    w.CoverWall(0.35f, 1.0f, 12.0f);
+    ASSERT_TRUE(w.TakeCover());
     auto left = std::make_shared<platform::ScriptedInput>();
     left->Axis(0, "Horizontal", -0.5f).Axis(20, "Horizontal", 0);
     w.Play(left);
@@ -202,8 +204,10 @@ TEST(Limiter, InCoverFiringIsLimitedToAnArcOfTheView) {
         SCOPED_TRACE(c.bodyYaw);
         PlayerWorld w;
         auto* limiter = w.player->GetComponent<Limiter>();
-        w.states->InCover = true;
+        w.CoverWall(3.0f, 1.0f, 6.0f);
+        w.cover->Cover = true;  // as a tutorial puts the commando in cover
         w.Frames(1);
+        ASSERT_TRUE(w.states->InCover);
         w.player->transform().SetRotation(platform::math::Euler(0, c.bodyYaw, 0));
         limiter->Update();
         limiter->Update();

@@ -159,6 +159,8 @@ TEST(InputControl, RollLeavesCoverButNotDuringParkour) {
             w.Frames(1);
             ASSERT_GT(w.anim->GetFloat("ParkourState"), 0.0f);
         }
+        // Only the input's own rule: the cover probe (which drops cover itself late in a vault) is off.
+        cover->SetEnabled(false);
         cover->Cover = true;
         auto s = std::make_shared<ScriptedInput>();
         s->Tap(0, "Jump");
@@ -184,7 +186,10 @@ TEST(InputControl, TauntOnlyWhenNotAimingClimbingOrInCover) {
         auto& ladder = w.player->AddComponent<LadderControl>();
         w.input->Ladder_Script = &ladder;
         ladder.isClimbing = c.climbing;
-        w.states->InCover = c.inCover;
+        if (c.inCover) {
+            w.CoverWall(0.35f);
+            ASSERT_TRUE(w.TakeCover());
+        }
         auto s = std::make_shared<ScriptedInput>();
         s->Key(0, "T", true);
         if (c.aiming)

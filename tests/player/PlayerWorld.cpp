@@ -6,6 +6,7 @@
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
+#include "game/player/CoverSystemControl.h"
 #include "game/player/Health.h"
 #include "game/player/InputControl.h"
 #include "game/player/PlayerTypes.h"
@@ -62,6 +63,7 @@ PlayerWorld::PlayerWorld(bool withRig, glm::vec3 start) {
     input = player->GetComponent<InputControl>();
     states = player->GetComponent<AnimStates>();
     health = player->GetComponent<Health>();
+    cover = player->GetComponent<CoverSystemControl>();
     anim = player->GetComponent<platform::Animator>();
     if (rig) {
         cameraRig = rig->GetComponent<CameraRig>();
@@ -90,4 +92,14 @@ platform::GameObject& PlayerWorld::Box(const glm::vec3& centre, const glm::vec3&
     o.transform().SetPosition(centre);
     o.AddComponent<platform::BoxCollider>().SetSize(size);
     return o;
+}
+
+platform::GameObject& PlayerWorld::CoverWall(float distance, float height, float width) {
+    constexpr float kDepth = 0.6f;
+    return Box(glm::vec3(0, height * 0.5f, distance + kDepth * 0.5f), glm::vec3(width, height, kDepth), "Cover");
+}
+
+bool PlayerWorld::TakeCover() {
+    for (int i = 0; i < 60 && !cover->Cover; ++i) Frames(1);
+    return cover->Cover;
 }

@@ -17,6 +17,7 @@ class Animator;
 class AnimStates;
 class CameraRig;
 class CamReposition;
+class CoverSystemControl;
 class Health;
 class InputControl;
 
@@ -33,6 +34,11 @@ struct PlayerWorld {
     // A static box collider (a wall, a floor, cover).
     platform::GameObject& Box(const glm::vec3& centre, const glm::vec3& size,
                               const std::string& layer = "Default");
+    // A cover wall across the commando's path: its near face `distance` metres ahead of the
+    // commando's centre (it starts at the origin facing +z), `height` tall.
+    platform::GameObject& CoverWall(float distance, float height = 1.0f, float width = 3.0f);
+    // Stands still until the commando has taken cover (at most a second); false if it never did.
+    bool TakeCover();
 
     platform::World world;
     platform::GameObject* player = nullptr;
@@ -40,6 +46,7 @@ struct PlayerWorld {
     InputControl* input = nullptr;
     AnimStates* states = nullptr;
     Health* health = nullptr;
+    CoverSystemControl* cover = nullptr;
     platform::Animator* anim = nullptr;
     CameraRig* cameraRig = nullptr;
     CamReposition* reposition = nullptr;
