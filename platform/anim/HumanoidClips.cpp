@@ -167,21 +167,29 @@ AnimClip Idle(const char* name, float hipsHeight, float lean, bool crouched) {
 }
 
 // Upper-body pose holding a gun: hands put on the weapon by IK, elbows out and down.
+// Hand targets are in root space, so the IK needs the hips where a standing body has them (upper-body
+// clips leave the hips to the legs' layer, which crouches or runs them as it likes).
+void StandForHands(Pose& p) {
+    p.hipsPosition = glm::vec3(0.0f, HumanoidRig::kStandingHipsHeight - 0.02f, 0.0f);
+}
+
 void HoldWeapon(Pose& p, bool rifle, float recoil, float sway) {
+    StandForHands(p);
     p[H::Spine] = Euler(4.0f, rifle ? 8.0f : 0.0f);
     p[H::Chest] = Euler(3.0f + sway, rifle ? 10.0f : 0.0f);
     p[H::Neck] = Euler(-4.0f, rifle ? -12.0f : 0.0f);
     p[H::Head] = Euler(-2.0f - sway, rifle ? -6.0f : 0.0f);
     if (rifle) {
-        PlaceHand(p, H::RightHand, {0.14f, 1.28f, 0.22f - recoil}, {0.55f, 0.9f, -0.1f});
-        PlaceHand(p, H::LeftHand, {0.02f, 1.27f, 0.55f - recoil}, {-0.45f, 0.8f, 0.2f});
-        p[H::RightHand] = p[H::RightHand] * Euler(-80.0f, 0.0f, 0.0f);
-        p[H::LeftHand] = p[H::LeftHand] * Euler(-70.0f, 20.0f, 0.0f);
+        PlaceHand(p, H::RightHand, {0.14f, 1.38f, 0.2f - recoil}, {0.55f, 0.9f, -0.1f});
+        PlaceHand(p, H::LeftHand, {0.02f, 1.37f, 0.52f - recoil}, {-0.45f, 0.8f, 0.2f});
+        // The gun lies along the hand's -Y: a model pitch of -90° points it straight ahead.
+        IKSolver::SetModelRotation(p, H::RightHand, Euler(-90.0f, rifle ? 2.0f : 0.0f), 1.0f);
+        IKSolver::SetModelRotation(p, H::LeftHand, Euler(-80.0f, 20.0f), 1.0f);
     } else {
         PlaceHand(p, H::RightHand, {0.06f, 1.36f, 0.52f - recoil}, {0.5f, 0.9f, 0.0f});
         PlaceHand(p, H::LeftHand, {0.02f, 1.34f, 0.50f - recoil}, {-0.5f, 0.9f, 0.0f});
-        p[H::RightHand] = p[H::RightHand] * Euler(-85.0f);
-        p[H::LeftHand] = p[H::LeftHand] * Euler(-85.0f);
+        IKSolver::SetModelRotation(p, H::RightHand, Euler(-90.0f), 1.0f);
+        IKSolver::SetModelRotation(p, H::LeftHand, Euler(-88.0f), 1.0f);
     }
 }
 
@@ -220,7 +228,7 @@ AnimClip Reload(const char* name, bool rifle) {
         HoldWeapon(p, rifle, 0.0f, 0.0f);
         // The support hand drops to the belt for a fresh magazine and comes back.
         const float away = Keys({{0.0f, 0.0f}, {0.15f, 0.0f}, {0.35f, 1.0f}, {0.6f, 1.0f}, {0.85f, 0.0f}, {1.0f, 0.0f}}, t);
-        const glm::vec3 onGun = rifle ? glm::vec3(0.02f, 1.27f, 0.55f) : glm::vec3(0.02f, 1.34f, 0.5f);
+        const glm::vec3 onGun = rifle ? glm::vec3(0.02f, 1.37f, 0.52f) : glm::vec3(0.02f, 1.34f, 0.5f);
         const glm::vec3 belt(-0.18f, 1.0f, 0.12f);
         PlaceHand(p, H::LeftHand, glm::mix(onGun, belt, away), {-0.5f, 0.8f, 0.0f});
         p[H::Chest] = p[H::Chest] * Euler(6.0f * away, -8.0f * away);
@@ -261,6 +269,7 @@ AnimClip Punch() {
     clip.events = {{"FistOn", 0.3f}, {"FistOff", 0.6f}};
     Bake(clip, 12, [&](float t, Pose& p) {
         const float jab = Keys({{0.0f, 0.0f}, {0.35f, 1.0f}, {0.55f, 1.0f}, {1.0f, 0.0f}}, t);
+        StandForHands(p);
         p[H::Chest] = Euler(4.0f, -20.0f * jab);
         p[H::LeftUpperArm] = Euler(-40.0f, 0.0f, -10.0f);
         p[H::LeftLowerArm] = Euler(-110.0f);
@@ -483,6 +492,8 @@ AnimClip Fall() {
 void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Idle("idle", HumanoidRig::kStandingHipsHeight - 0.02f, 2.0f, false));
     lib.Add(Idle("crouch_idle", 0.58f, 22.0f, true));
+    // Low behind a waist-high wall: the head stays under its top.
+    lib.Add(Idle("cover_idle", 0.42f, 50.0f, true));
     //                 name            speed             direction      cycle stance hips  bob     lift  lean  arms elbow width
     lib.Add(Locomotion({"walk", kWalkSpeed, {0, 1}, 0.9f, 0.55f, 0.91f, 0.012f, 0.09f, 4.0f, 22.0f, 12.0f, 0.0f}));
     lib.Add(Locomotion({"walk_back", kWalkBackSpeed, {0, -1}, 0.9f, 0.55f, 0.92f, 0.01f, 0.08f, -2.0f, 12.0f, 12.0f, 0.0f}));
@@ -492,8 +503,8 @@ void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Locomotion({"strafe_right", kStrafeSpeed, {1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
     lib.Add(Locomotion({"crouch_walk", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.62f, 0.01f, 0.08f, 24.0f, 10.0f, 35.0f, 0.04f}));
     // Sideways along a low wall, knees deep, shoulders under the top of the cover.
-    lib.Add(Locomotion({"crouch_strafe_left", kCrouchWalkSpeed, {-1, 0}, 0.9f, 0.55f, 0.6f, 0.01f, 0.07f, 22.0f, 4.0f, 40.0f, 0.06f}));
-    lib.Add(Locomotion({"crouch_strafe_right", kCrouchWalkSpeed, {1, 0}, 0.9f, 0.55f, 0.6f, 0.01f, 0.07f, 22.0f, 4.0f, 40.0f, 0.06f}));
+    lib.Add(Locomotion({"crouch_strafe_left", kCrouchWalkSpeed, {-1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));
+    lib.Add(Locomotion({"crouch_strafe_right", kCrouchWalkSpeed, {1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));
     lib.Add(Roll());
     lib.Add(Aim("aim_rifle", true));
     lib.Add(Aim("aim_pistol", false));

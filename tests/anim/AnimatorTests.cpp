@@ -70,7 +70,7 @@ TEST(AnimBridge, RootMotionMovesTheTransformAlongItsHeading) {
     for (const Case& k : {Case{0.0f, {0, 0, 1}}, Case{90.0f, {1, 0, 0}}, Case{-90.0f, {-1, 0, 0}}}) {
         Scene s;
         Animator& a = s.Character("walker", {3, 0, -2}, k.yaw);
-        a.SetFloat("SPD", 1.0f);
+        a.SetFloat("SPD", 0.9f);  // the keyboard's walk
         s.Run(1.0f);
         const glm::vec3 moved = a.transform().position() - glm::vec3(3, 0, -2);
         EXPECT_NEAR(glm::length(moved - k.direction * HumanoidClips::kWalkSpeed), 0.0f, 0.08f)

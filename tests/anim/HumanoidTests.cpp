@@ -69,9 +69,10 @@ TEST(AnimHumanoid, LocomotionCoversItsSpeedOverOneSecond) {
         float expectedSpeed;
     };
     const Case cases[] = {
-        {"Locomotion", 1.0f, 0.0f, false, {0, 0, 1}, HumanoidClips::kWalkSpeed},
-        {"Locomotion", 2.0f, 0.0f, false, {0, 0, 1}, HumanoidClips::kRunSpeed},
-        {"Sprint", 1.0f, 0.0f, true, {0, 0, 1}, HumanoidClips::kSprintSpeed},
+        // The keyboard walks at 0.9; the stick all the way (1) runs; run mode (2) sprints.
+        {"Locomotion", 0.9f, 0.0f, false, {0, 0, 1}, HumanoidClips::kWalkSpeed},
+        {"Locomotion", 1.0f, 0.0f, true, {0, 0, 1}, HumanoidClips::kRunSpeed},
+        {"Sprint", 2.0f, 0.0f, true, {0, 0, 1}, HumanoidClips::kSprintSpeed},
         {"Locomotion", 0.0f, 1.0f, false, {1, 0, 0}, HumanoidClips::kStrafeSpeed},
         {"Locomotion", 0.0f, -1.0f, false, {-1, 0, 0}, HumanoidClips::kStrafeSpeed},
         {"Locomotion", -1.0f, 0.0f, false, {0, 0, -1}, HumanoidClips::kWalkBackSpeed},

@@ -1,13 +1,16 @@
-// The commando on foot across the player test level, headless, through the game's own input path:
-// scripted "Vertical" / "Jump" go through the bindings, InputControl, the Animator's root motion and
-// the character capsule, and the camera rig follows. Positions and animation states are checked.
+// The commando on foot across the Yard, headless, through the game's own input path: scripted
+// "Vertical" / "Jump" / "Fire1" go through the bindings, InputControl, the cover probe, the
+// Animator's root motion and the character capsule, and the camera rig follows. Positions,
+// speeds and animation states are checked as a player would see them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/GameTypes.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
+#include "game/player/CoverSystemControl.h"
 #include "game/player/InputControl.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/AnimTypes.h"
@@ -31,10 +34,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Level {
     platform::World world;
     platform::GameObject* player = nullptr;
-    platform::GameObject* rig = nullptr;
+    CameraRig* rig = nullptr;
     platform::Animator* anim = nullptr;
+    InputControl* input = nullptr;
+    CoverSystemControl* cover = nullptr;
 
-    Level() {
+    explicit Level(const char* scene) {
         auto& r = platform::TypeRegistry::Get();
         platform::RegisterRenderTypes(r);
         platform::RegisterAnimTypes(r);
@@ -51,18 +56,30 @@ struct Level {
         platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
         world.AddSystem<platform::AnimSystem>();
         platform::SceneDocument doc;
-        EXPECT_TRUE(platform::SceneLoader::ParseScene("PlayerTest", doc, errors));
+        EXPECT_TRUE(platform::SceneLoader::ParseScene(scene, doc, errors));
         platform::SceneLoader::Instantiate(world, doc, errors);
         for (auto& e : errors) ADD_FAILURE() << e.ToString();
         world.NotifySceneLoaded();
         player = world.FindWithTag("Player");
-        if (auto* cr = world.FindObjectOfType<CameraRig>())
-            rig = &cr->gameObject();
-        if (player)
+        rig = world.FindObjectOfType<CameraRig>();
+        if (player) {
             anim = player->GetComponent<platform::Animator>();
+            input = player->GetComponent<InputControl>();
+            cover = player->GetComponent<CoverSystemControl>();
+        }
     }
     void Play(std::shared_ptr<platform::ScriptedInput> s) {
         world.GetSystem<platform::InputSystem>()->input().SetScript(std::move(s));
+    }
+    void Hold(const char* axis, float value) {
+        auto s = std::make_shared<platform::ScriptedInput>();
+        s->Axis(0, axis, value);
+        Play(s);
+    }
+    void Tap(const char* button) {
+        auto s = std::make_shared<platform::ScriptedInput>();
+        s->Tap(0, button);
+        Play(s);
     }
     void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world.Frame(kFrame);
@@ -71,74 +88,110 @@ struct Level {
     bool InState(const char* name) const {
         return anim->GetCurrentStateInfo(0).IsName(name) || anim->GetNextStateInfo(0).IsName(name);
     }
+    // Metres per second over `seconds` of whatever is held now.
+    float Speed(float seconds) {
+        const glm::vec3 from = position();
+        Seconds(seconds);
+        return glm::length(position() - from) / seconds;
+    }
+    // Looks towards `point` and walks there, steering the view as a player does.
+    bool WalkTo(glm::vec3 point, float limitSeconds = 20) {
+        Hold("Vertical", 0.9f);
+        for (int i = 0; i < static_cast<int>(limitSeconds / kFrame); ++i) {
+            const glm::vec3 d = point - position();
+            if (glm::length(glm::vec2(d.x, d.z)) < 0.3f)
+                break;
+            rig->SetLook(glm::degrees(std::atan2(d.x, d.z)), 0);
+            world.Frame(kFrame);
+        }
+        Hold("Vertical", 0);
+        Seconds(0.5f);
+        const glm::vec3 d = point - position();
+        return glm::length(glm::vec2(d.x, d.z)) < 0.6f;
+    }
 };
 
 }  // namespace
 
-TEST(CommandoOnFoot, WalksTenMetresThenSprintsThenRollsAcrossTheLevel) {
-    Level l;
+TEST(CommandoOnFoot, WalksRunsSprintsRollsAndTakesCoverAcrossTheYard) {
+    Level l("Yard");
     ASSERT_NE(l.player, nullptr);
     ASSERT_NE(l.rig, nullptr);
     const glm::vec3 start = l.position();
 
-    // A walk: the stick just short of the sprint threshold, so the blend is almost all walk clip.
-    auto walk = std::make_shared<platform::ScriptedInput>();
-    walk->Axis(0, "Vertical", 0.94f);
-    l.Play(walk);
+    // Walk (W on the keyboard) ten metres up the yard's lane, the way the view looks.
+    l.Hold("Vertical", 0.9f);
     l.Seconds(1);
     EXPECT_TRUE(l.InState("Locomotion"));
-    const glm::vec3 afterOne = l.position();
-    l.Seconds(8.5f);
-    const float walkSpeed = glm::length(l.position() - afterOne) / 8.5f;
-    EXPECT_GT(walkSpeed, 0.7f * platform::HumanoidClips::kWalkSpeed) << "near the walk clip's speed";
-    EXPECT_LE(walkSpeed, platform::HumanoidClips::kWalkSpeed + 0.05f);
-    EXPECT_GT(glm::length(l.position() - start), 10.0f) << "ten metres walked";
-    EXPECT_NEAR(l.position().x, start.x, 0.4f) << "straight ahead, the way the view looks";
+    EXPECT_NEAR(l.Speed(3), platform::HumanoidClips::kWalkSpeed, 0.15f) << "the walk clip's speed";
+    l.Seconds(4);
+    EXPECT_GT(l.position().z - start.z, 10.0f) << "ten metres walked";
+    EXPECT_NEAR(l.position().x, start.x, 0.4f) << "straight ahead";
     EXPECT_NEAR(l.position().y, 0.0f, 0.05f) << "on the floor";
-    EXPECT_FALSE(l.player->GetComponent<AnimStates>()->Sprint);
 
-    // Stop, turn the view left (the body turns with the next move), then sprint along -X.
-    auto stop = std::make_shared<platform::ScriptedInput>();
-    stop->Axis(0, "Vertical", 0);
-    l.Play(stop);
+    // Turn back down the lane and run: the stick all the way forward.
+    l.Hold("Vertical", 0);
+    l.Seconds(0.5f);
+    l.rig->SetLook(180, 0);
+    l.Hold("Vertical", 1);
     l.Seconds(1);
-    l.rig->GetComponent<CameraRig>()->SetLook(270, 0);
-    auto sprint = std::make_shared<platform::ScriptedInput>();
-    sprint->Axis(0, "Vertical", 1);
-    l.Play(sprint);
-    l.Seconds(1);
+    EXPECT_TRUE(l.InState("Locomotion"));
+    EXPECT_NEAR(l.Speed(1), platform::HumanoidClips::kRunSpeed, 0.35f) << "the run clip's speed";
+
+    // Run mode with the stick forward sprints, until the stamina left runs out.
+    l.Tap("ToggleMovement");
+    l.Seconds(0.1f);
+    l.Hold("Vertical", 1);
+    l.input->stamina.current = 5;
+    l.Seconds(0.8f);
     EXPECT_TRUE(l.InState("Sprint"));
-    const glm::vec3 sprintFrom = l.position();
+    EXPECT_NEAR(l.Speed(0.5f), platform::HumanoidClips::kSprintSpeed, 0.6f) << "the sprint clip's speed";
+    EXPECT_LT(l.position().z, start.z) << "back past the start, down the lane";
+    l.Seconds(2.5f);
+    EXPECT_FALSE(l.input->AssignInput) << "out of breath: the controls pause";
     l.Seconds(1);
-    const glm::vec3 sprintTo = l.position();
-    EXPECT_NEAR(glm::length(sprintTo - sprintFrom), platform::HumanoidClips::kSprintSpeed, 0.6f);
-    EXPECT_LT(sprintTo.x, sprintFrom.x - 5.0f) << "sprinting towards -X";
-    const float stamina = l.player->GetComponent<InputControl>()->stamina.current;
-    EXPECT_LT(stamina, 100.0f - 1.5f) << "sprinting drains stamina";
-
-    // The rig has followed the body after it moved.
-    EXPECT_LT(glm::length(l.rig->transform().position() - l.position()), 1.5f);
+    EXPECT_LT(l.Speed(1), 0.2f) << "and the commando stands";
+    l.input->StaminaAdd(60);  // an energy drink
+    l.Seconds(0.2f);
+    ASSERT_TRUE(l.input->AssignInput);
+    l.Tap("ToggleMovement");
+    l.Seconds(0.1f);
 
     // Roll: the roll clip carries the body on.
-    auto roll = std::make_shared<platform::ScriptedInput>();
-    roll->Axis(0, "Vertical", 0).Tap(0, "Jump");
-    l.Play(roll);
+    l.Tap("Jump");
     l.Seconds(0.2f);
     EXPECT_TRUE(l.InState("Roll"));
-    const glm::vec3 rollFrom = l.position();
-    l.Seconds(0.6f);
-    EXPECT_GT(glm::length(l.position() - rollFrom), 1.0f) << "the roll moves the body";
+    EXPECT_GT(l.Speed(0.6f), 1.6f) << "the roll moves the body";
     l.Seconds(1.5f);
     EXPECT_TRUE(l.InState("Locomotion"));
+
+    // Cover: walk behind the low wall at (-3.5, -22), face it and walk into it, then let go.
+    ASSERT_TRUE(l.WalkTo({-3.5f, 0, -19.5f}));
+    l.rig->SetLook(180, 0);
+    l.Hold("Vertical", 0.9f);
+    l.Seconds(2);
+    EXPECT_FALSE(l.cover->Cover) << "walking on into the wall is no stop";
+    l.Hold("Vertical", 0);
+    l.Seconds(1);
+    ASSERT_TRUE(l.cover->Cover) << "stopped in front of the wall: cover";
+    EXPECT_TRUE(l.InState("Cover"));
+    EXPECT_LT(l.anim->BoneWorldPosition(platform::HumanBone::Head).y, 0.9f) << "crouched below its top";
+
+    // Sideways along the wall, the camera over the left shoulder; off its end, out of cover.
+    l.Hold("Horizontal", -1);
+    l.Seconds(0.6f);
+    EXPECT_TRUE(l.cover->Cover);
+    EXPECT_EQ(l.rig->shoulder, CameraRig::Shoulder::Left);
+    l.Seconds(3);
+    EXPECT_FALSE(l.cover->Cover) << "past the end of the wall";
+    EXPECT_EQ(l.rig->shoulder, CameraRig::Shoulder::Right) << "out of cover the camera goes back right";
 }
 
 TEST(CommandoOnFoot, CoverPiecesStopTheBody) {
-    Level l;
+    Level l("PlayerTest");
     ASSERT_NE(l.player, nullptr);
     // The low cover wall across the lane ahead (z 22) holds a sprinting commando.
-    auto s = std::make_shared<platform::ScriptedInput>();
-    s->Axis(0, "Vertical", 1);
-    l.Play(s);
+    l.Hold("Vertical", 1);
     l.Seconds(8);
     EXPECT_LT(l.position().z, 22.0f - 0.25f - 0.25f);
     EXPECT_GT(l.position().z, 20.0f);

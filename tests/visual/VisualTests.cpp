@@ -1,8 +1,10 @@
 // The game on screen: runs the real engine and data in a window (the DISPLAY given, or an Xvfb this
 // test starts when there is none) and photographs the loading screen, the menu, the HUD in on-foot
-// play with a message and the countdown running, and the pop-up box, at 1280×720 and 1920×1080.
-// Each picture must not be blank, and the pixels where the HUD's texts are drawn must differ from
-// the background around them. The pictures stay in the build folder for people to look at.
+// play with a message and the countdown running, and the pop-up box, at 1280×720 and 1920×1080;
+// and the commando standing, running, aiming over the right shoulder and in cover over the left.
+// Each picture must not be blank, and the pixels where the HUD's texts (or the commando's body) are
+// drawn must differ from what is around them. The pictures stay in the build folder for people to
+// look at.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,12 +23,22 @@
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/player/AnimStates.h"
+#include "game/player/CamReposition.h"
+#include "game/player/CameraRig.h"
+#include "game/player/CoverSystemControl.h"
+#include "game/player/HumanoidBody.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/app/App.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -293,6 +305,104 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
                     box.At(static_cast<int>(g.ScreenRect("boxTop").x + 4),
                            static_cast<int>(g.ScreenRect("boxTop").center().y)),
                     "pop-up top bar");
+    }
+    fs::remove_all(profile);
+}
+
+// The commando in the gameplay scene, photographed as a player sees it: standing, running, aiming
+// over the right shoulder, and crouched in cover with the camera over the left shoulder. In each
+// picture the body must be drawn where its chest projects (the same frame with the body hidden
+// differs there), and the camera must sit over the expected shoulder (the body left of the middle
+// of the screen with the camera over the right shoulder, right of it over the left).
+TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
+    if (!Display::Ensure())
+        GTEST_SKIP() << "no display and no Xvfb";
+    fs::path profile = fs::temp_directory_path() / ("orvane-visual-commando-" + std::to_string(::getpid()));
+    fs::remove_all(profile);
+    {
+        GameWindow g(1280, 720, profile);
+        if (!g.ok())
+            GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        platform::World& world = g.app().world();
+        ASSERT_TRUE(g.app().scenes().LoadScene("Gameplay"));
+        ASSERT_TRUE(g.FramesUntil([&] { return g.app().scenes().activeScene() == "Gameplay"; }, 600));
+        platform::GameObject* player = world.FindWithTag("Player");
+        CameraRig* rig = world.FindObjectOfType<CameraRig>();
+        ASSERT_TRUE(player && rig);
+        auto* reposition = rig->gameObject().GetComponent<CamReposition>();
+        ASSERT_TRUE(reposition);
+        // Past the mission's opening flight, as a player is a few seconds in.
+        g.Frames(5);
+        ASSERT_TRUE(g.FramesUntil([&] { return !reposition->IsCompleted; }, 900));
+        if (auto* gc = Orvane::GameController::Instance())
+            gc->gameplayUI->ActiveUI(Orvane::GamePlayUI::Type::Player);
+        auto* input = world.GetSystem<platform::InputSystem>();
+        ASSERT_TRUE(input);
+        auto play = [&](std::shared_ptr<platform::ScriptedInput> s) { input->input().SetScript(std::move(s)); };
+
+        // The body is drawn where its chest projects, and sits on the side away from the camera.
+        auto check = [&](const std::string& name, float side) {
+            Picture shot = g.Shoot("commando_" + name);
+            ExpectNotBlank(shot, name);
+            platform::Camera* camera = platform::Camera::Main(world);
+            ASSERT_TRUE(camera) << name;
+            auto* body = player->GetComponent<HumanoidBody>();
+            ASSERT_TRUE(body && body->Part(platform::HumanBone::Chest)) << name;
+            const glm::vec3 chest = body->Part(platform::HumanBone::Chest)->transform().position();
+            const glm::vec3 at = camera->WorldToScreenPoint(chest, {shot.w, shot.h});
+            ASSERT_GT(at.z, 0) << name << ": the chest is in front of the camera";
+            const float x = at.x, y = at.y;
+            EXPECT_EQ(x < shot.w * 0.5f, side < 0) << name << ": chest at x " << x;
+            const float timeScale = world.time().timeScale;
+            world.time().timeScale = 0;
+            auto parts = player->GetComponentsInChildren<platform::MeshRenderer>();
+            for (auto* r : parts) r->SetEnabled(false);
+            Picture hidden = g.Shoot("commando_" + name + "_hidden");
+            for (auto* r : parts) r->SetEnabled(true);
+            world.time().timeScale = timeScale;
+            int differ = 0, total = 0;
+            for (int dy = -12; dy <= 12; dy += 3)
+                for (int dx = -12; dx <= 12; dx += 3, ++total)
+                    differ += Difference(shot.At(int(x) + dx, int(y) + dy), hidden.At(int(x) + dx, int(y) + dy)) > 40;
+            EXPECT_GT(differ * 2, total) << name << ": the body is not drawn at its chest (" << differ << "/" << total
+                                         << ")";
+        };
+
+        g.Frames(30);
+        check("standing", -1);
+
+        auto run = std::make_shared<platform::ScriptedInput>();
+        run->Axis(0, "Vertical", 1);
+        play(run);
+        g.Frames(60);
+        EXPECT_TRUE(player->GetComponent<platform::Animator>()->GetCurrentStateInfo(0).IsName("Locomotion"));
+        check("running", -1);
+
+        auto aim = std::make_shared<platform::ScriptedInput>();
+        aim->Axis(0, "Vertical", 0).Hold(0, "Fire1", 400);
+        play(aim);
+        g.Frames(60);
+        EXPECT_TRUE(player->GetComponent<AnimStates>()->Aiming);
+        check("aiming_right_shoulder", -1);
+
+        // A low cover wall just ahead of the commando, facing it; stand still there and look left.
+        play(std::make_shared<platform::ScriptedInput>());
+        g.Frames(30);
+        platform::DataErrors errors;
+        platform::GameObject* wall = platform::SceneLoader::InstantiateTemplate(world, "kit/CoverLow", nullptr, errors);
+        ASSERT_TRUE(wall);
+        const platform::Transform& body = player->transform();
+        wall->transform().SetPosition(body.position() + body.forward() * 0.65f);
+        wall->transform().SetRotation(body.rotation());
+        auto* cover = player->GetComponent<CoverSystemControl>();
+        ASSERT_TRUE(g.FramesUntil([&] { return cover->Cover; }, 120));
+        auto left = std::make_shared<platform::ScriptedInput>();
+        left->Axis(0, "Horizontal", -1).Axis(8, "Horizontal", 0);
+        play(left);
+        g.Frames(90);
+        EXPECT_TRUE(cover->Cover);
+        EXPECT_EQ(rig->shoulder, CameraRig::Shoulder::Left);
+        check("cover_left_shoulder", 1);
     }
     fs::remove_all(profile);
 }
