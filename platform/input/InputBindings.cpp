@@ -223,7 +223,7 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
             const json& m = (*pad)[i];
             if (!r.Object(m, p))
                 continue;
-            r.Keys(m, p, {"axis", "deadZone", "sensitivity", "invert"});
+            r.Keys(m, p, {"axis", "deadZone", "sensitivity", "invert", "perSecond"});
             PadAxisBinding b;
             if (!m.contains("axis"))
                 r.Error(p, "expected \"axis\"");
@@ -232,6 +232,7 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
             r.Number(m, "deadZone", p, b.deadZone, 0, 0.95);
             r.Number(m, "sensitivity", p, b.sensitivity, 0, kNoLimit, true);
             r.Bool(m, "invert", p, b.invert);
+            r.Bool(m, "perSecond", p, b.perSecond);
             out.padAxes.push_back(b);
         }
     }

@@ -37,6 +37,9 @@ struct PadAxisBinding {
     float deadZone = 0.2f;     // 0..0.95 of the travel, read as 0 and the rest rescaled to 0..1
     float sensitivity = 1.0f;  // > 0
     bool invert = false;       // SDL's stick y grows downwards; "Vertical" wants up positive
+    // The stick sets a rate: sensitivity is per second and a frame reads it times the frame time.
+    // For axes read as per-frame deltas (the mouse look), so the view turns as fast at any frame rate.
+    bool perSecond = false;
 };
 
 struct PadAxisButton {

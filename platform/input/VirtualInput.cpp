@@ -152,7 +152,7 @@ void VirtualInput::UpdateAxis(std::string_view name, AxisState& a, float dt) {
             Strongest(raw, v);
         }
         for (const PadAxisBinding& p : bind.padAxes) {
-            const float v = StickValue(gamepads_.axis(p.axis), p);
+            const float v = StickValue(gamepads_.axis(p.axis), p) * (p.perSecond ? dt : 1.0f);
             Strongest(value, v);
             Strongest(raw, v);
         }

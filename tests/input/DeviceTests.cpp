@@ -120,6 +120,21 @@ TEST(Gamepad, TriggersPressButtonsPastTheirThresholdAndAPulledPadLetsGo) {
     EXPECT_EQ(in.GetAxis("Horizontal"), -1.0f);
 }
 
+TEST(Gamepad, ARateStickTurnsTheSameInASecondAtAnyFrameRate) {
+    const char* rate = R"({"axes": [{"name": "Mouse X", "dead": 0,
+        "gamepad": [{"axis": "rightx", "deadZone": 0, "sensitivity": 40, "perSecond": true}]}]})";
+    for (int fps : {30, 60, 144}) {
+        VirtualInput in(Bindings(rate));
+        in.HandleEvent(PadAxis(1, SDL_CONTROLLER_AXIS_RIGHTX, 0.5f));
+        float turned = 0;
+        for (int i = 0; i < fps; ++i) {
+            in.BeginFrame(1.0f / static_cast<float>(fps));
+            turned += in.GetAxis("Mouse X");
+        }
+        EXPECT_NEAR(turned, 20.0f, 0.05f) << fps << " frames a second: half a stick at 40 a second";
+    }
+}
+
 namespace {
 
 // A 16:9 screen: stick bottom-left, a fire button bottom-right, the rest of the right half looks.
