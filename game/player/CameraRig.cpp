@@ -2,17 +2,21 @@
 
 #include <cmath>
 
+#include "game/core/GameController.h"
 #include "game/core/Generic.h"
 #include "game/player/AnimStates.h"
 #include "game/player/UI_Aim.h"
+#include "game/ui/GamePlayUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/input/Cursor.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/TouchRegion.h"
 
 namespace math = platform::math;
 
@@ -95,7 +99,23 @@ void CameraRig::Update() {
     movement.movementLerpSpeed = animState && animState->Aiming ? 100.0f : 5.0f;
 }
 
+bool CameraRig::MouseLooks() const {
+    if (platform::TouchControls::Wanted() || world().time().timeScale <= 0)
+        return false;
+    if (auto* gc = Orvane::GameController::Instance()) {
+        if (gc->IsGameEnd)
+            return false;
+        if (gc->gameplayUI) {
+            const auto state = gc->gameplayUI->currentType();
+            return state == Orvane::GamePlayUI::Type::Player || state == Orvane::GamePlayUI::Type::SkyDiver;
+        }
+    }
+    return true;
+}
+
 void CameraRig::Look(float dt) {
+    if (MouseLooks())
+        platform::Cursor::RequestCapture();
     float dx = 0, dy = 0;
     if (UI_Aim::canMouseLook) {
         dx += UI_Aim::xDelta;

@@ -68,6 +68,10 @@ public:
     CameraSettings cameraSettings;
     MovementSettings movement;
 
+    // The mouse drives the view (and is captured for it): in on-foot or skydiving play, not in a
+    // menu, a pause, the opening flight or after the mission ended, and never with touch controls.
+    bool MouseLooks() const;
+
 private:
     void Look(float dt);
     void WallCheck(float dt);

@@ -14,6 +14,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -165,6 +166,18 @@ void GamePlayUI::ChooseLeftShoulder() {
 }
 void GamePlayUI::ChooseRightShoulder() {
     SwitchShoulder(false);
+}
+
+void GamePlayUI::Update() {
+    if (!platform::Input::GetButtonDown("Cancel"))
+        return;
+    auto* gc = GameController::Instance();
+    if (gc && gc->IsGameEnd)
+        return;
+    if (currentType_ == Type::Player)
+        OnPausedButtonClick();
+    else if (currentType_ == Type::GamePaused)
+        OnResumeButtonClick();
 }
 
 void GamePlayUI::OnPausedButtonClick() {

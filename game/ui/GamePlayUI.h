@@ -93,6 +93,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Escape (or the pad's start) pauses on-foot play and resumes it, as the pause button does: a
+    // mouse that is looking around has no pointer to press that button with.
+    void Update() override;
     void Describe(platform::Fields& f) override;
 
     // Scene data: the widgets.

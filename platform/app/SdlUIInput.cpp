@@ -2,23 +2,29 @@
 
 #include <SDL.h>
 
+#include "platform/input/Cursor.h"
+
 namespace platform {
 
 void SdlUIInput::HandleEvent(const SDL_Event& e, float ratio, glm::ivec2 drawable) {
     using T = UIInputEvent::Type;
     auto push = [this](UIInputEvent ev) { queue_.push_back(ev); };
+    // A captured mouse looks around; its hidden pointer must not click the HUD.
+    const bool mouseLooks = Cursor::captured();
     switch (e.type) {
         case SDL_MOUSEMOTION:
+            if (mouseLooks) break;
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
             push({T::PointerMove, -1, glm::vec2(e.motion.x, e.motion.y) * ratio});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (mouseLooks || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             push({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, -1,
                   glm::vec2(e.button.x, e.button.y) * ratio});
             break;
         case SDL_MOUSEWHEEL: {
+            if (mouseLooks) break;
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
             push({T::Scroll, -1, glm::vec2(x, y) * ratio, glm::vec2(e.wheel.x, e.wheel.y)});

@@ -1,6 +1,9 @@
 #include "platform/app/WindowBackend.h"
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/input/Cursor.h"
 
 #include "platform/render/Window.h"
 
@@ -28,14 +31,26 @@ bool WindowBackend::PumpEvents() {
             case WindowEvent::Type::Close:
                 return false;
             case WindowEvent::Type::FocusLost:
+                focused_ = false;
                 FocusChanged.Raise(false);
                 break;
             case WindowEvent::Type::FocusGained:
+                focused_ = true;
                 FocusChanged.Raise(true);
                 break;
             default:
                 break;
         }
+    }
+    // The last frame's request decides this frame's pointer. The focus is asked of SDL too: a window
+    // that never received a focus event (several on one screen) must not count as focused.
+    focused_ = focused_ && SDL_GetKeyboardFocus() == window_->sdlWindow();
+    const bool capture = Cursor::TakeRequest() && focused_;
+    if (capture != Cursor::captured()) {
+        if (SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) == 0 || !capture)
+            Cursor::SetCaptured(capture);
+        else
+            spdlog::debug("window: the mouse cannot be captured: {}", SDL_GetError());
     }
     return true;
 }

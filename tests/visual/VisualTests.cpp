@@ -34,8 +34,10 @@
 #include "platform/app/App.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/EngineSystems.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/Cursor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/MeshRenderer.h"
@@ -403,6 +405,27 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
         EXPECT_TRUE(cover->Cover);
         EXPECT_EQ(rig->shoulder, CameraRig::Shoulder::Left);
         check("cover_left_shoulder", 1);
+
+        // In play the mouse is held by the window for looking (while the window has the focus, which
+        // other test windows on the same screen may hold); Escape pauses and frees it for the pause
+        // screen, and Escape again goes back to play and to mouse look.
+        auto* gc = Orvane::GameController::Instance();
+        ASSERT_TRUE(gc && gc->gameplayUI);
+        auto* window = dynamic_cast<platform::WindowBackend*>(&g.app().backend());
+        ASSERT_TRUE(window);
+        g.Frames(2);
+        EXPECT_TRUE(rig->MouseLooks());
+        EXPECT_EQ(platform::Cursor::captured(), window->focused()) << "the mouse looks in on-foot play";
+        auto escape = std::make_shared<platform::ScriptedInput>();
+        escape->Tap(0, "Cancel").Tap(10, "Cancel");
+        play(escape);
+        g.Frames(4);
+        EXPECT_EQ(gc->gameplayUI->currentType(), Orvane::GamePlayUI::Type::GamePaused);
+        EXPECT_FALSE(rig->MouseLooks());
+        EXPECT_FALSE(platform::Cursor::captured()) << "the pause screen gets the pointer";
+        g.Frames(10);
+        EXPECT_EQ(gc->gameplayUI->currentType(), Orvane::GamePlayUI::Type::Player);
+        EXPECT_EQ(platform::Cursor::captured(), window->focused());
     }
     fs::remove_all(profile);
 }
