@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#ifndef ORVANE_DEFAULT_TEXTURES_DIR
+#define ORVANE_DEFAULT_TEXTURES_DIR "data/textures"
+#endif
+
 namespace platform {
 
 namespace {
@@ -38,6 +42,25 @@ bool DataPaths::IsSafeName(std::string_view name) {
 std::optional<std::filesystem::path> DataPaths::File(std::string_view folder, std::string_view name) {
     if (!IsSafeName(name) || !IsSafeName(folder)) return std::nullopt;
     return Root() / std::string(folder) / (std::string(name) + ".json");
+}
+
+std::optional<std::filesystem::path> DataPaths::Picture(std::string_view name) {
+    if (!IsSafeName(name)) return std::nullopt;
+    const std::string file = std::string(name) + ".png";
+    for (const auto& folder : {Root() / "textures", GeneratedPictures()}) {
+        std::error_code ec;
+        auto path = folder / file;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return std::nullopt;
+}
+
+const std::filesystem::path& DataPaths::GeneratedPictures() {
+    static const std::filesystem::path folder = [] {
+        if (const char* env = std::getenv("ORVANE_TEXTURES"); env && *env) return std::filesystem::path(env);
+        return std::filesystem::path(ORVANE_DEFAULT_TEXTURES_DIR);
+    }();
+    return folder;
 }
 
 std::string DataPaths::Relative(const std::filesystem::path& path) {

@@ -17,6 +17,12 @@ public:
     static bool IsSafeName(std::string_view name);
     // data/<folder>/<name>.json, or nothing when the name is unsafe.
     static std::optional<std::filesystem::path> File(std::string_view folder, std::string_view name);
+    // The picture <name>.png: data/textures/ first (hand-made pictures), then the pictures the build
+    // generates (tools/icongen). Nothing when the name is unsafe or neither folder holds it.
+    static std::optional<std::filesystem::path> Picture(std::string_view name);
+    // Where the build writes its generated pictures: $ORVANE_TEXTURES, else the build tree's
+    // data/textures.
+    static const std::filesystem::path& GeneratedPictures();
     static std::string Relative(const std::filesystem::path& path);  // for messages
 };
 

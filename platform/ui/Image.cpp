@@ -13,7 +13,7 @@ namespace platform {
 
 void Image::Describe(Fields& f) {
     Graphic::Describe(f);
-    f.Field("sprite", sprite, {.doc = "data/textures/<name>.png, empty for a plain colour"});
+    f.Field("sprite", sprite, {.doc = "picture name (data/textures or generated), empty for a plain colour"});
     f.Field("imageType", type);  // "type" names the component in data
     f.Field("fillMethod", fillMethod);
     f.Field("fillOrigin", fillOrigin, {.min = 0, .max = 3});

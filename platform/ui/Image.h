@@ -1,5 +1,5 @@
 #pragma once
-// A coloured rectangle, optionally a sprite from data/textures, optionally a rounded panel drawn
+// A coloured rectangle, optionally a sprite (a picture by name), optionally a rounded panel drawn
 // procedurally (the interface's dark translucent panels), and optionally "filled": only the part
 // given by `fillAmount` is drawn, growing horizontally, vertically or round the centre (radial 360°)
 // from `fillOrigin`. HUD bars, cooldown rings and progress bars set `fillAmount` from game code.
@@ -15,7 +15,7 @@ public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    std::string sprite;        // data/textures/<sprite>.png; empty: plain colour
+    std::string sprite;        // picture name (DataPaths::Picture); empty: plain colour
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.

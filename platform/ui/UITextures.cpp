@@ -57,12 +57,14 @@ uint32_t UITextures::Sprite(const std::string& name) {
     uint32_t id = 0;
     if (!DataPaths::IsSafeName(name)) {
         spdlog::warn("ui: sprite name '{}' is not a valid texture name", name);
+    } else if (auto path = DataPaths::Picture(name); !path) {
+        spdlog::warn("ui: no picture {}.png in data/textures or {}", name,
+                     DataPaths::GeneratedPictures().string());
     } else {
-        auto path = DataPaths::Root() / "textures" / (name + ".png");
         int w = 0, h = 0, n = 0;
-        stbi_uc* px = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+        stbi_uc* px = stbi_load(path->string().c_str(), &w, &h, &n, 4);
         if (!px) {
-            spdlog::warn("ui: cannot read sprite {}: {}", DataPaths::Relative(path), stbi_failure_reason());
+            spdlog::warn("ui: cannot read sprite {}: {}", DataPaths::Relative(*path), stbi_failure_reason());
         } else {
             UITexture t;
             t.width = w;

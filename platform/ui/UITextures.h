@@ -1,7 +1,8 @@
 #pragma once
-// The pictures the UI draws with: font atlases, the procedural rounded-corner disc and sprites
-// loaded by name from data/textures. Each has a small id the draw list carries and a version that
-// grows when its pixels change, so the render adapter uploads it once and again only after a change.
+// The pictures the UI draws with: font atlases, the procedural rounded-corner disc and sprites loaded
+// by name (data/textures, then the pictures the build generates). Each has a small id the draw list
+// carries and a version that grows when its pixels change, so the render adapter uploads it once and
+// again only after a change.
 // Process-wide, like the fonts it holds atlases for; used from the game thread only.
 #include <cstdint>
 #include <string>
@@ -21,8 +22,8 @@ public:
     static uint32_t Add(UITexture texture);
     static const UITexture* Get(uint32_t id);  // null for 0 or an unknown id
     static UITexture* GetMutable(uint32_t id);  // bump `version` after changing pixels
-    // A PNG from data/textures/<name>.png, loaded once; 0 (and one log line) when the name is unsafe
-    // or the file is missing or unreadable.
+    // The picture <name>.png found by DataPaths::Picture (data/textures, then the generated pictures),
+    // loaded once; 0 (and one log line) when the name is unsafe or the file is missing or unreadable.
     static uint32_t Sprite(const std::string& name);
     // A 64×64 anti-aliased white disc: its quarters are the corners of rounded panels.
     static uint32_t Disc();
