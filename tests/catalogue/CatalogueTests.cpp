@@ -1,6 +1,6 @@
 // The item catalogue: what a profile loads, what a save writes, upgrade prices and levels across
-// restarts, write-through in the frame's commit (also when the process is killed), and the content
-// check of the data checker.
+// restarts, write-through in the frame's commit (also when the process is killed), the content
+// check of the data checker, and the icon pictures the catalogue names.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "platform/data/DataPaths.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreSystem.h"
+#include "platform/ui/UITextures.h"
 
 namespace {
 
@@ -554,6 +556,68 @@ TEST(Catalogue_Check, TheShippedCatalogueIsCleanAndTheCheckerIsRegistered) {
     pointers.clear();
     for (const auto& e : found) pointers.push_back(e.pointer);
     EXPECT_EQ(pointers, (std::vector<std::string>{"/ivList/0/amountTitle"}));
+}
+
+// Every icon the shipped catalogue names loads the way the interface loads it (most are painted by
+// tools/icongen at build time): a picture with a transparent background and something drawn on it.
+TEST(Catalogue_Icons, EveryIconTheCatalogueNamesLoadsAsAPicture) {
+    platform::DataErrors errors;
+    const fs::path file = platform::DataPaths::Root() / "catalogue.json";
+    auto catalogue = InventoryDetail::LoadFile(file.string(), errors);
+    ASSERT_TRUE(catalogue);
+    std::set<std::string> names;
+    for (const auto& d : catalogue->ivList) {
+        names.insert(d.ivSprite);
+        for (const auto& u : d.upgradeList) names.insert(u.Icon);
+    }
+    names.erase("");
+    ASSERT_FALSE(names.empty());
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        const platform::UITexture* picture = platform::UITextures::Get(platform::UITextures::Sprite(name));
+        ASSERT_NE(picture, nullptr) << "no loadable picture";
+        ASSERT_GT(picture->width, 0);
+        ASSERT_EQ(picture->pixels.size(), size_t(picture->width) * size_t(picture->height) * 4);
+        size_t drawn = 0;
+        for (size_t i = 3; i < picture->pixels.size(); i += 4) drawn += picture->pixels[i] > 0;
+        EXPECT_GT(drawn, picture->pixels.size() / 4 / 10) << "less than a tenth of the picture is drawn";
+        EXPECT_EQ(picture->pixels[3], 0) << "the top left corner is not transparent";
+    }
+}
+
+// A hand-made picture in data/textures is found before a generated one of the same name; a name that
+// no folder holds is reported where the catalogue spells it, and an empty name (no icon) is allowed.
+TEST(Catalogue_Icons, TheCheckerReportsIconsWithNoPicture) {
+    const fs::path generated = platform::DataPaths::GeneratedPictures() / "icons/pistol.png";
+    ASSERT_TRUE(fs::exists(generated)) << "the build paints the icons into " << generated;
+    TempDir dir;
+    fs::create_directories(dir / "textures/icons");
+    fs::copy_file(generated, dir / "textures/icons/pistol.png");
+    fs::copy_file(generated, dir / "textures/icons/handmade.png");
+
+    InventoryDetail cat;
+    cat.ivList.push_back(Record("Pistol", Type::Pistol, Group::Weapon, "Guns", 0, 1));
+    cat.ivList[0].ivSprite = "icons/pistol";
+    cat.ivList[0].upgradeList = {Track(Kind::Damage, 20, 1), Track(Kind::Range, 40, 1)};
+    cat.ivList[0].upgradeList[0].Icon = "icons/up_damage";
+    cat.ivList[0].upgradeList[1].Icon = "icons/up_nowhere";
+    cat.ivList.push_back(Record("Kit", Type::DefuseKit, Group::Explosives, "Kits", 0, 1));
+    cat.ivList[1].ivSprite = "icons/handmade";
+    cat.ivList.push_back(Record("Key", Type::LockKey, Group::Survival, "Keys", 0, 1));
+    cat.ivList[2].ivSprite = "icons/nowhere";
+    cat.ivList.push_back(Record("Cash", Type::Cash, Group::Gift, "Bundles", 0, 1));
+
+    const fs::path realRoot = platform::DataPaths::Root();
+    platform::DataPaths::SetRoot(dir.path());
+    const auto pistol = platform::DataPaths::Picture("icons/pistol");
+    platform::DataErrors errors;
+    Orvane::Inventory::CheckCatalogueIcons(cat, "catalogue.json", errors);
+    platform::DataPaths::SetRoot(realRoot);
+
+    EXPECT_EQ(pistol.value_or(""), dir / "textures/icons/pistol.png");
+    std::vector<std::string> pointers;
+    for (const auto& e : errors) pointers.push_back(e.pointer);
+    EXPECT_EQ(pointers, (std::vector<std::string>{"/ivList/0/upgradeList/1/Icon", "/ivList/2/ivSprite"}));
 }
 
 }  // namespace
