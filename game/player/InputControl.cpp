@@ -26,32 +26,6 @@
 using Orvane::Enum::InventoryType;
 using platform::Input;
 
-namespace {
-
-// The catalogue record keeps the owned count in `amount`; until the catalogue has one the control
-// keeps its own count, so the health pack works the same either way.
-template <class D>
-int AmountOf(const D* d, int fallback) {
-    if constexpr (requires(const D& x) { x.amount; }) {
-        return d ? static_cast<int>(d->amount) : fallback;
-    } else {
-        return fallback;
-    }
-}
-template <class D>
-bool StoreAmount(D* d, int value) {
-    if constexpr (requires(D & x) { x.amount = 0; }) {
-        if (!d)
-            return false;
-        d->amount = value;
-        return true;
-    } else {
-        return false;
-    }
-}
-
-}  // namespace
-
 void InputControl::OtherSettings::Describe(platform::Fields& f) {
     f.Field("lookSpeed", lookSpeed, {.min = 0, .doc = "body turn rate factor, 1/s"});
     f.Field("lookDistance", lookDistance, {.min = 0, .doc = "metres ahead of the pivot"});
@@ -99,6 +73,9 @@ void InputControl::Start() {
         if (auto* o = world().Find("StaminaBar"))
             stamina.ui = o->GetComponent<Orvane::ProgressUI>();
     ShowStamina();
+    // The HUD may come into the scene after the commando woke.
+    if (!HealthPackButton)
+        HealthPackStart();
 }
 
 Orvane::GamePlayUI* InputControl::UI() const {
@@ -343,17 +320,24 @@ Orvane::Inventory::Details* InputControl::HealthPackDetail() const {
     return g->ivDetail->getCurrentDetail(InventoryType::Health);
 }
 
-int InputControl::HealthPackAmount() const {
-    return AmountOf(HealthPackDetail(), localPacks_);
+float InputControl::HealthPackAmount() const {
+    const Orvane::Inventory::Details* d = HealthPackDetail();
+    return d ? d->amount : localPacks_;
 }
 
-void InputControl::SetHealthPackAmount(int amount) {
-    if (!StoreAmount(HealthPackDetail(), amount))
+void InputControl::SetHealthPackAmount(float amount) {
+    if (Orvane::Inventory::Details* d = HealthPackDetail())
+        d->amount = amount;
+    else
         localPacks_ = amount;
     ShowHealthPack();
 }
 
 void InputControl::HealthPackStart() {
+    // The HUD belongs to the scene, not to the commando's template: found by its id, shown or not.
+    if (!HealthPackButton)
+        if (platform::GameObject* o = world().FindById(kHealthPackButtonId))
+            HealthPackButton = o->GetComponent<platform::Button>();
     if (HealthPackButton) {
         HealthPackButton->onClick.RemoveAllListeners();
         HealthPackButton->onClick.AddListener(this, &InputControl::UseHealthPack);
@@ -365,7 +349,7 @@ void InputControl::HealthPackStart() {
 
 void InputControl::ShowHealthPack() {
     if (healthPackCount)
-        healthPackCount->SetText(platform::math::PadNumber(static_cast<float>(HealthPackAmount()), 2));
+        healthPackCount->SetText(Orvane::Inventory::Details::CountText(HealthPackAmount()));
 }
 
 void InputControl::UseHealthPack() {
@@ -395,7 +379,9 @@ void InputControl::Describe(platform::Fields& f) {
     f.Field("speedMultiply", speedMultiply, {.min = 0, .doc = "axis factor in run mode"});
     f.Field("other", other);
     f.Field("stamina", stamina);
-    f.Field("HealthPackButton", HealthPackButton);
+    f.Field(
+        "HealthPackButton", HealthPackButton,
+        {.doc = "the on-screen health-pack button; found by the scene id \"healthPackButton\" when unset"});
     f.Field("healthInPack", healthInPack, {.min = 0, .doc = "hit points one pack restores"});
     f.Field("healthPacks", localPacks_, {.min = 0, .doc = "packs owned when the catalogue keeps no count"});
 }

@@ -81,9 +81,10 @@ public:
     void ShowHealthPack();
     void UseHealthPack();
     bool IsHealthPack() const { return HealthPackAmount() > 0; }
-    // The number of health packs owned: the catalogue record's amount.
-    int HealthPackAmount() const;
-    void SetHealthPackAmount(int amount);
+    // The number of health packs owned: the catalogue record's amount. It may hold a fraction (the
+    // catalogue keeps floats); the button shows it rounded.
+    float HealthPackAmount() const;
+    void SetHealthPackAmount(float amount);
 
     void Awake() override;
     void Start() override;
@@ -110,9 +111,10 @@ public:
     bool zoom = false;
     int touchCount = 0;  // consecutive frames "Fire1" has been held
     Stamina stamina;
-    platform::Ref<platform::Button> HealthPackButton;
-    float healthInPack = 250;  // hit points one pack restores
-    platform::Ref<platform::Text> healthPackCount;
+    platform::Ref<platform::Button> HealthPackButton;  // the HUD's, by the scene id below when unset
+    float healthInPack = 250;                          // hit points one pack restores
+    platform::Ref<platform::Text> healthPackCount;     // the text inside the button
+    static constexpr const char* kHealthPackButtonId = "healthPackButton";
 
 private:
     void InputStep();
@@ -125,5 +127,5 @@ private:
     InputControl* Registered();
 
     bool staminaPaused_ = false;  // the empty meter paused the controls (only then does recovery resume them)
-    int localPacks_ = 0;          // the pack count when the catalogue keeps no amounts
+    float localPacks_ = 0;        // the pack count when there is no catalogue
 };
