@@ -9,31 +9,46 @@ void UI_Aim::Awake() {
     cameraRig = world().FindObjectOfType<CameraRig>();
 }
 
-void UI_Aim::Remember(const platform::PointerEventData& e) {
-    deltaOfPointer = e.delta;
-    hasData_ = true;
-    dataFrame_ = world().time().frameCount;
-}
-
 void UI_Aim::OnBeginDrag(platform::PointerEventData& e) {
+    if (dragging_)
+        return;
+    dragging_ = true;
+    pointer_ = e.pointerId;
+    pending_ = glm::vec2(0);
     canMouseLook = true;
-    Remember(e);
 }
 
 void UI_Aim::OnDrag(platform::PointerEventData& e) {
-    Remember(e);
+    // The event system follows its begin-drag with a drag carrying the same motion, so only the
+    // drags count: adding the begin too would turn the first step twice.
+    if (dragging_ && e.pointerId == pointer_)
+        pending_ += e.delta;
 }
 
 void UI_Aim::OnEndDrag(platform::PointerEventData& e) {
-    Remember(e);
+    if (dragging_ && e.pointerId == pointer_)
+        Stop();
+}
+
+void UI_Aim::OnDisable() {
+    // Hidden mid-drag (the HUD left on-foot play): no end will come, and the rig must not keep turning.
+    Stop();
+}
+
+void UI_Aim::Stop() {
+    dragging_ = false;
+    pending_ = glm::vec2(0);
+    deltaOfPointer = glm::vec2(0);
     canMouseLook = false;
+    xDelta = yDelta = 0;
 }
 
 void UI_Aim::Update() {
-    if (!hasData_)
+    if (!dragging_)
         return;
-    // A drag event is the pointer's motion of its own frame; a finger held still sends none.
-    const glm::vec2 d = dataFrame_ >= world().time().frameCount - 1 ? deltaOfPointer : glm::vec2(0);
-    xDelta = d.x / 10.0f;
-    yDelta = -d.y / 10.0f;
+    deltaOfPointer = pending_;
+    pending_ = glm::vec2(0);
+    // Screen y grows downwards; a drag up the screen looks up, as the mouse does.
+    xDelta = deltaOfPointer.x / 10.0f;
+    yDelta = -deltaOfPointer.y / 10.0f;
 }

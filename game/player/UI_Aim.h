@@ -1,7 +1,10 @@
 #pragma once
-// The touch look area: drags on it become the look deltas the camera rig reads (pixels / 10, y
-// inverted). `canMouseLook` is set from the start of a drag to its end. A finger at rest reports no
-// delta, so the view stops when the drag stops moving.
+// The touch look area of the HUD: drags on it become the look deltas the camera rig reads (pixels
+// / 10, y inverted, so a 100-pixel drag at sensitivity 5 turns the view 50 degrees). `canMouseLook`
+// is set from the start of a drag to its end. Each frame's delta is the motion the drag reported
+// since the last frame, used once; a finger at rest reports none, so the view stops when the finger
+// does. The finger's first few pixels (the event system's drag threshold) tell a drag from a tap and
+// turn nothing. While one finger drags, others on the area are ignored.
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -16,21 +19,24 @@ class UI_Aim : public platform::Component,
                public platform::IEndDragHandler {
 public:
     static inline bool canMouseLook = false;
-    static inline float xDelta = 0, yDelta = 0;
+    static inline float xDelta = 0, yDelta = 0;  // look units of this frame
 
     void OnBeginDrag(platform::PointerEventData& e) override;
     void OnDrag(platform::PointerEventData& e) override;
     void OnEndDrag(platform::PointerEventData& e) override;
 
     void Awake() override;
+    void OnDisable() override;
     void Update() override;
     int ExecutionOrder() const override { return -20; }
 
-    glm::vec2 deltaOfPointer{0};  // pixels, the last drag delta
+    glm::vec2 deltaOfPointer{0};  // pixels, the drag's motion used this frame
     platform::Ref<CameraRig> cameraRig;
 
 private:
-    void Remember(const platform::PointerEventData& e);
-    bool hasData_ = false;
-    int64_t dataFrame_ = -1;  // the frame the last drag event arrived in
+    void Stop();
+
+    bool dragging_ = false;
+    int pointer_ = 0;       // the pointer that drags
+    glm::vec2 pending_{0};  // pixels dragged since the last frame used them
 };

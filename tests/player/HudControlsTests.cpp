@@ -137,6 +137,10 @@ struct Offers {
     std::vector<bool> paused;
 };
 
+float YawTurned(float from, float to) {
+    return std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+}
+
 }  // namespace
 
 TEST(HudControls, TheHealthPackButtonShowsTheCountAndAClickUsesAPackAsKeyHDoes) {
@@ -192,6 +196,118 @@ TEST(HudControls, TheHealthPackButtonShowsTheCountAndAClickUsesAPackAsKeyHDoes) 
             ASSERT_EQ(offers.types.size(), 1u);
             EXPECT_EQ(offers.types[0], InventoryType::Health);
             EXPECT_TRUE(offers.paused[0]);
+        }
+    }
+}
+
+TEST(HudControls, EachTouchButtonPressesTheVirtualButtonItsKeyPresses) {
+    struct Case {
+        const char* widget;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"fireButton", "Fire1"},
+        {"jumpButton", "Jump"},
+        {"zoomButton", "Zoom"},
+        {"meleeButton", "Melee"},
+        {"nextWeaponButton", "NextWeapon"},
+        {"runButton", "ToggleMovement"},
+        {"shoulderButton", "ShoulderChange"},
+    };
+    for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+        HudWorld h(screen);
+        platform::VirtualInput& input = h.w.world.GetSystem<platform::InputSystem>()->input();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.widget << " at " << screen.x << "x" << screen.y);
+            const float yaw = h.w.cameraRig->yaw();
+            h.FingerDown(1, h.Centre(c.widget));
+            h.w.Frames(1);
+            EXPECT_TRUE(input.GetButton(c.button));
+            // A thumb rocking on a button does not drag the look area beneath it.
+            h.FingerMoveBy(1, glm::vec2(-20, -15));
+            h.w.Frames(1);
+            EXPECT_TRUE(input.GetButton(c.button));
+            h.FingerUp(1);
+            h.w.Frames(2);
+            EXPECT_FALSE(input.GetButton(c.button));
+            EXPECT_NEAR(YawTurned(yaw, h.w.cameraRig->yaw()), 0, 1e-4f);
+        }
+    }
+}
+
+TEST(HudControls, DraggingOnTheLookAreaTurnsTheRigATenthOfThePixelsTimesSensitivity) {
+    struct Case {
+        glm::ivec2 screen;
+        float step;  // pixels to the right per frame, above the drag threshold
+        int frames;
+        float sensitivity;
+        float degrees;  // expected turn
+    };
+    const Case cases[] = {
+        {{1280, 720}, 25, 4, 5, 50},    // 100 px at sensitivity 5 → 50°
+        {{1920, 1080}, 25, 4, 5, 50},   // the same pixels at any window size
+        {{1280, 720}, -20, 5, 5, -50},  // to the left
+        {{1280, 720}, 25, 4, 1, 10},    // the stored sensitivity a new player starts with
+        {{1280, 720}, 40, 6, 1.5f, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " x" << c.frames << " at " << c.screen.x
+                                        << ", sensitivity " << c.sensitivity);
+        HudWorld h(c.screen);
+        h.w.cameraRig->SetSensitiviy(c.sensitivity);
+        const float yaw = h.w.cameraRig->yaw();
+        // In the look area, clear of every button: three fifths across, half way up.
+        const glm::vec2 start(c.screen.x * 0.62f, c.screen.y * 0.45f);
+        h.FingerDown(0, start);
+        h.w.Frames(1);
+        for (int i = 0; i < c.frames; ++i) {
+            h.FingerMoveBy(0, glm::vec2(c.step, 0));
+            h.w.Frames(1);
+        }
+        h.w.Frames(30);  // the finger rests: the view stays
+        h.FingerUp(0);
+        h.w.Frames(30);
+        EXPECT_NEAR(YawTurned(yaw, h.w.cameraRig->yaw()), c.degrees, 1e-3f);
+    }
+}
+
+TEST(HudControls, OnFootWidgetsNeitherOverlapNorLeaveTheScreen) {
+    for (glm::ivec2 screen :
+         {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2340, 1080)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        HudWorld h(screen);
+        ASSERT_TRUE(h.hud);
+        // What on-foot play shows, and what the HUD may show over it.
+        std::vector<platform::GameObject*> widgets;
+        for (const auto& g : h.hud->_UIList)
+            if (g.type == Orvane::GamePlayUI::Type::Player)
+                for (const auto& o : g.activeList)
+                    if (o && o->id != "lookArea")
+                        widgets.push_back(o.get());
+        for (const char* id : {"killPanel", "timer", "msgBox", "reloading", "reloadHint", "genericButton"}) {
+            platform::GameObject* o = h.Widget(id);
+            ASSERT_TRUE(o) << id;
+            o->SetActive(true);
+            widgets.push_back(o);
+        }
+        h.w.Frames(1);
+        ASSERT_GE(widgets.size(), 12u);
+        for (size_t i = 0; i < widgets.size(); ++i) {
+            platform::RectTransform* a = h.RectOf(widgets[i]);
+            ASSERT_TRUE(a && a->laidOut()) << widgets[i]->id;
+            const platform::UIRect r = a->rect();
+            const glm::vec2 size = a->canvas()->size();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y)
+                << widgets[i]->id << " leaves the screen";
+            if (widgets[i]->GetComponent<platform::TouchRegion>()) {
+                EXPECT_GE(std::min(r.w, r.h), 64) << widgets[i]->id << " is too small for a thumb";
+            }
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                const platform::UIRect o = h.RectOf(widgets[j])->rect();
+                const bool apart =
+                    r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+                EXPECT_TRUE(apart) << widgets[i]->id << " overlaps " << widgets[j]->id;
+            }
         }
     }
 }
