@@ -122,8 +122,10 @@ void CameraRig::Look(float dt) {
         dy += UI_Aim::yDelta;
     }
     // Mouse and right stick feed the same look through the virtual axes.
+    // "Mouse Y" grows as the mouse (or the right stick) moves away from the player, which looks up:
+    // a smaller pitch.
     dx += platform::Input::GetAxis("Mouse X");
-    dy += platform::Input::GetAxis("Mouse Y");
+    dy -= platform::Input::GetAxis("Mouse Y");
     const float s = cameraSettings.mouseSensitivity;
     newX = math::WrapAngle360(newX + s * dx);
     newY = std::clamp(newY + s * dy, cameraSettings.minAngle, cameraSettings.maxAngle);

@@ -48,7 +48,8 @@ void UI_Aim::Update() {
         return;
     deltaOfPointer = pending_;
     pending_ = glm::vec2(0);
-    // Screen y grows downwards; a drag up the screen looks up, as the mouse does.
+    // Pitch grows downwards, and so does screen y here: a drag up the screen lowers the pitch and
+    // looks up, as the mouse does.
     xDelta = deltaOfPointer.x / 10.0f;
-    yDelta = -deltaOfPointer.y / 10.0f;
+    yDelta = deltaOfPointer.y / 10.0f;
 }

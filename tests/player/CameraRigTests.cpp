@@ -34,8 +34,8 @@ TEST(CameraRig, DragLooksWithSensitivityClampsPitchAndWrapsYaw) {
         {100, 0, 1, 50, 0},    // 100 / 10 × 5
         {-100, 0, 1, 310, 0},  // wraps below 0
         {100, 0, 8, 40, 0},    // 400 degrees wraps past 360
-        {0, -200, 1, 0, 70},   // dragging down looks up, stops at 70
-        {0, 200, 3, 0, -30},   // and down stops at -30
+        {0, -200, 1, 0, -30},  // dragging up looks up (a smaller pitch), stops at -30
+        {0, 200, 3, 0, 70},    // and down stops at 70
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dragX << "," << c.dragY << " x" << c.frames);
@@ -60,6 +60,30 @@ TEST(CameraRig, DragLooksWithSensitivityClampsPitchAndWrapsYaw) {
                                                   platform::math::Euler(c.pitch, c.yaw, 0)))
             << "the pivot has eased onto the look";
     }
+}
+
+TEST(CameraRig, MouseAndDragUpTheScreenLookUp) {
+    {
+        PlayerWorld w;
+        auto s = std::make_shared<platform::ScriptedInput>();
+        s->Axis(0, "Mouse Y", 1).Axis(3, "Mouse Y", 0);  // the mouse pushed away for three frames
+        w.Play(s);
+        w.Seconds(2);
+        EXPECT_LT(w.cameraRig->pitch(), -5.0f);
+        EXPECT_GT(w.cameraRig->mainCamera()->transform().forward().y, 0.1f) << "the camera looks up";
+    }
+    PlayerWorld w;
+    platform::GameObject& area = w.world.Create("look area");
+    auto& aim = area.AddComponent<UI_Aim>();
+    w.Frames(1);
+    platform::PointerEventData e;
+    e.delta = glm::vec2(0, -40);  // a finger moving up the screen
+    aim.OnBeginDrag(e);
+    aim.OnDrag(e);
+    w.Frames(1);
+    aim.OnEndDrag(e);
+    w.Seconds(2);
+    EXPECT_GT(w.cameraRig->mainCamera()->transform().forward().y, 0.1f) << "the camera looks up";
 }
 
 TEST(CameraRig, AWallBehindThePivotPullsTheCameraIn) {
