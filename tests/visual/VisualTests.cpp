@@ -68,29 +68,35 @@ private:
         }
         if (!fs::exists("/usr/bin/Xvfb"))
             return;
-        for (int n = 90; n < 100 && !ok_; ++n) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            pid_t pid = fork();
-            if (pid == 0) {
-                std::string name = ":" + std::to_string(n);
-                execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
-                      "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid < 0)
-                return;
-            for (int i = 0; i < 50 && !fs::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (fs::exists(socket)) {
-                pid_ = pid;
-                setenv("DISPLAY", (":" + std::to_string(n)).c_str(), 1);
-                ok_ = true;
-            } else {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
+        // Xvfb picks a free display number itself and writes it to the pipe: test programs that
+        // start at the same time never race for one.
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) {
+            pid_ = pid;
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+            ok_ = true;
+        } else {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
         }
     }
     ~Display() {
@@ -173,7 +179,8 @@ public:
         std::string path = std::string(ORVANE_SHOTS_DIR) + "/" + name + ".png";
         fs::remove(path);
         app_->renderer()->RequestScreenshot(path);
-        Frames(1);
+        // The picture is written when a frame is drawn; a busy machine may let a frame go by first.
+        FramesUntil([&] { return fs::exists(path); }, 30);
         Picture p;
         EXPECT_TRUE(p.Load(path)) << path;
         return p;
