@@ -131,6 +131,7 @@ void World::EndLoadBatch() {
 }
 
 void World::ComponentAdded(Component& c) {
+    ++structureVersion_;
     if (loadBatchDepth_ > 0) {
         batchAwake_.push_back(Ref<Component>(&c));
         return;
@@ -178,6 +179,7 @@ void World::RecomputeActive(GameObject& o, bool parentActive) {
 }
 
 void World::HierarchyActivationChanged(GameObject& o, bool wasActive) {
+    ++structureVersion_;
     Transform* p = o.transform_.parent_;
     bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
     std::vector<GameObject*> tree;

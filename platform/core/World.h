@@ -69,6 +69,11 @@ public:
         return out;
     }
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Grows whenever what FindObjectOfType could find may have grown: a component added, an object
+    // (de)activated or moved in the hierarchy. A search that found nothing stays answered until then.
+    uint64_t structureVersion() const { return structureVersion_; }
+    // Different for every world made in this run, even one made where an earlier one stood.
+    uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.size(); }
 
     // Time and randomness
@@ -173,6 +178,12 @@ private:
     double fixedAccumulator_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    uint64_t structureVersion_ = 0;
+    uint64_t serial_ = NextSerial();
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
     std::vector<Component*> behaviours_;  // awoken components sorted by execution order
     std::vector<Component*> newBehaviours_;
     bool behavioursDirty_ = false;

@@ -1,6 +1,7 @@
 // Object model: lifecycle order, activation, destruction, weak handles, messages, singletons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,51 @@ TEST(Instance, CachedInstanceIsFoundAgainAfterTheOldOneDies) {
     EXPECT_EQ(Instance<Manager>::Get(), b);  // the dying one is skipped at once
     w.Frame(0.02f);
     EXPECT_EQ(Instance<Manager>::Get(), b);
+}
+
+TEST(Instance, AMissIsRememberedUntilOneCouldHaveAppeared) {
+    struct Manager : Component {};
+    struct Ways {
+        const char* name;
+        std::function<void(World&)> appear;
+    };
+    const std::vector<Ways> ways = {
+        {"added to an object", [](World& w) { w.Create("m").AddComponent<Manager>(); }},
+        {"its object activated",
+         [](World& w) {
+             for (GameObject* r : w.roots())
+                 if (r->name == "sleeper") r->SetActive(true);
+         }},
+        {"moved out from under an inactive parent",
+         [](World& w) {
+             for (GameObject* r : w.roots())
+                 if (r->name == "box")
+                     for (Transform* c : r->transform().children()) c->SetParent(nullptr);
+         }},
+    };
+    for (const Ways& way : ways) {
+        SCOPED_TRACE(way.name);
+        World w;
+        w.MakeCurrent();
+        GameObject& sleeper = w.Create("sleeper");
+        sleeper.SetActive(false);
+        sleeper.AddComponent<Manager>();
+        GameObject& box = w.Create("box");
+        box.SetActive(false);
+        w.Create("inside", &box.transform()).AddComponent<Manager>();
+        EXPECT_EQ(Instance<Manager>::Get(), nullptr);
+        w.Create("unrelated");
+        EXPECT_EQ(Instance<Manager>::Get(), nullptr) << "an empty object changes nothing";
+        way.appear(w);
+        EXPECT_NE(Instance<Manager>::Get(), nullptr);
+    }
+    {
+        World other;
+        other.MakeCurrent();
+        EXPECT_EQ(Instance<Manager>::Get(), nullptr) << "another world is searched afresh";
+        other.Create("m").AddComponent<Manager>();
+        EXPECT_NE(Instance<Manager>::Get(), nullptr);
+    }
 }
 
 TEST(Lookups, SeeActiveObjectsOnly) {
