@@ -129,6 +129,8 @@ void CoverSystemControl::CoverInput() {
             CloseCall = glm::distance(transform().position(), hit.point) <= cvrdCloseDist;
         }
     } else {
+        // A miss leaves no point behind: no slide is pinned to a wall that is no longer ahead.
+        coverPoint = glm::vec3(0);
         IsAutoCover = false;
         CloseCall = false;
         Cover = false;

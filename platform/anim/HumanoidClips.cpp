@@ -502,6 +502,11 @@ void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Locomotion({"strafe_left", kStrafeSpeed, {-1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
     lib.Add(Locomotion({"strafe_right", kStrafeSpeed, {1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
     lib.Add(Locomotion({"crouch_walk", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.62f, 0.01f, 0.08f, 24.0f, 10.0f, 35.0f, 0.04f}));
+    // Into cover at a run-down crouch; the slide is done (the cover code is told) near its end.
+    AnimClip slide = Locomotion({"cover_slide", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.55f, 0.01f, 0.08f, 30.0f, 10.0f, 40.0f, 0.04f});
+    slide.loop = false;
+    slide.events.push_back({"DonePSlidin", 0.75f});
+    lib.Add(std::move(slide));
     // Sideways along a low wall, knees deep, shoulders under the top of the cover.
     lib.Add(Locomotion({"crouch_strafe_left", kCrouchWalkSpeed, {-1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));
     lib.Add(Locomotion({"crouch_strafe_right", kCrouchWalkSpeed, {1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));

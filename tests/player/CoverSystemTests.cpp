@@ -184,3 +184,34 @@ TEST(CoverSystem, ADeadCommandoDropsOutOfCover) {
     EXPECT_FALSE(w.cover->Cover);
     EXPECT_FALSE(w.states->InCover);
 }
+
+TEST(CoverSystem, TheSlideIntoCoverTellsTheCoverCodeWhenItIsDone) {
+    struct Listener : platform::Component {
+        int done = 0;
+        void Awake() override {
+            Handles("DonePSlidin", std::function<void(const platform::MessageArg&)>([this](const auto&) { ++done; }));
+        }
+    };
+    for (const char* slide : {"SlideRHS", "SlideLHS"}) {
+        SCOPED_TRACE(slide);
+        PlayerWorld w;
+        auto& listener = w.player->AddComponent<Listener>();
+        w.Frames(1);
+        w.anim->Play(slide);
+        w.Seconds(0.2f);
+        EXPECT_EQ(listener.done, 0);
+        w.Seconds(1);
+        EXPECT_EQ(listener.done, 1);
+    }
+}
+
+TEST(CoverSystem, CoverSetWithNoWallAheadEndsTheNextFrame) {
+    PlayerWorld w;
+    w.Frames(1);
+    w.cover->Cover = true;  // as a tutorial trigger does
+    w.cover->CloseCall = true;
+    w.Frames(1);
+    EXPECT_FALSE(w.cover->Cover);
+    EXPECT_FALSE(w.cover->CloseCall);
+    EXPECT_FALSE(w.states->InCover);
+}
