@@ -207,7 +207,7 @@ TEST(MissionHandler, BombDefuseWaveShowsItsBoxWithoutACountdown) {
     EXPECT_EQ(s.box->topBarText(), "Defuse Enemy Bomb");
     EXPECT_EQ(s.box->shown().Title, "Defuse Kit");
     EXPECT_EQ(s.box->shown().Detail, "defuse enemy bomb befor it blast ");
-    EXPECT_EQ(s.box->shown().Icon, "icons/defuse");
+    EXPECT_EQ(s.box->shown().Icon, "icons/defusekit");
     EXPECT_FALSE(s.hud->timerVisible());
 }
 

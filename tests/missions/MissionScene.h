@@ -85,7 +85,7 @@ struct MissionScene {
         generic->gameData.detail.selectedMission.No = o.missionNo;
         generic->ivDetail = std::make_shared<Orvane::Inventory::InventoryDetail>();
         for (auto [type, icon] : {std::pair{Orvane::Enum::InventoryType::Bomb, "icons/bomb"},
-                                  std::pair{Orvane::Enum::InventoryType::DefuseKit, "icons/defuse"},
+                                  std::pair{Orvane::Enum::InventoryType::DefuseKit, "icons/defusekit"},
                                   std::pair{Orvane::Enum::InventoryType::RPG, "icons/rpg"}}) {
             Orvane::Inventory::Details d;
             d.type = type;

@@ -146,6 +146,25 @@ void Cash(IconCanvas& c) {
     c.Detail(Box(24, 17, 36, 95, 1) & Box(0, 0, 128, 36), Rgb(kPaper, 0.85f));
 }
 
+// The sound toggle of the settings: a speaker, with waves when on and a red cross when off.
+void Speaker(IconCanvas& c) {
+    c.Part(Poly({{18, 48}, {40, 48}, {70, 22}, {70, 106}, {40, 80}, {18, 80}}, 4), Rgb(kPaper), 64);
+    c.Detail(Box(18, 48, 40, 80, 4), Rgb(kPaper, 0.82f));
+}
+
+void SoundOn(IconCanvas& c) {
+    Speaker(c);
+    for (float r : {18.0f, 34.0f})
+        c.Fill(Shape::Ring({70, 64}, r, 7) & Shape::HalfPlane({78, 0}, {1, 0}) &
+                   Poly({{70, 64}, {128, 8}, {128, 120}}),
+               Rgb(kSuccess));
+}
+
+void SoundOff(IconCanvas& c) {
+    Speaker(c);
+    c.Fill(Line(82, 46, 112, 82, 6) | Line(112, 46, 82, 82, 6), Rgb(kDanger));
+}
+
 }  // namespace
 
 std::vector<IconRecipe> ItemIcons::Recipes() {
@@ -153,6 +172,7 @@ std::vector<IconRecipe> ItemIcons::Recipes() {
         {"icons/health", HealthPack}, {"icons/drinks", EnergyDrink},  {"icons/foods", Burger},
         {"icons/shield", RiotShield}, {"icons/lockkey", Key},         {"icons/grenade", Grenade},
         {"icons/bomb", Bomb},         {"icons/defusekit", DefuseKit}, {"icons/cash", Cash},
+        {"ui/sound_on", SoundOn},     {"ui/sound_off", SoundOff},
     };
 }
 
