@@ -35,13 +35,13 @@ using platform::HumanBone;
 // How each part hangs on its parent: the limits are measured from the rig's rest pose (standing, arms
 // down), in the part's own frame (+X right, +Y up the body, +Z forward), so a body that dies mid-stride
 // still folds the way a person does.
-struct JointSpec {
+struct LimbJoint {
     HumanBone bone;
     bool hinge;
     float a, b;  // hinge: min and max degrees about +X; ball joint: swing and twist limits
 };
 // clang-format off
-constexpr JointSpec kJoints[] = {
+constexpr LimbJoint kJoints[] = {
     {HumanBone::Spine,         false, 30,   20},
     {HumanBone::Chest,         false, 25,   20},
     {HumanBone::Neck,          false, 30,   30},
@@ -82,9 +82,9 @@ void RagdollManager::GiveBodies(HumanoidBody& body) {
         box.SetEnabled(false);
     }
     // The joints sit where the rig's bones meet: a part's box is centred away from its bone's origin.
-    for (const JointSpec& spec : kJoints) {
-        platform::GameObject* part = body.Part(spec.bone);
-        const auto parentBone = static_cast<HumanBone>(platform::HumanoidRig::Parent(spec.bone));
+    for (const LimbJoint& limb : kJoints) {
+        platform::GameObject* part = body.Part(limb.bone);
+        const auto parentBone = static_cast<HumanBone>(platform::HumanoidRig::Parent(limb.bone));
         platform::GameObject* parent = body.Part(parentBone);
         if (!part || !parent || part->GetComponent<platform::Joint>())
             continue;
@@ -92,23 +92,23 @@ void RagdollManager::GiveBodies(HumanoidBody& body) {
         if (!parentBody)
             continue;
         platform::Joint* joint;
-        if (spec.hinge) {
+        if (limb.hinge) {
             auto& h = part->AddComponent<platform::HingeJoint>();
-            h.minAngle = spec.a;
-            h.maxAngle = spec.b;
+            h.minAngle = limb.a;
+            h.maxAngle = limb.b;
             joint = &h;
         } else {
             auto& c = part->AddComponent<platform::CharacterJoint>();
-            c.swingLimit = spec.a;
-            c.twistLimit = spec.b;
+            c.swingLimit = limb.a;
+            c.twistLimit = limb.b;
             joint = &c;
         }
         joint->connectedBody = parentBody;
-        joint->anchor = -platform::HumanoidRig::Part(spec.bone).centre;
-        joint->axis = spec.hinge ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        joint->anchor = -platform::HumanoidRig::Part(limb.bone).centre;
+        joint->axis = limb.hinge ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         joint->autoConfigure = false;
         joint->connectedAnchor =
-            platform::HumanoidRig::RestOffset(spec.bone) - platform::HumanoidRig::Part(parentBone).centre;
+            platform::HumanoidRig::RestOffset(limb.bone) - platform::HumanoidRig::Part(parentBone).centre;
     }
 }
 

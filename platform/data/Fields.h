@@ -30,7 +30,7 @@
 
 namespace platform {
 
-struct FieldSpec {
+struct FieldLimits {
     double min = -HUGE_VAL;  // inclusive limits for numbers (and list sizes for lists)
     double max = HUGE_VAL;
     bool required = false;   // a missing field is an error instead of keeping the default
@@ -54,7 +54,7 @@ public:
     virtual Mode mode() const = 0;
 
     template <class T>
-    void Field(const char* name, T& value, const FieldSpec& limits = {}) {
+    void Field(const char* name, T& value, const FieldLimits& limits = {}) {
         using U = std::remove_cv_t<T>;
         if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, int> || std::is_same_v<U, float> ||
                       std::is_same_v<U, double> || std::is_same_v<U, std::string> ||
@@ -80,23 +80,23 @@ public:
 
 protected:
     // Backends implement these; `name` is null for the elements of a list.
-    virtual void Value(const char* name, bool& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, int& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, float& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, double& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, std::string& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, glm::vec2& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, glm::vec3& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, glm::vec4& v, const FieldSpec& limits) = 0;
-    virtual void Value(const char* name, glm::quat& v, const FieldSpec& limits) = 0;
+    virtual void Value(const char* name, bool& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, int& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, float& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, double& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, std::string& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, glm::vec2& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, glm::vec3& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, glm::vec4& v, const FieldLimits& limits) = 0;
+    virtual void Value(const char* name, glm::quat& v, const FieldLimits& limits) = 0;
     virtual void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                           const char* typeName, const FieldSpec& limits) = 0;
-    virtual void Reference(const char* name, RefSlot slot, const FieldSpec& limits) = 0;
+                           const char* typeName, const FieldLimits& limits) = 0;
+    virtual void Reference(const char* name, RefSlot slot, const FieldLimits& limits) = 0;
     // Lists: EnterList gives the element count (read: from the data; write: the current size) and
     // returns false when the field is absent; then EnterIndex/Leave around each element.
-    virtual bool EnterList(const char* name, size_t& count, const FieldSpec& limits) = 0;
+    virtual bool EnterList(const char* name, size_t& count, const FieldLimits& limits) = 0;
     virtual void EnterIndex(size_t index) = 0;
-    virtual bool EnterObject(const char* name, const FieldSpec& limits) = 0;
+    virtual bool EnterObject(const char* name, const FieldLimits& limits) = 0;
     virtual void Leave() = 0;
 
     // The registered type name of a component type, for reference checks.
@@ -118,7 +118,7 @@ private:
         : std::true_type {};
 
     template <class T>
-    void ReferenceField(const char* name, Ref<T>& ref, const FieldSpec& limits) {
+    void ReferenceField(const char* name, Ref<T>& ref, const FieldLimits& limits) {
         RefSlot slot;
         if constexpr (std::is_same_v<T, GameObject>) {
             slot.targetType = "GameObject";
@@ -151,7 +151,7 @@ private:
     }
 
     template <class T, class A>
-    void ListField(const char* name, std::vector<T, A>& list, const FieldSpec& limits) {
+    void ListField(const char* name, std::vector<T, A>& list, const FieldLimits& limits) {
         size_t n = list.size();
         if (!EnterList(name, n, limits)) return;
         if (mode() == Mode::Read) list.resize(n);

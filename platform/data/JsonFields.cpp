@@ -28,7 +28,7 @@ std::string Escape(std::string_view key) {  // JSON pointer escaping
     return out;
 }
 
-std::string Limits(const FieldSpec& s) {
+std::string Limits(const FieldLimits& s) {
     std::ostringstream o;
     bool lo = std::isfinite(s.min), hi = std::isfinite(s.max);
     if (lo && hi)
@@ -102,7 +102,7 @@ void JsonReader::Finish() {
     if (!stack_.empty()) CheckUnknown(stack_.front());
 }
 
-const json* JsonReader::Child(const char* name, const FieldSpec& limits, std::string& pointer) {
+const json* JsonReader::Child(const char* name, const FieldLimits& limits, std::string& pointer) {
     Frame& f = stack_.back();
     if (!name) {  // a list element: the frame itself
         pointer = f.pointer;
@@ -119,7 +119,7 @@ const json* JsonReader::Child(const char* name, const FieldSpec& limits, std::st
     return &*it;
 }
 
-bool JsonReader::Number(const char* name, double& out, const FieldSpec& limits, bool integer, std::string& pointer) {
+bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits, bool integer, std::string& pointer) {
     const json* j = Child(name, limits, pointer);
     if (!j) return false;
     if (!j->is_number()) {
@@ -140,7 +140,7 @@ bool JsonReader::Number(const char* name, double& out, const FieldSpec& limits, 
     return true;
 }
 
-void JsonReader::Value(const char* name, bool& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, bool& v, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return;
@@ -151,25 +151,25 @@ void JsonReader::Value(const char* name, bool& v, const FieldSpec& limits) {
     v = j->get<bool>();
 }
 
-void JsonReader::Value(const char* name, int& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, int& v, const FieldLimits& limits) {
     std::string p;
     double d;
     if (Number(name, d, limits, true, p)) v = static_cast<int>(d);
 }
 
-void JsonReader::Value(const char* name, float& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, float& v, const FieldLimits& limits) {
     std::string p;
     double d;
     if (Number(name, d, limits, false, p)) v = static_cast<float>(d);
 }
 
-void JsonReader::Value(const char* name, double& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, double& v, const FieldLimits& limits) {
     std::string p;
     double d;
     if (Number(name, d, limits, false, p)) v = d;
 }
 
-void JsonReader::Value(const char* name, std::string& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return;
@@ -188,7 +188,7 @@ void JsonReader::Value(const char* name, std::string& v, const FieldSpec& limits
     v = std::move(text);
 }
 
-bool JsonReader::Vector(const char* name, float* out, int n, const FieldSpec& limits) {
+bool JsonReader::Vector(const char* name, float* out, int n, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return false;
@@ -207,15 +207,15 @@ bool JsonReader::Vector(const char* name, float* out, int n, const FieldSpec& li
     return true;
 }
 
-void JsonReader::Value(const char* name, glm::vec2& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, glm::vec2& v, const FieldLimits& limits) {
     float f[2];
     if (Vector(name, f, 2, limits)) v = {f[0], f[1]};
 }
-void JsonReader::Value(const char* name, glm::vec3& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, glm::vec3& v, const FieldLimits& limits) {
     float f[3];
     if (Vector(name, f, 3, limits)) v = {f[0], f[1], f[2]};
 }
-void JsonReader::Value(const char* name, glm::vec4& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, glm::vec4& v, const FieldLimits& limits) {
     // Colours may also be written "#rrggbb" or "#rrggbbaa".
     std::string p;
     {
@@ -249,13 +249,13 @@ void JsonReader::Value(const char* name, glm::vec4& v, const FieldSpec& limits) 
     float f[4];
     if (Vector(name, f, 4, limits)) v = {f[0], f[1], f[2], f[3]};
 }
-void JsonReader::Value(const char* name, glm::quat& v, const FieldSpec& limits) {
+void JsonReader::Value(const char* name, glm::quat& v, const FieldLimits& limits) {
     float f[3];
     if (Vector(name, f, 3, limits)) v = math::Euler(f[0], f[1], f[2]);
 }
 
 void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                           const char* typeName, const FieldSpec& limits) {
+                           const char* typeName, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return;
@@ -282,7 +282,7 @@ void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair
     Error(p, std::string("expected a ") + typeName + " (" + all + "), got " + Describe(*j));
 }
 
-void JsonReader::Reference(const char* name, RefSlot slot, const FieldSpec& limits) {
+void JsonReader::Reference(const char* name, RefSlot slot, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return;
@@ -301,7 +301,7 @@ void JsonReader::Reference(const char* name, RefSlot slot, const FieldSpec& limi
     references_->push_back(PendingReference{std::move(slot), j->get<std::string>(), p});
 }
 
-bool JsonReader::EnterList(const char* name, size_t& count, const FieldSpec& limits) {
+bool JsonReader::EnterList(const char* name, size_t& count, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return false;
@@ -325,7 +325,7 @@ void JsonReader::EnterIndex(size_t index) {
     stack_.push_back(Frame{&e, list.pointer + "/" + std::to_string(index), {}, e.is_object(), false});
 }
 
-bool JsonReader::EnterObject(const char* name, const FieldSpec& limits) {
+bool JsonReader::EnterObject(const char* name, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return false;
@@ -352,20 +352,20 @@ json& JsonWriter::Slot(const char* name) {
     return name ? top[name] : top;
 }
 
-void JsonWriter::Value(const char* name, bool& v, const FieldSpec&) { Slot(name) = v; }
-void JsonWriter::Value(const char* name, int& v, const FieldSpec&) { Slot(name) = v; }
-void JsonWriter::Value(const char* name, float& v, const FieldSpec&) { Slot(name) = v; }
-void JsonWriter::Value(const char* name, double& v, const FieldSpec&) { Slot(name) = v; }
-void JsonWriter::Value(const char* name, std::string& v, const FieldSpec&) { Slot(name) = v; }
-void JsonWriter::Value(const char* name, glm::vec2& v, const FieldSpec&) { Slot(name) = {v.x, v.y}; }
-void JsonWriter::Value(const char* name, glm::vec3& v, const FieldSpec&) { Slot(name) = {v.x, v.y, v.z}; }
-void JsonWriter::Value(const char* name, glm::vec4& v, const FieldSpec&) { Slot(name) = {v.x, v.y, v.z, v.w}; }
-void JsonWriter::Value(const char* name, glm::quat& v, const FieldSpec&) {
+void JsonWriter::Value(const char* name, bool& v, const FieldLimits&) { Slot(name) = v; }
+void JsonWriter::Value(const char* name, int& v, const FieldLimits&) { Slot(name) = v; }
+void JsonWriter::Value(const char* name, float& v, const FieldLimits&) { Slot(name) = v; }
+void JsonWriter::Value(const char* name, double& v, const FieldLimits&) { Slot(name) = v; }
+void JsonWriter::Value(const char* name, std::string& v, const FieldLimits&) { Slot(name) = v; }
+void JsonWriter::Value(const char* name, glm::vec2& v, const FieldLimits&) { Slot(name) = {v.x, v.y}; }
+void JsonWriter::Value(const char* name, glm::vec3& v, const FieldLimits&) { Slot(name) = {v.x, v.y, v.z}; }
+void JsonWriter::Value(const char* name, glm::vec4& v, const FieldLimits&) { Slot(name) = {v.x, v.y, v.z, v.w}; }
+void JsonWriter::Value(const char* name, glm::quat& v, const FieldLimits&) {
     glm::vec3 e = math::ToEuler(v);
     Slot(name) = {e.x, e.y, e.z};
 }
 void JsonWriter::EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                           const char*, const FieldSpec&) {
+                           const char*, const FieldLimits&) {
     for (auto& n : names)
         if (n.second == v) {
             Slot(name) = n.first;
@@ -373,7 +373,7 @@ void JsonWriter::EnumValue(const char* name, int& v, const std::vector<std::pair
         }
     Slot(name) = v;
 }
-void JsonWriter::Reference(const char* name, RefSlot slot, const FieldSpec&) {
+void JsonWriter::Reference(const char* name, RefSlot slot, const FieldLimits&) {
     GameObject* o = slot.get ? slot.get() : nullptr;
     if (!o) {
         Slot(name) = nullptr;
@@ -383,7 +383,7 @@ void JsonWriter::Reference(const char* name, RefSlot slot, const FieldSpec&) {
     bool component = slot.targetType != "GameObject" && slot.targetType != "Transform";
     Slot(name) = "#" + id + (component ? "/" + slot.targetType : "");
 }
-bool JsonWriter::EnterList(const char* name, size_t&, const FieldSpec&) {
+bool JsonWriter::EnterList(const char* name, size_t&, const FieldLimits&) {
     json& s = Slot(name);
     s = json::array();
     stack_.push_back(&s);
@@ -394,7 +394,7 @@ void JsonWriter::EnterIndex(size_t) {
     list.push_back(json());
     stack_.push_back(&list.back());
 }
-bool JsonWriter::EnterObject(const char* name, const FieldSpec&) {
+bool JsonWriter::EnterObject(const char* name, const FieldLimits&) {
     json& s = Slot(name);
     s = json::object();
     stack_.push_back(&s);

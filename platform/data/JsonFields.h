@@ -29,21 +29,21 @@ public:
     void Finish();
 
 protected:
-    void Value(const char* name, bool& v, const FieldSpec& limits) override;
-    void Value(const char* name, int& v, const FieldSpec& limits) override;
-    void Value(const char* name, float& v, const FieldSpec& limits) override;
-    void Value(const char* name, double& v, const FieldSpec& limits) override;
-    void Value(const char* name, std::string& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec2& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec3& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec4& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::quat& v, const FieldSpec& limits) override;
+    void Value(const char* name, bool& v, const FieldLimits& limits) override;
+    void Value(const char* name, int& v, const FieldLimits& limits) override;
+    void Value(const char* name, float& v, const FieldLimits& limits) override;
+    void Value(const char* name, double& v, const FieldLimits& limits) override;
+    void Value(const char* name, std::string& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec2& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec3& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec4& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::quat& v, const FieldLimits& limits) override;
     void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                   const char* typeName, const FieldSpec& limits) override;
-    void Reference(const char* name, RefSlot slot, const FieldSpec& limits) override;
-    bool EnterList(const char* name, size_t& count, const FieldSpec& limits) override;
+                   const char* typeName, const FieldLimits& limits) override;
+    void Reference(const char* name, RefSlot slot, const FieldLimits& limits) override;
+    bool EnterList(const char* name, size_t& count, const FieldLimits& limits) override;
     void EnterIndex(size_t index) override;
-    bool EnterObject(const char* name, const FieldSpec& limits) override;
+    bool EnterObject(const char* name, const FieldLimits& limits) override;
     void Leave() override;
 
 private:
@@ -54,9 +54,9 @@ private:
         bool isObject;
         bool checkUnknown = true;  // false for a list element: its record's own frame checks
     };
-    const nlohmann::json* Child(const char* name, const FieldSpec& limits, std::string& pointer);
-    bool Number(const char* name, double& out, const FieldSpec& limits, bool integer, std::string& pointer);
-    bool Vector(const char* name, float* out, int n, const FieldSpec& limits);
+    const nlohmann::json* Child(const char* name, const FieldLimits& limits, std::string& pointer);
+    bool Number(const char* name, double& out, const FieldLimits& limits, bool integer, std::string& pointer);
+    bool Vector(const char* name, float* out, int n, const FieldLimits& limits);
     void Error(const std::string& pointer, std::string message);
     void CheckUnknown(const Frame& f);
 
@@ -74,21 +74,21 @@ public:
     const nlohmann::json& result() const { return root_; }
 
 protected:
-    void Value(const char* name, bool& v, const FieldSpec& limits) override;
-    void Value(const char* name, int& v, const FieldSpec& limits) override;
-    void Value(const char* name, float& v, const FieldSpec& limits) override;
-    void Value(const char* name, double& v, const FieldSpec& limits) override;
-    void Value(const char* name, std::string& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec2& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec3& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::vec4& v, const FieldSpec& limits) override;
-    void Value(const char* name, glm::quat& v, const FieldSpec& limits) override;
+    void Value(const char* name, bool& v, const FieldLimits& limits) override;
+    void Value(const char* name, int& v, const FieldLimits& limits) override;
+    void Value(const char* name, float& v, const FieldLimits& limits) override;
+    void Value(const char* name, double& v, const FieldLimits& limits) override;
+    void Value(const char* name, std::string& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec2& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec3& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::vec4& v, const FieldLimits& limits) override;
+    void Value(const char* name, glm::quat& v, const FieldLimits& limits) override;
     void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
-                   const char* typeName, const FieldSpec& limits) override;
-    void Reference(const char* name, RefSlot slot, const FieldSpec& limits) override;
-    bool EnterList(const char* name, size_t& count, const FieldSpec& limits) override;
+                   const char* typeName, const FieldLimits& limits) override;
+    void Reference(const char* name, RefSlot slot, const FieldLimits& limits) override;
+    bool EnterList(const char* name, size_t& count, const FieldLimits& limits) override;
     void EnterIndex(size_t index) override;
-    bool EnterObject(const char* name, const FieldSpec& limits) override;
+    bool EnterObject(const char* name, const FieldLimits& limits) override;
     void Leave() override;
 
 private:

@@ -73,7 +73,7 @@ namespace {
 TweenHandle Start(GameObject& o, const glm::vec4& to, float seconds, std::function<glm::vec4()> current,
                   std::function<void(const glm::vec4&)> set) {
     TweenSystem& sys = TweenSystem::Of(o.world());
-    TweenSystem::Spec s;
+    TweenSystem::TweenDef s;
     s.object = Ref<GameObject>(&o);
     s.to = to;
     s.from = current ? current() : glm::vec4(0);

@@ -12,7 +12,7 @@ TweenSystem& TweenSystem::Of(World& world) {
     return world.AddSystem<TweenSystem>();
 }
 
-uint64_t TweenSystem::Add(Spec def) {
+uint64_t TweenSystem::Add(TweenDef def) {
     Running r;
     r.id = nextId_++;
     r.def = std::move(def);
@@ -20,7 +20,7 @@ uint64_t TweenSystem::Add(Spec def) {
     return tweens_.back().id;
 }
 
-TweenSystem::Spec* TweenSystem::Find(uint64_t id) {
+TweenSystem::TweenDef* TweenSystem::Find(uint64_t id) {
     for (auto& r : tweens_)
         if (r.id == id && !r.dead) return &r.def;
     return nullptr;

@@ -23,7 +23,7 @@ class World;
 
 class TweenSystem : public System {
 public:
-    struct Spec {
+    struct TweenDef {
         Ref<GameObject> object;                  // cancel-by-object key; the tween dies with it
         glm::vec4 from{0}, to{0};
         std::function<glm::vec4()> current;      // when set, `from` is read from it as the delay ends
@@ -39,8 +39,8 @@ public:
 
     static TweenSystem& Of(World& world);  // adds one to the world when it has none
 
-    uint64_t Add(Spec def);
-    Spec* Find(uint64_t id);  // null once it ended or was cancelled
+    uint64_t Add(TweenDef def);
+    TweenDef* Find(uint64_t id);  // null once it ended or was cancelled
     bool IsActive(uint64_t id) const;
     // Cancel stops without the on-complete callback (or, with `complete`, writes the end and calls it).
     bool Cancel(uint64_t id, bool complete = false);
@@ -55,7 +55,7 @@ public:
 private:
     struct Running {
         uint64_t id = 0;
-        Spec def;
+        TweenDef def;
         float elapsed = 0;      // seconds into the current leg
         float waited = 0;       // seconds of delay passed
         int legsDone = 0;
