@@ -27,6 +27,14 @@ std::string InvokeKey(const Component* owner, std::string_view name) {
     return k;
 }
 
+// Stable, so components of the same order keep the order they were queued in (hierarchy order).
+void SortByExecutionOrder(std::vector<Ref<Component>>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
+        return oa < ob;
+    });
+}
+
 }  // namespace
 
 World::World(uint64_t seed) : random_(seed) {
@@ -37,7 +45,7 @@ World::World(uint64_t seed) : random_(seed) {
 World::~World() {
     World* before = gCurrent;
     gCurrent = this;
-    for (auto& s : systems_) s->OnSceneUnloading();
+    NotifySceneUnloading();
     auto roots = roots_;
     for (GameObject* r : roots)
         if (r->life()->object) DestroyNow(*r);
@@ -120,10 +128,7 @@ void World::EndLoadBatch() {
     if (loadBatchDepth_ == 0 || --loadBatchDepth_ > 0) return;
     auto batch = std::move(batchAwake_);
     batchAwake_.clear();
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-        return oa < ob;
-    });
+    SortByExecutionOrder(batch);
     for (auto& r : batch) {
         Component* c = r.get();
         if (c && !c->IsDestroying() && c->owner_->activeInHierarchy()) AwakeAndEnable(*c);
@@ -224,10 +229,7 @@ void World::RunPendingStarts() {
     for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
         auto list = std::move(pendingStart_);
         pendingStart_.clear();
-        std::stable_sort(list.begin(), list.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-            return oa < ob;
-        });
+        SortByExecutionOrder(list);
         for (auto& r : list) {
             Component* c = r.get();
             if (!c) continue;
@@ -389,7 +391,7 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::UnloadScene(const std::vector<GameObject*>& spare) {
-    for (auto& s : systems_) s->OnSceneUnloading();
+    NotifySceneUnloading();
     auto roots = roots_;
     for (GameObject* r : roots)
         if (r->life()->object && !r->kept_ && std::find(spare.begin(), spare.end(), r) == spare.end())
