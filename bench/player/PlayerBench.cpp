@@ -5,27 +5,21 @@
 
 #include <memory>
 
-#include "game/GameTypes.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
 #include "platform/anim/AnimSystem.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/DataPaths.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RegisterRenderTypes.h"
+#include "tests/support/CommandoWorld.h"
 
 namespace {
 
@@ -39,21 +33,8 @@ struct Crowd {
     CamReposition* reposition = nullptr;
 
     Crowd() {
-        auto& r = platform::TypeRegistry::Get();
-        platform::RegisterRenderTypes(r);
-        platform::RegisterAnimTypes(r);
-        platform::PhysicsSystem::RegisterTypes(r);
-        RegisterGameTypes(r);
-        world.MakeCurrent();
-        platform::InputBindings bindings;
         platform::DataErrors errors;
-        platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(), bindings,
-                                      errors);
-        world.AddSystem<platform::InputSystem>(std::move(bindings));
-        auto& physics = platform::PhysicsSystem::Of(world);
-        const auto& names = physics.physics().layers().names();
-        platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
-        world.AddSystem<platform::AnimSystem>();
+        testsupport::SetUpCommandoWorld(world, errors);
         platform::GameObject& floor = world.Create("floor");
         floor.layer = platform::Physics::NameToLayer("Ground");
         floor.transform().SetPosition(glm::vec3(0, -0.5f, 0));

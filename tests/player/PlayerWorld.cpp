@@ -2,50 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "game/GameTypes.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
 #include "game/player/CoverSystemControl.h"
 #include "game/player/Health.h"
 #include "game/player/InputControl.h"
-#include "game/player/PlayerTypes.h"
-#include "platform/anim/AnimSystem.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/TypeRegistry.h"
-#include "platform/data/DataPaths.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RegisterRenderTypes.h"
-
-void RegisterPlayerTestTypes() {
-    platform::TypeRegistry& r = platform::TypeRegistry::Get();
-    platform::RegisterRenderTypes(r);
-    platform::RegisterAnimTypes(r);
-    platform::PhysicsSystem::RegisterTypes(r);
-    RegisterGameTypes(r);
-    RegisterPlayerTypes(r);
-}
+#include "tests/support/CommandoWorld.h"
 
 PlayerWorld::PlayerWorld(bool withRig, glm::vec3 start) {
-    RegisterPlayerTestTypes();
-    world.MakeCurrent();
-    platform::InputBindings bindings;
     platform::DataErrors errors;
-    EXPECT_TRUE(platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(), bindings,
-                                              errors));
-    world.AddSystem<platform::InputSystem>(std::move(bindings));
-    platform::PhysicsSystem& physics = platform::PhysicsSystem::Of(world);
-    const auto& names = physics.physics().layers().names();
-    platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
-    world.AddSystem<platform::AnimSystem>();
+    EXPECT_TRUE(testsupport::SetUpCommandoWorld(world, errors));
     Box(glm::vec3(0, -0.5f, 0), glm::vec3(200, 1, 200), "Ground");
 
     world.BeginLoadBatch();

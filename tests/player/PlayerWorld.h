@@ -51,6 +51,3 @@ struct PlayerWorld {
     CameraRig* cameraRig = nullptr;
     CamReposition* reposition = nullptr;
 };
-
-// Registers every type the player templates use (engine, physics, game, player).
-void RegisterPlayerTestTypes();

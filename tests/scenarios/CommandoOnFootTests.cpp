@@ -7,25 +7,18 @@
 #include <cmath>
 #include <memory>
 
-#include "game/GameTypes.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
 #include "game/player/CoverSystemControl.h"
 #include "game/player/InputControl.h"
-#include "platform/anim/AnimSystem.h"
-#include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HumanoidClips.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/DataPaths.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RegisterRenderTypes.h"
+#include "tests/support/CommandoWorld.h"
 
 namespace {
 
@@ -40,21 +33,8 @@ struct Level {
     CoverSystemControl* cover = nullptr;
 
     explicit Level(const char* scene) {
-        auto& r = platform::TypeRegistry::Get();
-        platform::RegisterRenderTypes(r);
-        platform::RegisterAnimTypes(r);
-        platform::PhysicsSystem::RegisterTypes(r);
-        RegisterGameTypes(r);
-        world.MakeCurrent();
-        platform::InputBindings bindings;
         platform::DataErrors errors;
-        EXPECT_TRUE(platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(),
-                                                  bindings, errors));
-        world.AddSystem<platform::InputSystem>(std::move(bindings));
-        auto& physics = platform::PhysicsSystem::Of(world);
-        const auto& names = physics.physics().layers().names();
-        platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
-        world.AddSystem<platform::AnimSystem>();
+        EXPECT_TRUE(testsupport::SetUpCommandoWorld(world, errors));
         platform::SceneDocument doc;
         EXPECT_TRUE(platform::SceneLoader::ParseScene(scene, doc, errors));
         platform::SceneLoader::Instantiate(world, doc, errors);
