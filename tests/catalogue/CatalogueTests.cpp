@@ -2,7 +2,6 @@
 // restarts, write-through in the frame's commit (also when the process is killed), the content
 // check of the data checker, and the icon pictures the catalogue names.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReportingChild.h"
 #include "tests/support/TempDir.h"
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
@@ -370,16 +370,6 @@ TEST(Catalogue_WriteThrough, OnlyChangedRecordsAreWrittenAndShutdownKeepsTheLast
     EXPECT_TRUE(data->getCurrentDetail(Type::Pistol)->purchased);
 }
 
-bool ReadByte(int fd) {
-    char c = 0;
-    for (;;) {
-        ssize_t r = read(fd, &c, 1);
-        if (r < 0 && errno == EINTR)
-            continue;
-        return r == 1;
-    }
-}
-
 // A child buys an item and commits the frame, says so, and is killed before any orderly shutdown.
 [[noreturn]] void BuyAndWait(const fs::path& db, int reportFd) {
     {
@@ -406,20 +396,11 @@ bool ReadByte(int fd) {
 TEST(Catalogue_WriteThrough, AKilledProcessKeepsTheItemItPaidFor) {
     TempDir dir;
     const fs::path db = dir / "profile.db";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        BuyAndWait(db, fds[1]);
-    }
-    close(fds[1]);
-    bool reported = ReadByte(fds[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
+    testsupport::ReportingChild child;
+    ASSERT_NO_FATAL_FAILURE(child.Start([&](int reportFd) { BuyAndWait(db, reportFd); }));
+    char ok = 0;
+    bool reported = child.Read(&ok, 1);
+    int status = child.Kill();
     ASSERT_TRUE(reported) << "the child stopped before buying, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status));
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -11,6 +9,7 @@
 
 #include "platform/store/Store.h"
 #include "tests/store/TestSupport.h"
+#include "tests/support/ReportingChild.h"
 
 using platform::Store;
 using namespace storetest;
@@ -34,20 +33,6 @@ namespace {
     _exit(0);
 }
 
-bool ReadFrame(int fd, int64_t& n) {
-    size_t got = 0;
-    auto* p = reinterpret_cast<char*>(&n);
-    while (got < sizeof n) {
-        ssize_t r = read(fd, p + got, sizeof n - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        got += static_cast<size_t>(r);
-    }
-    return true;
-}
-
 }  // namespace
 
 // Kills a process that is committing frames as fast as it can, at a random moment, and checks what
@@ -64,25 +49,15 @@ TEST(StoreDurability, AKilledProcessLosesAtMostTheFrameInProgressAndNeverHalfOfO
         SCOPED_TRACE("kill after frame " + std::to_string(wait));
         TempDir dir;
         const fs::path db = dir / "profile.db";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            RunFrames(db, fds[1]);
-        }
-        close(fds[1]);
+        testsupport::ReportingChild child;
+        ASSERT_NO_FATAL_FAILURE(child.Start([&](int reportFd) { RunFrames(db, reportFd); }));
         int64_t reported = 0, n = 0;
-        while (reported < wait && ReadFrame(fds[0], n)) reported = n;
+        while (reported < wait && child.Read(&n, sizeof n)) reported = n;
         std::this_thread::sleep_for(
             std::chrono::microseconds(std::uniform_int_distribution<int>(0, 800)(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = child.Kill();
         // Frames reported between our last read and the kill count too.
-        while (ReadFrame(fds[0], n)) reported = n;
-        close(fds[0]);
+        while (child.Read(&n, sizeof n)) reported = n;
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
         if (fs::exists(db)) {
