@@ -105,15 +105,19 @@ uint8_t CharacterCapsule::Classify(const glm::vec3& n) const {
     return CollisionSides;
 }
 
-bool CharacterCapsule::Sweep(const glm::vec3& centre, const glm::vec3& dir, float distance,
-                             QueryHit& hit) const {
+QueryFilter CharacterCapsule::Filter() const {
     filterIds_.assign(ignore.begin(), ignore.end());
     filterIds_.push_back(id_);
     QueryFilter f;
     f.layerMask = world_->layers().CollisionMask(def_.layer);
     f.ignore = filterIds_;
     f.ignoreGroup = def_.group;
-    return world_->CapsuleSweep(centre, def_.radius, Height(), dir, distance, hit, f);
+    return f;
+}
+
+bool CharacterCapsule::Sweep(const glm::vec3& centre, const glm::vec3& dir, float distance,
+                             QueryHit& hit) const {
+    return world_->CapsuleSweep(centre, def_.radius, Height(), dir, distance, hit, Filter());
 }
 
 bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& centre) const {
@@ -123,24 +127,13 @@ bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& ce
     const float len = glm::length(in);
     if (len > kTiny)
         in /= len;
-    filterIds_.assign(ignore.begin(), ignore.end());
-    filterIds_.push_back(id_);
-    QueryFilter f;
-    f.layerMask = world_->layers().CollisionMask(def_.layer);
-    f.ignore = filterIds_;
-    f.ignoreGroup = def_.group;
     QueryHit hit;
     const glm::vec3 from = point + in * 0.02f + glm::vec3(0, 0.05f, 0);
-    return world_->Raycast(from, {0, -1, 0}, 0.1f, hit, f) && Walkable(hit.normal);
+    return world_->Raycast(from, {0, -1, 0}, 0.1f, hit, Filter()) && Walkable(hit.normal);
 }
 
 void CharacterCapsule::Depenetrate(glm::vec3& centre) const {
-    filterIds_.assign(ignore.begin(), ignore.end());
-    filterIds_.push_back(id_);
-    QueryFilter f;
-    f.layerMask = world_->layers().CollisionMask(def_.layer);
-    f.ignore = filterIds_;
-    f.ignoreGroup = def_.group;
+    const QueryFilter f = Filter();
     std::vector<PhysicsWorld::Penetration> contacts;
     for (int i = 0; i < kSlideIterations; ++i) {
         contacts.clear();

@@ -68,6 +68,9 @@ public:
     void Orphan() { world_ = nullptr; }
 
 private:
+    // What the capsule's queries may hit: its layer's collision mask, minus itself, its group and
+    // `ignore`. The filter points into filterIds_, so it lasts until the next call.
+    QueryFilter Filter() const;
     bool Sweep(const glm::vec3& centre, const glm::vec3& dir, float distance, QueryHit& hit) const;
     void Slide(glm::vec3& centre, const glm::vec3& motion, uint8_t& flags) const;
     void Depenetrate(glm::vec3& centre) const;
