@@ -309,47 +309,35 @@ void Controller::EnterState(int, Playing& p, int state, float normalizedTime) {
     p.notified = false;
 }
 
-void Controller::NotifyEnter(int layer, const Playing& p) {
+void Controller::Notify(int layer, const Playing& p, BehaviourHook hook) {
     auto& list = behaviours[static_cast<std::size_t>(layer)][static_cast<std::size_t>(p.state)];
     if (list.empty()) {
         return;
     }
     const LayerState& L = layers[static_cast<std::size_t>(layer)];
     const AnimStateInfo info = Info(layer, p, &p == &L.next ? L.nextWeights : L.currentWeights);
-    // A copy: a handler may attach another behaviour while it runs.
-    auto handlers = list;
-    for (auto& b : handlers) {
-        b->OnStateEnter(*this, info, layer);
+    // By index up to the count at the start: a handler may attach another behaviour while it runs,
+    // which may move the list and is heard from the next notification on.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::shared_ptr<StateBehaviour> b = list[i];
+        ((*b).*hook)(*this, info, layer);
     }
+}
+
+void Controller::NotifyEnter(int layer, const Playing& p) {
+    Notify(layer, p, &StateBehaviour::OnStateEnter);
 }
 
 void Controller::NotifyExit(int layer, const Playing& p) {
     if (p.state < 0 || !p.notified) {
         return;
     }
-    auto& list = behaviours[static_cast<std::size_t>(layer)][static_cast<std::size_t>(p.state)];
-    if (list.empty()) {
-        return;
-    }
-    const LayerState& L = layers[static_cast<std::size_t>(layer)];
-    const AnimStateInfo info = Info(layer, p, &p == &L.next ? L.nextWeights : L.currentWeights);
-    auto handlers = list;
-    for (auto& b : handlers) {
-        b->OnStateExit(*this, info, layer);
-    }
+    Notify(layer, p, &StateBehaviour::OnStateExit);
 }
 
 void Controller::NotifyUpdate(int layer, const Playing& p) {
-    auto& list = behaviours[static_cast<std::size_t>(layer)][static_cast<std::size_t>(p.state)];
-    if (list.empty()) {
-        return;
-    }
-    const LayerState& L = layers[static_cast<std::size_t>(layer)];
-    const AnimStateInfo info = Info(layer, p, &p == &L.next ? L.nextWeights : L.currentWeights);
-    auto handlers = list;
-    for (auto& b : handlers) {
-        b->OnStateUpdate(*this, info, layer);
-    }
+    Notify(layer, p, &StateBehaviour::OnStateUpdate);
 }
 
 bool Controller::AddBehaviour(std::string_view stateName, std::shared_ptr<StateBehaviour> behaviour, int layer) {

@@ -182,6 +182,8 @@ private:
     void ConsumeTriggers(const TransitionDef& t);
     void StartTransition(int layerIndex, const TransitionDef& t);
     void EnterState(int layerIndex, Playing& p, int state, float normalizedTime);
+    using BehaviourHook = void (StateBehaviour::*)(Controller&, const AnimStateInfo&, int);
+    void Notify(int layerIndex, const Playing& p, BehaviourHook hook);
     void NotifyEnter(int layerIndex, const Playing& p);
     void NotifyExit(int layerIndex, const Playing& p);
     void NotifyUpdate(int layerIndex, const Playing& p);
