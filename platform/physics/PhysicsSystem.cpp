@@ -85,10 +85,10 @@ void PhysicsSystem::Sync(bool staticOnly) {
         if (t.version() == c->seenVersion_)
             continue;
         c->seenVersion_ = t.version();
-        if (const glm::vec3 s = t.lossyScale();
-            s != c->seenScale_ && !dynamic_cast<CharacterController*>(c)) {
+        // The character controller's override keeps its capsule unscaled.
+        if (const glm::vec3 s = t.lossyScale(); s != c->seenScale_) {
             c->seenScale_ = s;
-            physics_.SetShape(c->id_, c->MakeShape(), s);
+            c->ShapeChanged();
         }
         c->SyncPose();
     }
