@@ -210,6 +210,14 @@ float Controller::StateSpeed(const StateDef& s) const {
     return v;
 }
 
+float Controller::LayerState::TransitionProgress() const {
+    return inTransition ? std::clamp(transitionElapsed / transitionDuration, 0.0f, 1.0f) : 0.0f;
+}
+
+float Controller::SampleTime(const StateDef& s, const Playing& p) const {
+    return StateLoops(s) ? Wrap01(p.time) : std::clamp(p.time, 0.0f, 1.0f);
+}
+
 bool Controller::StateLoops(const StateDef& s) const {
     if (s.motion.kind == MotionKind::None) {
         return true;
@@ -583,7 +591,7 @@ void Controller::Update(float dt) {
 }
 
 void Controller::SampleState(const StateDef& s, const Playing& p, const std::vector<float>& weights, Pose& out) const {
-    const float t = StateLoops(s) ? Wrap01(p.time) : std::clamp(p.time, 0.0f, 1.0f);
+    const float t = SampleTime(s, p);
     if (s.motion.kind == MotionKind::Clip) {
         s.motion.clip->Sample(t, out);
         return;
@@ -658,7 +666,7 @@ void Controller::EvaluateRootMotion() {
     const LayerState& L = layers.front();
     RootMotionDelta d = StateRootMotion(StateOf(0, L.current.state), L.current, L.currentWeights);
     if (L.inTransition) {
-        const float t = std::clamp(L.transitionElapsed / L.transitionDuration, 0.0f, 1.0f);
+        const float t = L.TransitionProgress();
         const RootMotionDelta n = StateRootMotion(StateOf(0, L.next.state), L.next, L.nextWeights);
         d.position = d.position * (1.0f - t) + n.position * t;
         d.yaw = d.yaw * (1.0f - t) + n.yaw * t;
@@ -679,7 +687,7 @@ void Controller::EvaluatePose() {
         const StateDef& cur = StateOf(l, L.current.state);
         const bool curEmpty = cur.motion.kind == MotionKind::None;
         const bool nextEmpty = !L.inTransition || StateOf(l, L.next.state).motion.kind == MotionKind::None;
-        const float t = L.inTransition ? std::clamp(L.transitionElapsed / L.transitionDuration, 0.0f, 1.0f) : 0.0f;
+        const float t = L.TransitionProgress();
         if (curEmpty && nextEmpty) {
             continue;
         }
@@ -723,13 +731,13 @@ void Controller::EvaluateCurves() {
             if (lw <= 0.0f) {
                 continue;
             }
-            const float t = L.inTransition ? std::clamp(L.transitionElapsed / L.transitionDuration, 0.0f, 1.0f) : 0.0f;
+            const float t = L.TransitionProgress();
             auto addState = [&](const Playing& p, const std::vector<float>& weights, float ws) {
                 if (ws <= 0.0f) {
                     return;
                 }
                 const StateDef& s = StateOf(l, p.state);
-                const float at = StateLoops(s) ? Wrap01(p.time) : std::clamp(p.time, 0.0f, 1.0f);
+                const float at = SampleTime(s, p);
                 auto addClip = [&](const AnimClip& clip, float wc) {
                     if (wc <= 0.0f) {
                         return;

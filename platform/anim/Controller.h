@@ -152,6 +152,9 @@ private:
         float weight = 1.0f;
         std::vector<float> currentWeights;  // blend-tree child weights of the current state
         std::vector<float> nextWeights;
+
+        // How far the transition has gone, 0..1: the weight of the next state; 0 out of a transition.
+        float TransitionProgress() const;
     };
     struct Match {
         glm::vec3 position;
@@ -174,6 +177,8 @@ private:
     float StateLength(const StateDef& s, const std::vector<float>& weights) const;
     float StateSpeed(const StateDef& s) const;
     bool StateLoops(const StateDef& s) const;
+    // Where a clip of the state is sampled: wrapped into 0..1 when it loops, else held at its ends.
+    float SampleTime(const StateDef& s, const Playing& p) const;
     void ComputeWeights(const StateDef& s, std::vector<float>& out) const;
     void Advance(int layerIndex, Playing& p, std::vector<float>& weights, float dt);
     void FireEvents(int layerIndex, const Playing& p, const std::vector<float>& weights);
