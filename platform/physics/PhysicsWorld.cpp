@@ -519,7 +519,6 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
             c = std::move(ct);
         }
     }
-    // Close most of a joint's drift each step, so a swinging body does not stretch its joint.
     // Close most of a joint's drift each step (the world's default closes a fifth), so a swinging
     // body does not stretch its joint.
     c->setParam(BT_CONSTRAINT_ERP, 0.8f,
