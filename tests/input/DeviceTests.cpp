@@ -5,20 +5,12 @@
 #include <cmath>
 
 #include "platform/input/VirtualInput.h"
-#include "tests/input/InputTestEvents.h"
+#include "tests/support/InputEvents.h"
 
 using namespace platform;
-using namespace inputtest;
+using namespace testsupport;
 
 namespace {
-
-InputBindings Bindings(const char* json) {
-    InputBindings b;
-    DataErrors errors;
-    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors))
-        << (errors.empty() ? "" : errors[0].ToString());
-    return b;
-}
 
 const char* kBindings = R"({
   "axes": [

@@ -12,20 +12,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/VirtualInput.h"
-#include "tests/input/InputTestEvents.h"
+#include "tests/support/InputEvents.h"
 
 using namespace platform;
-using inputtest::Key;
+using testsupport::Bindings;
+using testsupport::Key;
 
 namespace {
-
-InputBindings Bindings(const char* json) {
-    InputBindings b;
-    DataErrors errors;
-    EXPECT_TRUE(InputBindings::Parse(json, "test.json", b, errors))
-        << (errors.empty() ? "" : errors[0].ToString());
-    return b;
-}
 
 const char* kBindings = R"({
   "axes": [
@@ -87,13 +80,13 @@ TEST(VirtualInput, ButtonIsDownInExactlyOneFrameAndUpInExactlyOne) {
     // Two devices bound to one button: letting go of one keeps it held.
     VirtualInput in(Bindings(kBindings));
     in.HandleEvent(Key("Left Ctrl", true));
-    in.HandleEvent(inputtest::MouseButton(SDL_BUTTON_LEFT, true));
+    in.HandleEvent(testsupport::MouseButton(SDL_BUTTON_LEFT, true));
     in.BeginFrame(0.016f);
     in.HandleEvent(Key("Left Ctrl", false));
     in.BeginFrame(0.016f);
     EXPECT_TRUE(in.GetButton("Fire1"));
     EXPECT_FALSE(in.GetButtonUp("Fire1"));
-    in.HandleEvent(inputtest::MouseButton(SDL_BUTTON_LEFT, false));
+    in.HandleEvent(testsupport::MouseButton(SDL_BUTTON_LEFT, false));
     in.BeginFrame(0.016f);
     EXPECT_TRUE(in.GetButtonUp("Fire1"));
 }

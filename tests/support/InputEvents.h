@@ -1,12 +1,24 @@
 #pragma once
-// SDL events made by hand, as the app would pass them in, for the input tests.
+// For the input and UI tests: bindings from JSON text, and SDL events made by hand as the app would
+// pass them in.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/data/DataError.h"
 #include "platform/input/InputBindings.h"
 
-namespace inputtest {
+namespace testsupport {
+
+// Bindings from a bindings file's text; fails the test when it does not parse.
+inline platform::InputBindings Bindings(const char* json) {
+    platform::InputBindings b;
+    platform::DataErrors errors;
+    EXPECT_TRUE(platform::InputBindings::Parse(json, "test.json", b, errors))
+        << (errors.empty() ? "" : errors[0].ToString());
+    return b;
+}
 
 inline SDL_Event Key(const char* name, bool down) {
     SDL_Event e{};
@@ -67,4 +79,4 @@ inline SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, float dx
     return e;
 }
 
-}  // namespace inputtest
+}  // namespace testsupport

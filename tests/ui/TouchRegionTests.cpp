@@ -5,30 +5,18 @@
 #include <SDL.h>
 
 #include "UITestWorld.h"
-#include "platform/data/DataError.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/TouchRegion.h"
+#include "tests/support/InputEvents.h"
 
 using namespace uitest;
+using testsupport::Finger;
 
 namespace {
 
 InputBindings FireBinding() {
-    InputBindings b;
-    DataErrors errors;
-    EXPECT_TRUE(InputBindings::Parse(R"({"axes": [], "buttons": [{"name": "Fire1", "mouse": ["left"]}]})",
-                                     "test.json", b, errors));
-    return b;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
+    return testsupport::Bindings(R"({"axes": [], "buttons": [{"name": "Fire1", "mouse": ["left"]}]})");
 }
 
 }  // namespace
