@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
@@ -23,11 +24,6 @@ float YawOf(const Transform& t) {
     if (forward.x * forward.x + forward.z * forward.z < 1e-8f)
         return 0;
     return glm::degrees(std::atan2(forward.x, forward.z));
-}
-
-float YawDifference(float a, float b) {
-    float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
-    return std::fabs(d);
 }
 
 }  // namespace
@@ -82,7 +78,8 @@ void NavMeshObstacle::Follow() {
     const Transform& t = transform();
     const glm::vec3 half = glm::abs(size * t.lossyScale()) * 0.5f;
     if (glm::distance(t.TransformPoint(center), carvedCentre_) > moveThreshold ||
-        YawDifference(YawOf(t), carvedYaw_) > kTurnThreshold || glm::distance(half, carvedHalf_) > 1e-3f) {
+        std::fabs(math::DeltaAngle(carvedYaw_, YawOf(t))) > kTurnThreshold ||
+        glm::distance(half, carvedHalf_) > 1e-3f) {
         Uncarve();
         Carve();
     }
