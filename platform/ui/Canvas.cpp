@@ -6,18 +6,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/ui/EnabledList.h"
 
 namespace platform {
 
 namespace {
-std::vector<Canvas*>& Enabled() {
-    static std::vector<Canvas*> list;
-    return list;
-}
 uint64_t nextOrder = 1;
 }  // namespace
 
-Canvas::~Canvas() { std::erase(Enabled(), this); }
+Canvas::~Canvas() { EnabledList<Canvas>::Remove(this); }
 
 void Canvas::Describe(Fields& f) {
     f.Field("sortOrder", sortOrder, {.doc = "higher draws on top"});
@@ -27,10 +24,10 @@ void Canvas::Describe(Fields& f) {
 
 void Canvas::OnEnable() {
     if (order_ == 0) order_ = nextOrder++;
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+    EnabledList<Canvas>::Add(this);
 }
 
-void Canvas::OnDisable() { std::erase(Enabled(), this); }
+void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     glm::vec2 ref = glm::max(reference, glm::vec2(1));
@@ -55,10 +52,8 @@ bool Canvas::IsRoot() const {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : Enabled())
-        if (&c->world() == &world && !c->IsDestroying() && c->isActiveAndEnabled() && c->IsRoot())
-            out.push_back(c);
+    std::vector<Canvas*> out = EnabledList<Canvas>::Of(world);
+    std::erase_if(out, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->IsRoot(); });
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
     });

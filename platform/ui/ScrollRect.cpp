@@ -7,19 +7,13 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EnabledList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UILayout.h"
 
 namespace platform {
 
-namespace {
-std::vector<ScrollRect*>& Enabled() {
-    static std::vector<ScrollRect*> list;
-    return list;
-}
-}  // namespace
-
-ScrollRect::~ScrollRect() { std::erase(Enabled(), this); }
+ScrollRect::~ScrollRect() { EnabledList<ScrollRect>::Remove(this); }
 
 void ScrollRect::Describe(Fields& f) {
     f.Field("content", content);
@@ -34,21 +28,16 @@ void ScrollRect::Describe(Fields& f) {
 }
 
 void ScrollRect::OnEnable() {
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+    EnabledList<ScrollRect>::Add(this);
 }
 
 void ScrollRect::OnDisable() {
-    std::erase(Enabled(), this);
+    EnabledList<ScrollRect>::Remove(this);
     dragging_ = false;
     velocity_ = {0, 0};
 }
 
-std::vector<ScrollRect*> ScrollRect::All(const World& world) {
-    std::vector<ScrollRect*> out;
-    for (ScrollRect* s : Enabled())
-        if (&s->world() == &world && !s->IsDestroying()) out.push_back(s);
-    return out;
-}
+std::vector<ScrollRect*> ScrollRect::All(const World& world) { return EnabledList<ScrollRect>::Of(world); }
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;

@@ -1,11 +1,10 @@
 #include "platform/ui/Selectable.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EnabledList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -13,14 +12,7 @@
 
 namespace platform {
 
-namespace {
-std::vector<Selectable*>& Enabled() {
-    static std::vector<Selectable*> list;
-    return list;
-}
-}  // namespace
-
-Selectable::~Selectable() { std::erase(Enabled(), this); }
+Selectable::~Selectable() { EnabledList<Selectable>::Remove(this); }
 
 void Selectable::Describe(Fields& f) {
     f.Field("interactable", interactable);
@@ -38,22 +30,17 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+    EnabledList<Selectable>::Add(this);
     UpdateVisual();
 }
 
 void Selectable::OnDisable() {
-    std::erase(Enabled(), this);
+    EnabledList<Selectable>::Remove(this);
     hovered_ = pressed_ = false;
     UpdateVisual();
 }
 
-std::vector<Selectable*> Selectable::All(const World& world) {
-    std::vector<Selectable*> out;
-    for (Selectable* s : Enabled())
-        if (&s->world() == &world && !s->IsDestroying()) out.push_back(s);
-    return out;
-}
+std::vector<Selectable*> Selectable::All(const World& world) { return EnabledList<Selectable>::Of(world); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;

@@ -1,22 +1,14 @@
 #include "platform/ui/Toggle.h"
 
-#include <algorithm>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/ui/EnabledList.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace platform {
 
-namespace {
-std::vector<Toggle*>& Enabled() {
-    static std::vector<Toggle*> list;
-    return list;
-}
-}  // namespace
-
-Toggle::~Toggle() { std::erase(Enabled(), this); }
+Toggle::~Toggle() { EnabledList<Toggle>::Remove(this); }
 
 void Toggle::Describe(Fields& f) {
     Selectable::Describe(f);
@@ -32,20 +24,15 @@ void Toggle::Awake() {
 
 void Toggle::OnEnable() {
     Selectable::OnEnable();
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+    EnabledList<Toggle>::Add(this);
 }
 
 void Toggle::OnDisable() {
     Selectable::OnDisable();
-    std::erase(Enabled(), this);
+    EnabledList<Toggle>::Remove(this);
 }
 
-std::vector<Toggle*> Toggle::All(const World& world) {
-    std::vector<Toggle*> out;
-    for (Toggle* t : Enabled())
-        if (&t->world() == &world && !t->IsDestroying()) out.push_back(t);
-    return out;
-}
+std::vector<Toggle*> Toggle::All(const World& world) { return EnabledList<Toggle>::Of(world); }
 
 void Toggle::ShowGraphic() {
     if (GameObject* g = graphic.get()) g->SetActive(isOn_);

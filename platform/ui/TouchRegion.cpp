@@ -9,16 +9,14 @@
 #include "platform/data/Fields.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EnabledList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
 
 namespace {
-std::vector<TouchRegion*>& Regions() {
-    static std::vector<TouchRegion*> regions;
-    return regions;
-}
+using Regions = EnabledList<TouchRegion>;
 struct Published {
     std::vector<float> key;  // every region's kind and normalised rectangle, to see when they move
 };
@@ -29,17 +27,16 @@ Published& Last() {
 bool gForced = false;
 }  // namespace
 
-void TouchRegion::OnEnable() { Regions().push_back(this); }
+void TouchRegion::OnEnable() { Regions::Add(this); }
 
 void TouchRegion::OnDisable() {
-    auto& r = Regions();
-    r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    if (r.empty()) Last().key.clear();
+    Regions::Remove(this);
+    if (Regions::All().empty()) Last().key.clear();
     Publish(world());
 }
 
 void TouchRegion::LateUpdate() {
-    if (!Regions().empty() && Regions().front() == this) Publish(world());
+    if (!Regions::All().empty() && Regions::All().front() == this) Publish(world());
 }
 
 void TouchRegion::Describe(Fields& f) {
@@ -58,7 +55,7 @@ void TouchRegion::Publish(World& world) {
     std::vector<TouchLookDef> looks;
     std::vector<TouchButtonDef> buttons;
     std::vector<float> key;
-    for (TouchRegion* r : Regions()) {
+    for (TouchRegion* r : Regions::All()) {
         auto* rt = r->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->canvas() || !r->isActiveAndEnabled()) continue;
         UIRect px = rt->canvas()->CanvasToScreen(rt->rect());

@@ -1,20 +1,12 @@
 #include "platform/ui/WorldText.h"
 
-#include <algorithm>
-
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/ui/EnabledList.h"
 
 namespace platform {
 
-namespace {
-std::vector<WorldText*>& Enabled() {
-    static std::vector<WorldText*> list;
-    return list;
-}
-}  // namespace
-
-WorldText::~WorldText() { std::erase(Enabled(), this); }
+WorldText::~WorldText() { EnabledList<WorldText>::Remove(this); }
 
 void WorldText::Describe(Fields& f) {
     f.Field("offset", offset, {.doc = "metres, added to the object's position"});
@@ -22,16 +14,11 @@ void WorldText::Describe(Fields& f) {
 }
 
 void WorldText::OnEnable() {
-    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+    EnabledList<WorldText>::Add(this);
 }
 
-void WorldText::OnDisable() { std::erase(Enabled(), this); }
+void WorldText::OnDisable() { EnabledList<WorldText>::Remove(this); }
 
-std::vector<WorldText*> WorldText::All(const World& world) {
-    std::vector<WorldText*> out;
-    for (WorldText* t : Enabled())
-        if (&t->world() == &world && !t->IsDestroying()) out.push_back(t);
-    return out;
-}
+std::vector<WorldText*> WorldText::All(const World& world) { return EnabledList<WorldText>::Of(world); }
 
 }  // namespace platform
