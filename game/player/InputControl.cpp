@@ -94,6 +94,10 @@ float InputControl::AnimFloat(const char* name) const {
 
 void InputControl::ControlsPaused() {
     AssignInput = false;
+    AtRest();
+}
+
+void InputControl::AtRest() {
     if (!AS_Script)
         return;
     AS_Script->Speed = 0;
@@ -107,15 +111,7 @@ void InputControl::ControlsPaused() {
 
 void InputControl::Update() {
     if (Health_Script && !Health_Script->alive) {
-        if (AS_Script) {
-            AS_Script->Speed = 0;
-            AS_Script->Direction = 0;
-            AS_Script->Turn = 0;
-            AS_Script->Sprint = false;
-            AS_Script->Aiming = false;
-            AS_Script->Firing = false;
-            AS_Script->Fighting = false;
-        }
+        AtRest();
         return;
     }
     InputStep();

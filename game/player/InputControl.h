@@ -117,6 +117,8 @@ public:
     static constexpr const char* kHealthPackButtonId = "healthPackButton";
 
 private:
+    // The animation driver's locomotion and combat flags at rest (a pause, or a dead commando).
+    void AtRest();
     void InputStep();
     void StaminaStep(float forward);
     void LookStep();
