@@ -7,10 +7,7 @@
 namespace Orvane::Statistics {
 
 std::string KeyOf(Type type) {
-    for (const auto& [name, value] : platform::EnumTable<Type>::Names())
-        if (value == static_cast<int>(type))
-            return name;
-    return std::to_string(static_cast<int>(type));
+    return platform::EnumName(type);
 }
 
 void StatsData::AddValue(int value) {
