@@ -8,32 +8,21 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/level/LevelPiece.h"
-#include "platform/level/LevelTypes.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshData.h"
-#include "platform/render/RegisterRenderTypes.h"
+#include "tests/support/LevelKit.h"
 
 using namespace platform;
 
 namespace {
 
 void Register() {
-    static const bool done = [] {
-        TypeRegistry& r = TypeRegistry::Get();
-        PhysicsSystem::RegisterTypes(r);
-        RegisterRenderTypes(r);
-        RegisterNavTypes(r);
-        RegisterLevelTypes(r);
-        spdlog::set_level(spdlog::level::warn);
-        return true;
-    }();
-    (void)done;
+    testsupport::RegisterLevelKitTypes();
+    spdlog::set_level(spdlog::level::warn);
 }
 
 const std::filesystem::path& CacheDir() {
@@ -73,10 +62,7 @@ Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
     // The level's own entries: characters other teams place in the Yard need the game's types.
     auto& objects = doc.root["objects"];
     objects.erase(std::remove_if(objects.begin(), objects.end(),
-                                 [](const auto& o) {
-                                     return o.contains("template") &&
-                                            o["template"].template get<std::string>().rfind("kit/", 0) != 0;
-                                 }),
+                                 [](const auto& o) { return !testsupport::IsLevelEntry(o); }),
                   objects.end());
     t = std::chrono::steady_clock::now();
     if (SceneLoader::Instantiate(world, doc, errors).empty()) {

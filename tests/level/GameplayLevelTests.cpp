@@ -30,20 +30,11 @@ void StripComponents(nlohmann::json& o) {
 
 struct GameplayLevel : LevelTestWorld {
     GameplayLevel() {
-        SceneDocument doc;
-        DataErrors errors;
-        EXPECT_TRUE(SceneLoader::ParseScene("Gameplay", doc, errors));
-        auto& objects = doc.root["objects"];
-        objects.erase(
-            std::remove_if(objects.begin(), objects.end(),
-                           [](const auto& o) { return o["id"] != "district" && o["id"] != "missions"; }),
-            objects.end());
-        for (auto& o : objects)
+        LoadScene("Gameplay", [](nlohmann::json& o) {
             if (o["id"] == "missions")
                 StripComponents(o);
-        SceneLoader::Instantiate(world, doc, errors);
-        for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
-        world.NotifySceneLoaded();
+            return o["id"] == "district" || o["id"] == "missions";
+        });
         world.Frame(1.0f / 30);
         if (GameObject* missions = world.FindById("missions"))
             for (Transform* mission : missions->transform().children()) Collect(*mission, 0);

@@ -3,35 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/level/LevelPiece.h"
-#include "platform/level/LevelTypes.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/RegisterRenderTypes.h"
+#include "tests/support/LevelKit.h"
 
 using namespace platform;
 
-namespace {
-
-void RegisterOnce() {
-    static const bool done = [] {
-        TypeRegistry& r = TypeRegistry::Get();
-        PhysicsSystem::RegisterTypes(r);
-        RegisterRenderTypes(r);
-        RegisterNavTypes(r);
-        RegisterLevelTypes(r);
-        return true;
-    }();
-    (void)done;
-}
-
-}  // namespace
-
 LevelTestWorld::LevelTestWorld() {
-    RegisterOnce();
+    testsupport::RegisterLevelKitTypes();
     world.MakeCurrent();
     PhysicsSystem::Of(world);
     nav = &world.AddSystem<NavSystem>();
@@ -60,6 +41,22 @@ GameObject* LevelTestWorld::PlaceTemplate(const std::string& name, glm::vec3 at,
     world.EndLoadBatch();
     for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
     return o;
+}
+
+std::vector<GameObject*> LevelTestWorld::LoadScene(const std::string& scene,
+                                                   const std::function<bool(nlohmann::json&)>& keep) {
+    SceneDocument doc;
+    DataErrors errors;
+    EXPECT_TRUE(SceneLoader::ParseScene(scene, doc, errors));
+    nlohmann::json kept = nlohmann::json::array();
+    for (nlohmann::json& o : doc.root["objects"])
+        if (keep(o))
+            kept.push_back(std::move(o));
+    doc.root["objects"] = std::move(kept);
+    std::vector<GameObject*> roots = SceneLoader::Instantiate(world, doc, errors);
+    for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
+    world.NotifySceneLoaded();
+    return roots;
 }
 
 void LevelTestWorld::Floor() {

@@ -10,32 +10,14 @@
 #include "platform/level/LevelPiece.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
+#include "tests/support/LevelKit.h"
 
 using namespace platform;
 
 namespace {
 
-// Whether a Yard entry is part of the level itself: a kit piece, or the sun and the overview camera.
-// Other teams place their characters in the Yard too; those are theirs to load and test.
-bool LevelEntry(const nlohmann::json& o) {
-    if (o.contains("template"))
-        return o["template"].get<std::string>().rfind("kit/", 0) == 0;
-    return true;
-}
-
 struct Yard : LevelTestWorld {
-    Yard() {
-        SceneDocument doc;
-        DataErrors errors;
-        EXPECT_TRUE(SceneLoader::ParseScene("Yard", doc, errors));
-        auto& objects = doc.root["objects"];
-        objects.erase(
-            std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !LevelEntry(o); }),
-            objects.end());
-        roots = SceneLoader::Instantiate(world, doc, errors);
-        for (const DataError& e : errors) ADD_FAILURE() << e.ToString();
-        world.NotifySceneLoaded();
-    }
+    Yard() { roots = LoadScene("Yard", testsupport::IsLevelEntry); }
     GameObject* Piece(const char* id) { return world.FindById(id); }
     std::vector<GameObject*> roots;
 };
@@ -59,7 +41,7 @@ TEST(Yard, ItsGeometryIsBuiltFromKitTemplatesOnly) {
                 EXPECT_TRUE(c["type"] == "Light" || c["type"] == "Camera") << c;
             continue;
         }
-        if (LevelEntry(o))
+        if (testsupport::IsLevelEntry(o))
             ++pieces;
     }
     EXPECT_GT(pieces, 100u);
