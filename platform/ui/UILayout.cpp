@@ -69,14 +69,14 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
 
     UIRect local = isRoot || !rt ? parentLocal : rt->ComputeLocalRect(parentLocal);
 
-    // Collect the children a group arranges (active, with a rectangle of their own).
-    thread_local std::vector<RectTransform*> childScratch;
-    size_t childBase = childScratch.size();
     if (group) {
+        // The children a group arranges (active, with a rectangle of their own). Arranging never
+        // lays out again, so one list serves every group of every pass.
+        thread_local std::vector<RectTransform*> kids;
+        kids.clear();
         for (Transform* t : o.transform().children())
             if (t->gameObject().activeSelf())
-                if (auto c = t->gameObject().GetComponent<RectTransform>()) childScratch.push_back(c);
-        std::vector<RectTransform*> kids(childScratch.begin() + long(childBase), childScratch.end());
+                if (auto c = t->gameObject().GetComponent<RectTransform>()) kids.push_back(c);
         if (group->fitToContent && rt && !isRoot) {
             glm::vec2 need = group->ContentSize(local, kids);
             UIRect fitted = local;
@@ -95,7 +95,6 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
             }
         }
         group->Arrange(local, kids);
-        childScratch.resize(childBase);
     }
 
     glm::vec2 s = isRoot ? glm::vec2(1) : glm::vec2(o.transform().localScale());
