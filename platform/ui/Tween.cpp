@@ -13,14 +13,19 @@
 
 namespace platform {
 
+namespace {
+// The definition of a handle's tween while it runs, null once it ended (or for an empty handle).
+TweenSystem::TweenDef* Def(TweenSystem* system, uint64_t id) { return system ? system->Find(id) : nullptr; }
+}  // namespace
+
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) s->ease = ease;
+    if (auto s = Def(system_, id_)) s->ease = ease;
     return *this;
 }
 
 TweenHandle& TweenHandle::SetEase(int code) {
     EaseCode c = EaseFromCode(code);
-    if (auto s = system_ ? system_->Find(id_) : nullptr) {
+    if (auto s = Def(system_, id_)) {
         s->ease = c.ease;
         if (c.pingPong) s->loopType = LoopType::PingPong;
     }
@@ -28,12 +33,12 @@ TweenHandle& TweenHandle::SetEase(int code) {
 }
 
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) s->delay = std::max(0.0f, seconds);
+    if (auto s = Def(system_, id_)) s->delay = std::max(0.0f, seconds);
     return *this;
 }
 
 TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) {
+    if (auto s = Def(system_, id_)) {
         s->loops = count < 0 ? -1 : std::max(1, count);
         s->loopType = type;
     }
@@ -41,22 +46,22 @@ TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
 }
 
 TweenHandle& TweenHandle::SetLoopType(LoopType type) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) s->loopType = type;
+    if (auto s = Def(system_, id_)) s->loopType = type;
     return *this;
 }
 
 TweenHandle& TweenHandle::SetUnscaledTime(bool unscaled) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) s->unscaledTime = unscaled;
+    if (auto s = Def(system_, id_)) s->unscaledTime = unscaled;
     return *this;
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) s->onComplete = std::move(fn);
+    if (auto s = Def(system_, id_)) s->onComplete = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::SetFrom(const glm::vec4& from) {
-    if (auto s = system_ ? system_->Find(id_) : nullptr) {
+    if (auto s = Def(system_, id_)) {
         s->from = from;
         s->current = nullptr;
     }
