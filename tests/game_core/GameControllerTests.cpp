@@ -20,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreSystem.h"
+#include "tests/support/GameplayStart.h"
 
 using Orvane::GameController;
 using Orvane::GamePlayUI;
@@ -56,18 +57,7 @@ struct Scene {
     std::vector<MissionHandler*> handlers;
 
     explicit Scene(const SceneOptions& o) {
-        AdsManager::ClearRecords();
-        world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
-        for (const auto& [k, v] : o.stored) Prefs::SetInt(k, v);
-        world.Frame(0.02f);  // the game clock is past 0 when a scene opens
-
-        generic = &world.Create("state").AddComponent<Generic>();
-        generic->gameData = Orvane::GameData{};
-        for (auto t : {Orvane::Statistics::Type::EnemyKill, Orvane::Statistics::Type::SurvivalTime}) {
-            Orvane::Statistics::StatsData s;
-            s.type = t;
-            generic->gameData.gameStats.push_back(s);
-        }
+        generic = &testsupport::OpenGameplayStart(world, o.stored);
         generic->gameData.gameType = o.campaign;
         if (o.missionNo > 0)
             generic->gameData.detail.selectedMission.No = o.missionNo;
@@ -103,11 +93,7 @@ struct Scene {
         world.Frame(0.02f);  // every component starts
     }
 
-    void Run(double seconds, float step = 0.05f) {
-        double end = world.time().time + seconds;
-        while (world.time().time + 1e-9 < end)
-            world.Frame(static_cast<float>(std::min<double>(step, end - world.time().time)));
-    }
+    void Run(double seconds, float step = 0.05f) { testsupport::RunGameTime(world, seconds, step); }
 };
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/StoreSystem.h"
+#include "tests/support/GameplayStart.h"
 
 namespace missions_test {
 
@@ -68,19 +68,7 @@ struct MissionScene {
 
     explicit MissionScene(const MissionOptions& o) {
         RegisterGameTypes(platform::TypeRegistry::Get());
-        AdsManager::ClearRecords();
-        world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
-        for (const auto& [k, v] : o.stored) platform::Prefs::SetInt(k, v);
-        world.Frame(0.02f);
-
-        platform::GameObject& state = world.Create("state");
-        generic = &state.AddComponent<Generic>();
-        generic->gameData = Orvane::GameData{};
-        for (auto t : {Orvane::Statistics::Type::EnemyKill, Orvane::Statistics::Type::SurvivalTime}) {
-            Orvane::Statistics::StatsData s;
-            s.type = t;
-            generic->gameData.gameStats.push_back(s);
-        }
+        generic = &testsupport::OpenGameplayStart(world, o.stored);
         generic->gameData.detail.totalMissions = 20;
         generic->gameData.detail.selectedMission.No = o.missionNo;
         generic->ivDetail = std::make_shared<Orvane::Inventory::InventoryDetail>();
@@ -92,7 +80,7 @@ struct MissionScene {
             d.ivSprite = icon;
             generic->ivDetail->ivList.push_back(d);
         }
-        achievements = &state.AddComponent<Orvane::Achievements::AchievementsManager>();
+        achievements = &generic->gameObject().AddComponent<Orvane::Achievements::AchievementsManager>();
 
         world.BeginLoadBatch();
         platform::GameObject& ctl = world.Create("controller");
@@ -185,11 +173,7 @@ struct MissionScene {
         }
         world.Frame(0.02f);
     }
-    void Run(double seconds, float step = 0.05f) {
-        double end = world.time().time + seconds;
-        while (world.time().time + 1e-9 < end)
-            world.Frame(static_cast<float>(std::min<double>(step, end - world.time().time)));
-    }
+    void Run(double seconds, float step = 0.05f) { testsupport::RunGameTime(world, seconds, step); }
 };
 
 }  // namespace missions_test
