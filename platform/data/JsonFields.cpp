@@ -188,9 +188,7 @@ void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limi
     v = std::move(text);
 }
 
-bool JsonReader::Vector(const char* name, float* out, int n, const FieldLimits& limits) {
-    std::string p;
-    const json* j = Child(name, limits, p);
+bool JsonReader::Vector(const json* j, const std::string& p, float* out, int n) {
     if (!j) return false;
     if (!j->is_array() || static_cast<int>(j->size()) != n) {
         Error(p, "expected an array of " + std::to_string(n) + " numbers, got " + Describe(*j));
@@ -208,50 +206,43 @@ bool JsonReader::Vector(const char* name, float* out, int n, const FieldLimits& 
 }
 
 void JsonReader::Value(const char* name, glm::vec2& v, const FieldLimits& limits) {
+    std::string p;
     float f[2];
-    if (Vector(name, f, 2, limits)) v = {f[0], f[1]};
+    if (Vector(Child(name, limits, p), p, f, 2)) v = {f[0], f[1]};
 }
 void JsonReader::Value(const char* name, glm::vec3& v, const FieldLimits& limits) {
+    std::string p;
     float f[3];
-    if (Vector(name, f, 3, limits)) v = {f[0], f[1], f[2]};
+    if (Vector(Child(name, limits, p), p, f, 3)) v = {f[0], f[1], f[2]};
 }
 void JsonReader::Value(const char* name, glm::vec4& v, const FieldLimits& limits) {
-    // Colours may also be written "#rrggbb" or "#rrggbbaa".
     std::string p;
-    {
-        Frame& f = stack_.back();
-        const json* node = nullptr;
-        if (!name)
-            node = f.node;
-        else if (f.isObject) {
-            auto it = f.node->find(name);
-            if (it != f.node->end()) node = &*it;
-        }
-        if (node && node->is_string()) {
-            p = name ? f.pointer + "/" + Escape(name) : f.pointer;
-            if (name) f.seen.insert(name);
-            std::string s = node->get<std::string>();
-            unsigned r = 0, g = 0, b = 0, a = 255;
-            bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-            for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
-            if (!ok) {
-                Error(p, "expected a colour \"#rrggbb\" or an array of 4 numbers, got " + Describe(*node));
-                return;
-            }
-            r = std::stoul(s.substr(1, 2), nullptr, 16);
-            g = std::stoul(s.substr(3, 2), nullptr, 16);
-            b = std::stoul(s.substr(5, 2), nullptr, 16);
-            if (s.size() == 9) a = std::stoul(s.substr(7, 2), nullptr, 16);
-            v = glm::vec4(r, g, b, a) / 255.0f;
+    const json* j = Child(name, limits, p);
+    if (!j) return;
+    // Colours may also be written "#rrggbb" or "#rrggbbaa".
+    if (j->is_string()) {
+        std::string s = j->get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (size_t i = 1; ok && i < s.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        if (!ok) {
+            Error(p, "expected a colour \"#rrggbb\" or an array of 4 numbers, got " + Describe(*j));
             return;
         }
+        r = std::stoul(s.substr(1, 2), nullptr, 16);
+        g = std::stoul(s.substr(3, 2), nullptr, 16);
+        b = std::stoul(s.substr(5, 2), nullptr, 16);
+        if (s.size() == 9) a = std::stoul(s.substr(7, 2), nullptr, 16);
+        v = glm::vec4(r, g, b, a) / 255.0f;
+        return;
     }
     float f[4];
-    if (Vector(name, f, 4, limits)) v = {f[0], f[1], f[2], f[3]};
+    if (Vector(j, p, f, 4)) v = {f[0], f[1], f[2], f[3]};
 }
 void JsonReader::Value(const char* name, glm::quat& v, const FieldLimits& limits) {
+    std::string p;
     float f[3];
-    if (Vector(name, f, 3, limits)) v = math::Euler(f[0], f[1], f[2]);
+    if (Vector(Child(name, limits, p), p, f, 3)) v = math::Euler(f[0], f[1], f[2]);
 }
 
 void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,

@@ -56,7 +56,8 @@ private:
     };
     const nlohmann::json* Child(const char* name, const FieldLimits& limits, std::string& pointer);
     bool Number(const char* name, double& out, const FieldLimits& limits, bool integer, std::string& pointer);
-    bool Vector(const char* name, float* out, int n, const FieldLimits& limits);
+    // Reads `n` numbers from `j` (the field found at `pointer`); false when absent or wrong.
+    bool Vector(const nlohmann::json* j, const std::string& pointer, float* out, int n);
     void Error(const std::string& pointer, std::string message);
     void CheckUnknown(const Frame& f);
 
