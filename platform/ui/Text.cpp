@@ -34,10 +34,11 @@ void Text::Describe(Fields& f) {
 }
 
 const TextLayoutResult& Text::LayoutFor(float width, float height) {
-    Key k{text_,  font,         fontSize, width,  height, lineSpacing, int(alignment),
-          minSize, maxSize, wrap,     bestFit, tabularDigits};
-    if (hasLayout_ && k == key_) return layout_;
-    key_ = std::move(k);
+    Key k{fontSize, width, height, lineSpacing, int(alignment), minSize, maxSize, wrap, bestFit, tabularDigits};
+    if (hasLayout_ && k == key_ && keyText_ == text_ && keyFont_ == font) return layout_;
+    key_ = k;
+    keyText_ = text_;
+    keyFont_ = font;
     hasLayout_ = true;
     Font* f = FontLibrary::Get(font);
     if (!f) {

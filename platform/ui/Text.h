@@ -50,14 +50,16 @@ private:
 
     std::string text_;
     TextLayoutResult layout_;
+    // What the cached layout was made for; the text and font are compared in place, so a frame
+    // whose text did not change copies no strings.
     struct Key {
-        std::string text, font;
         float size, width, height, lineSpacing;
         int alignment, minSize, maxSize;
         bool wrap, bestFit, tabular;
         bool operator==(const Key&) const = default;
     };
     Key key_{};
+    std::string keyText_, keyFont_;
     bool hasLayout_ = false;
 };
 
