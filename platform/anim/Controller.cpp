@@ -34,6 +34,8 @@ Controller::Controller(std::shared_ptr<const ControllerAsset> a) : asset(std::mo
     for (const std::string& curve : asset->curveNames) {
         curveParams.push_back(asset->FindParameter(curve));
     }
+    curveSums.resize(curveParams.size());
+    curveHeard.resize(curveParams.size());
     layers.resize(asset->layers.size());
     behaviours.resize(asset->layers.size());
     for (std::size_t l = 0; l < asset->layers.size(); ++l) {
@@ -721,49 +723,47 @@ void Controller::EvaluatePose() {
 }
 
 void Controller::EvaluateCurves() {
-    for (std::size_t c = 0; c < curveParams.size(); ++c) {
-        const std::string& name = asset->curveNames[c];
-        float sum = 0.0f;
-        bool any = false;
-        for (int l = 0; l < LayerCount(); ++l) {
-            const LayerState& L = layers[static_cast<std::size_t>(l)];
-            const float lw = l == 0 ? 1.0f : L.weight;
-            if (lw <= 0.0f) {
-                continue;
+    std::fill(curveSums.begin(), curveSums.end(), 0.0f);
+    std::fill(curveHeard.begin(), curveHeard.end(), false);
+    for (int l = 0; l < LayerCount(); ++l) {
+        const LayerState& L = layers[static_cast<std::size_t>(l)];
+        const float lw = l == 0 ? 1.0f : L.weight;
+        if (lw <= 0.0f) {
+            continue;
+        }
+        const float t = L.TransitionProgress();
+        auto addState = [&](const Playing& p, const std::vector<float>& weights, float ws) {
+            if (ws <= 0.0f) {
+                return;
             }
-            const float t = L.TransitionProgress();
-            auto addState = [&](const Playing& p, const std::vector<float>& weights, float ws) {
-                if (ws <= 0.0f) {
+            const StateDef& s = StateOf(l, p.state);
+            const float at = SampleTime(s, p);
+            auto addClip = [&](const std::vector<ClipCurve>& curves, float wc) {
+                if (wc <= 0.0f) {
                     return;
                 }
-                const StateDef& s = StateOf(l, p.state);
-                const float at = SampleTime(s, p);
-                auto addClip = [&](const AnimClip& clip, float wc) {
-                    if (wc <= 0.0f) {
-                        return;
-                    }
-                    auto it = clip.curves.find(name);
-                    if (it == clip.curves.end()) {
-                        return;
-                    }
-                    any = true;
-                    sum += lw * ws * wc * it->second.Evaluate(at);
-                };
-                if (s.motion.kind == MotionKind::Clip) {
-                    addClip(*s.motion.clip, 1.0f);
-                } else if (s.motion.kind != MotionKind::None) {
-                    for (std::size_t i = 0; i < s.motion.children.size() && i < weights.size(); ++i) {
-                        addClip(*s.motion.children[i].clip, weights[i]);
-                    }
+                for (const ClipCurve& c : curves) {
+                    const auto slot = static_cast<std::size_t>(c.curve);
+                    curveHeard[slot] = true;
+                    curveSums[slot] += lw * ws * wc * c.values->Evaluate(at);
                 }
             };
-            addState(L.current, L.currentWeights, 1.0f - t);
-            if (L.inTransition) {
-                addState(L.next, L.nextWeights, t);
+            if (s.motion.kind == MotionKind::Clip) {
+                addClip(s.motion.curves, 1.0f);
+            } else if (s.motion.kind != MotionKind::None) {
+                for (std::size_t i = 0; i < s.motion.children.size() && i < weights.size(); ++i) {
+                    addClip(s.motion.children[i].curves, weights[i]);
+                }
             }
+        };
+        addState(L.current, L.currentWeights, 1.0f - t);
+        if (L.inTransition) {
+            addState(L.next, L.nextWeights, t);
         }
+    }
+    for (std::size_t c = 0; c < curveParams.size(); ++c) {
         // Game code tests these against 0 ("is a weapon animation busy"), so silence must be an exact 0.
-        params[static_cast<std::size_t>(curveParams[c])].f = any ? sum : 0.0f;
+        params[static_cast<std::size_t>(curveParams[c])].f = curveHeard[c] ? curveSums[c] : 0.0f;
     }
 }
 

@@ -205,6 +205,8 @@ private:
     std::shared_ptr<const ControllerAsset> asset;
     std::vector<ParamValue> params;
     std::vector<int> curveParams;  // parameter index of each asset curve name
+    std::vector<float> curveSums;  // per asset curve, this update's weighted sum (scratch)
+    std::vector<bool> curveHeard;  // per asset curve, whether any playing clip has it (scratch)
     std::vector<LayerState> layers;
     // behaviours[layer][state]
     std::vector<std::vector<std::vector<std::shared_ptr<StateBehaviour>>>> behaviours;

@@ -545,7 +545,28 @@ public:
             }
             asset.layers.push_back(std::move(layer));
         }
+        for (LayerDef& layer : asset.layers) {
+            for (StateDef& state : layer.states) {
+                if (state.motion.clip) {
+                    state.motion.curves = CurvesOf(*state.motion.clip, asset);
+                }
+                for (BlendChild& child : state.motion.children) {
+                    child.curves = CurvesOf(*child.clip, asset);
+                }
+            }
+        }
         return true;
+    }
+
+    static std::vector<ClipCurve> CurvesOf(const AnimClip& clip, const ControllerAsset& asset) {
+        std::vector<ClipCurve> out;
+        for (const auto& [curveName, curve] : clip.curves) {
+            auto it = std::find(asset.curveNames.begin(), asset.curveNames.end(), curveName);
+            if (it != asset.curveNames.end()) {
+                out.push_back({static_cast<int>(it - asset.curveNames.begin()), &curve});
+            }
+        }
+        return out;
     }
 
     // Curve names of every clip the document names; unknown clips are reported later, in place.

@@ -52,8 +52,16 @@ struct TransitionDef {
 // None: an empty state that poses nothing, so a layer in it lets the layers below show through.
 enum class MotionKind { None, Clip, Blend1D, SimpleDirectional2D, FreeformDirectional2D };
 
+// One curve of a clip that writes a controller parameter, resolved when the asset loads so that an
+// update sums curves by index rather than by name.
+struct ClipCurve {
+    int curve = -1;                      // index into ControllerAsset::curveNames
+    const FloatCurve* values = nullptr;  // the clip's keys (the clip is held by the motion)
+};
+
 struct BlendChild {
     std::shared_ptr<const AnimClip> clip;
+    std::vector<ClipCurve> curves;  // the clip's named curves
     float threshold = 0.0f;   // 1D
     glm::vec2 position{0.0f};  // 2D
 };
@@ -61,6 +69,7 @@ struct BlendChild {
 struct MotionDef {
     MotionKind kind = MotionKind::Clip;
     std::shared_ptr<const AnimClip> clip;  // kind == Clip
+    std::vector<ClipCurve> curves;         // the clip's named curves, kind == Clip
     int parameterX = -1;                   // blend parameters (float)
     int parameterY = -1;
     std::vector<BlendChild> children;
