@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "platform/audio/WavFile.h"
 #include "platform/core/World.h"
 #include "tests/audio/TestClips.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 using audiotest::Constant;
@@ -120,7 +122,8 @@ TEST(AudioSystem, PositionedSourcesAndTheListenerFollowTheirObjects) {
 }
 
 TEST(AudioSystem, ClipsComeFromTheSoundsFolderByNameOnly) {
-    const auto dir = std::filesystem::temp_directory_path() / "orvane_sounds_test";
+    const testsupport::TempDir sounds("orvane-sounds");
+    const std::filesystem::path& dir = sounds.path();
     std::filesystem::create_directories(dir / "ui");
     std::string error;
     ASSERT_TRUE(
@@ -133,8 +136,9 @@ TEST(AudioSystem, ClipsComeFromTheSoundsFolderByNameOnly) {
     ASSERT_NE(click, nullptr);
     EXPECT_EQ(audio.GetClip("Click"), click) << "loaded once and shared";
     EXPECT_NE(audio.GetClip("ui/Tap"), nullptr);
-    for (const char* bad :
-         {"", "Missing", "../orvane_sounds_test/Click", "/tmp/Click", "ui/../Click", "Cl*ck"})
+    const std::string outside = "../" + dir.filename().string() + "/Click";  // the same file, by a way out
+    for (const std::string& bad :
+         std::vector<std::string>{"", "Missing", outside, "/tmp/Click", "ui/../Click", "Cl*ck"})
         EXPECT_EQ(audio.GetClip(bad), nullptr) << bad;
     audio.AddClip("Tone", Constant(0.2f, 0.1));
     GameObject& o = world.Create("Ui");
@@ -143,7 +147,6 @@ TEST(AudioSystem, ClipsComeFromTheSoundsFolderByNameOnly) {
     source.PlayOneShot("Missing");
     EXPECT_EQ(audio.mixer().OneShotCount(source.id()), 1);
     EXPECT_EQ(AudioSystem::Current(), &audio);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioSource, WithoutAnAudioSystemKeepsItsSettingsAndPlaysNothing) {

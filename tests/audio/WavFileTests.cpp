@@ -13,6 +13,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 
@@ -165,8 +166,7 @@ TEST(WavFile, BrokenFilesAreRefusedWithAReason) {
 }
 
 TEST(WavFile, LoadingErrorsNameTheFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "orvane_wav_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("orvane-wav");
     const auto bad = dir / "bad.wav";
     std::ofstream(bad) << "this is text";
     for (const auto& path : {bad, dir / "missing.wav"}) {
@@ -182,5 +182,4 @@ TEST(WavFile, LoadingErrorsNameTheFile) {
     EXPECT_EQ(clip->name(), "Tone");
     EXPECT_EQ(clip->frames(), 4410);
     EXPECT_NEAR(clip->lengthSeconds(), 0.1, 1e-9);
-    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "tests/support/TempDir.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -136,7 +137,8 @@ TEST_F(Render_Visual, SkyLitBoxAndShadowAreWhereExpected) {
     EXPECT_GT(litGround, shadowGround + 25);
 
     // The picture on disk is the back buffer, rows top to bottom.
-    const std::string path = (std::filesystem::temp_directory_path() / "orvane_render_visual.png").string();
+    const testsupport::TempDir shots("orvane-render");
+    const std::string path = (shots / "visual.png").string();
     renderer_->RequestScreenshot(path);
     SubmitYard();
     Picture again = Draw();
@@ -150,7 +152,6 @@ TEST_F(Render_Visual, SkyLitBoxAndShadowAreWhereExpected) {
         EXPECT_EQ(glm::vec3(q[0], q[1], q[2]), again.At(p));
     }
     stbi_image_free(png);
-    std::remove(path.c_str());
 }
 
 TEST_F(Render_Visual, LowestQualityDrawsWithoutShadows) {
