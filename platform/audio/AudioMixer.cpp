@@ -10,16 +10,9 @@ namespace platform {
 
 namespace {
 
-float Clamp01(float v) {
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-}
-float ClampPitch(float p) {
-    return std::isfinite(p) ? std::clamp(p, AudioMixer::kMinPitch, AudioMixer::kMaxPitch) : 1.0f;
-}
-
 AudioSourceDef Sanitised(AudioSourceDef d) {
-    d.volume = Clamp01(d.volume);
-    d.pitch = ClampPitch(d.pitch);
+    d.volume = AudioMixer::ClampVolume(d.volume);
+    d.pitch = AudioMixer::ClampPitch(d.pitch);
     d.minDistance = std::max(0.0f, std::isfinite(d.minDistance) ? d.minDistance : 1.0f);
     if (!(d.maxDistance > d.minDistance))
         d.maxDistance = d.minDistance + 1.0f;
@@ -41,6 +34,14 @@ bool AdvanceVoice(double& pos, double step, int64_t frames, int64_t clipFrames, 
 }  // namespace
 
 AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 44100) {}
+
+float AudioMixer::ClampVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+float AudioMixer::ClampPitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f;
+}
 
 AudioMixer::Slot* AudioMixer::Find(AudioSourceId id) {
     const uint32_t index = static_cast<uint32_t>(id & 0xffffffffu);
@@ -122,7 +123,7 @@ std::shared_ptr<const AudioClip> AudioMixer::clip(AudioSourceId id) const {
 void AudioMixer::SetVolume(AudioSourceId id, float volume) {
     std::lock_guard lock(mutex_);
     if (Slot* s = Find(id))
-        s->def.volume = Clamp01(volume);
+        s->def.volume = ClampVolume(volume);
 }
 
 void AudioMixer::SetPitch(AudioSourceId id, float pitch) {
@@ -243,7 +244,7 @@ void AudioMixer::PlayOneShot(AudioSourceId id, std::shared_ptr<const AudioClip> 
         return;
     std::lock_guard lock(mutex_);
     if (Slot* s = Find(id))
-        s->oneShots.push_back(Voice{std::move(clip), 0.0, Clamp01(volumeScale)});
+        s->oneShots.push_back(Voice{std::move(clip), 0.0, ClampVolume(volumeScale)});
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, AudioBus bus,
@@ -274,7 +275,7 @@ bool AudioMixer::globalPause() const {
 
 void AudioMixer::SetBusVolume(AudioBus bus, float volume) {
     std::lock_guard lock(mutex_);
-    busVolumes_[static_cast<int>(bus) & 1] = Clamp01(volume);
+    busVolumes_[static_cast<int>(bus) & 1] = ClampVolume(volume);
 }
 
 float AudioMixer::busVolume(AudioBus bus) const {
@@ -284,7 +285,7 @@ float AudioMixer::busVolume(AudioBus bus) const {
 
 void AudioMixer::SetMasterVolume(float volume) {
     std::lock_guard lock(mutex_);
-    masterVolume_ = Clamp01(volume);
+    masterVolume_ = ClampVolume(volume);
 }
 
 float AudioMixer::masterVolume() const {

@@ -36,6 +36,10 @@ class AudioMixer {
 public:
     static constexpr float kMinPitch = 0.1f;
     static constexpr float kMaxPitch = 3.0f;
+    // The values every volume and pitch setter stores: 0..1 (0 when not finite), and
+    // kMinPitch..kMaxPitch (1 when not finite).
+    static float ClampVolume(float volume);
+    static float ClampPitch(float pitch);
 
     explicit AudioMixer(int outputRate = 44100);
     int outputRate() const { return outputRate_; }  // frames per second

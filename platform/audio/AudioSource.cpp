@@ -2,9 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
@@ -71,14 +68,13 @@ void AudioSource::SetClip(std::string_view name) {
 }
 
 void AudioSource::SetVolume(float volume) {
-    def_.volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    def_.volume = AudioMixer::ClampVolume(volume);
     if (AudioMixer* m = Mixer())
         m->SetVolume(id_, def_.volume);
 }
 
 void AudioSource::SetPitch(float pitch) {
-    def_.pitch =
-        std::isfinite(pitch) ? std::clamp(pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch) : 1.0f;
+    def_.pitch = AudioMixer::ClampPitch(pitch);
     if (AudioMixer* m = Mixer())
         m->SetPitch(id_, def_.pitch);
 }
