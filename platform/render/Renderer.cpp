@@ -454,10 +454,12 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
     const glm::mat4 view = camera.View();
     const glm::mat4 viewProj = camera.Projection(float(w) / float(h)) * view;
 
-    std::vector<uint32_t> order = drawList_.Order(camera.position, camera.cullingMask);
-    auto firstTransparent = std::find_if(
+    const std::vector<uint32_t> order = drawList_.Order(camera.position, camera.cullingMask);
+    const auto firstTransparent = std::find_if(
         order.begin(), order.end(), [&](uint32_t i) { return drawList_.items()[i].material.transparent; });
-    std::vector<uint32_t> opaque(order.begin(), firstTransparent), transparent(firstTransparent, order.end());
+    // Order puts every opaque item before the first transparent one.
+    const std::span<const uint32_t> opaque(order.begin(), firstTransparent);
+    const std::span<const uint32_t> transparent(firstTransparent, order.end());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -548,7 +550,7 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::DrawItems(const std::vector<uint32_t>& order, const glm::mat4& viewProj,
+void Renderer::DrawItems(std::span<const uint32_t> order, const glm::mat4& viewProj,
                          const CameraView& camera) {
     if (order.empty())
         return;

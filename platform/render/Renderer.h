@@ -132,7 +132,7 @@ private:
     void ResizeTargets(glm::ivec2 sceneSize);
     void RenderShadowMap(const CameraView& camera);
     void RenderCamera(const CameraView& camera, glm::ivec2 target);
-    void DrawItems(const std::vector<uint32_t>& order, const glm::mat4& viewProj, const CameraView& camera);
+    void DrawItems(std::span<const uint32_t> order, const glm::mat4& viewProj, const CameraView& camera);
     void DrawEffects(std::vector<EffectVertex>& vertices, int mode, bool additive, unsigned texture);
     void DrawSky(const glm::mat4& viewProj);
     void DrawOverlay(glm::ivec2 screen);
