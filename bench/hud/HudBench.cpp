@@ -9,7 +9,6 @@
 
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
-#include "game/ui/FrontTypes.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/app/EngineSystems.h"
@@ -32,9 +31,7 @@ struct HudScene {
     HudScene(glm::ivec2 screen, int arrows) {
         world.MakeCurrent();
         spdlog::set_level(spdlog::level::warn);  // the HUD logs its messages; not what is measured
-        platform::RegisterEngineTypes(platform::TypeRegistry::Get());
         RegisterGameTypes(platform::TypeRegistry::Get());
-        RegisterFrontTypes(platform::TypeRegistry::Get());
         world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
         platform::SceneDocument doc;
         platform::DataErrors errors;

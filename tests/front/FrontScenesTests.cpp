@@ -32,7 +32,6 @@ namespace {
 struct SceneWorld : fronttest::FrontWorld {
     platform::UISystem* ui = nullptr;
     explicit SceneWorld(const std::string& scene) {
-        platform::RegisterEngineTypes(platform::TypeRegistry::Get());
         ui = &world.AddSystem<platform::UISystem>();  // before the scene, as in the game
         platform::SceneDocument doc;
         platform::DataErrors errors;

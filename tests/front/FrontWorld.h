@@ -11,7 +11,6 @@
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RegisterUITypes.h"
 #include "platform/ui/Text.h"
 
 namespace fronttest {
@@ -23,9 +22,7 @@ struct FrontWorld {
 
     FrontWorld() {
         world.MakeCurrent();
-        platform::RegisterUITypes(platform::TypeRegistry::Get());
         RegisterGameTypes(platform::TypeRegistry::Get());
-        RegisterFrontTypes(platform::TypeRegistry::Get());
         world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
     }
     // Runs frames until `seconds` of game time have passed (at the current time scale: real frames).

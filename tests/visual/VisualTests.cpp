@@ -148,7 +148,6 @@ int Difference(glm::ivec3 a, glm::ivec3 b) {
 class GameWindow {
 public:
     GameWindow(int width, int height, const fs::path& profile) {
-        platform::RegisterEngineTypes(platform::TypeRegistry::Get());
         RegisterGameTypes(platform::TypeRegistry::Get());
         platform::AppConfig config;
         config.width = width;
