@@ -26,6 +26,11 @@ glm::vec3 ToLinear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0)), glm::vec3(2.2f));
 }
 
+// Unit vector towards the sun; straight up for a light without a direction.
+glm::vec3 ToSun(const DirectionalLight& light) {
+    return glm::length(light.direction) > 1e-6f ? -glm::normalize(light.direction) : glm::vec3(0, 1, 0);
+}
+
 // The six planes of a view-projection's frustum (a·p + d >= 0 inside), for culling by bounding sphere.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -556,9 +561,7 @@ void Renderer::DrawItems(std::span<const uint32_t> order, const glm::mat4& viewP
         return;
     lit_.Use();
     lit_.Set(litU_.viewProj, viewProj);
-    glm::vec3 toSun =
-        glm::length(light_.direction) > 1e-6f ? -glm::normalize(light_.direction) : glm::vec3(0, 1, 0);
-    lit_.Set("uToSun", toSun);
+    lit_.Set("uToSun", ToSun(light_));
     lit_.Set("uSunColour", ToLinear(light_.colour) * light_.intensity);
     lit_.Set("uShadowStrength", std::clamp(light_.shadowStrength, 0.0f, 1.0f));
     lit_.Set("uSkyAmbient", ToLinear(environment_.ambientSky) * environment_.ambientIntensity);
@@ -620,9 +623,7 @@ void Renderer::DrawSky(const glm::mat4& viewProj) {
     sky_.Set("uHorizon", environment_.skyHorizon);
     sky_.Set("uTop", environment_.skyTop);
     sky_.Set("uGround", environment_.skyGround);
-    glm::vec3 toSun =
-        glm::length(light_.direction) > 1e-6f ? -glm::normalize(light_.direction) : glm::vec3(0, 1, 0);
-    sky_.Set("uToSun", toSun);
+    sky_.Set("uToSun", ToSun(light_));
     sky_.Set("uSunColour", light_.colour);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
