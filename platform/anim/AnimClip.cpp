@@ -49,6 +49,14 @@ glm::vec3 SamplePosition(const std::vector<PositionKey>& keys, float t) {
 
 }  // namespace
 
+glm::vec3 RotateYaw(const glm::vec3& v, float yawDegrees) {
+    const float r = glm::radians(yawDegrees);
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    // Positive yaw turns right: +Z rotates towards +X in our left-handed, y-up world.
+    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+}
+
 void AnimClip::Sample(float t, Pose& out) const {
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         out.rotations[i] = SampleRotation(rotationTracks[i], t);
@@ -77,11 +85,7 @@ RootMotionDelta AnimClip::RootMotion(float from, float to) const {
             const float b = a + h;
             const float midYaw = yaw + turnRate.Integrate(a, a + h * 0.5f) * duration;
             const glm::vec3 local(velocityX.Integrate(a, b), velocityY.Integrate(a, b), velocityZ.Integrate(a, b));
-            const float rad = glm::radians(midYaw);
-            // Positive yaw turns right: +Z rotates towards +X in our left-handed, y-up world.
-            d.position += glm::vec3(local.x * std::cos(rad) + local.z * std::sin(rad), local.y,
-                                    -local.x * std::sin(rad) + local.z * std::cos(rad)) *
-                          duration;
+            d.position += RotateYaw(local, midYaw) * duration;
             yaw += turnRate.Integrate(a, b) * duration;
         }
     }

@@ -32,6 +32,9 @@ struct RootMotionDelta {
     float yaw = 0.0f;          // degrees, positive turns right (clockwise seen from above)
 };
 
+// A vector in the root's local frame turned by `yawDegrees` about the vertical (positive turns right).
+glm::vec3 RotateYaw(const glm::vec3& v, float yawDegrees);
+
 class AnimClip {
 public:
     std::string name;

@@ -20,13 +20,6 @@ float Wrap01(float t) {
     return f >= 1.0f ? 0.0f : f;
 }
 
-glm::vec3 RotateYaw(const glm::vec3& v, float yawDegrees) {
-    const float r = glm::radians(yawDegrees);
-    const float c = std::cos(r);
-    const float s = std::sin(r);
-    return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
-}
-
 }  // namespace
 
 Controller::Controller(std::shared_ptr<const ControllerAsset> a) : asset(std::move(a)) {
