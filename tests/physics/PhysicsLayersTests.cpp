@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsLayers.h"
+#include "tests/support/TempDir.h"
 
 namespace platform {
 namespace {
 
+// Into a folder of this test program's own, removed when it ends.
 std::filesystem::path Write(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / ("orvane_physics_" + name + ".json");
+    static const testsupport::TempDir dir("orvane-physics");
+    const auto path = dir / (name + ".json");
     std::ofstream(path) << text;
     return path;
 }
