@@ -67,7 +67,7 @@ TEST_F(ScenesFixture, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     ASSERT_NE(op, nullptr);
     op->allowSceneActivation = false;
     EXPECT_EQ(scenes->LoadSceneAsync("Menu"), nullptr);  // one load at a time
-    for (int i = 0; i < 200 && op->progress < 0.9f; ++i) {
+    for (int i = 0; i < 5000 && op->progress < 0.9f; ++i) {  // up to 10 s on a busy machine
         world.Frame(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -104,7 +104,7 @@ TEST_F(ScenesFixture, ABrokenSceneFailsWithItsErrorsAndKeepsTheOldScene) {
     ASSERT_TRUE(scenes->LoadScene("Menu"));
     auto op = scenes->LoadSceneAsync("Broken");
     ASSERT_NE(op, nullptr);
-    for (int i = 0; i < 500 && !op->isDone; ++i) {
+    for (int i = 0; i < 10000 && !op->isDone; ++i) {  // up to 10 s on a busy machine
         world.Frame(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "FrontWorld.h"
 #include "game/core/GameData.h"
@@ -226,9 +228,20 @@ struct LoadingFixture : FrontWorld {
         fs::remove_all(root, ec);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
-    // Frames until the scene manager has no load left (bounded).
+    // Frames until the scene manager has no load left. Headless frames take no time while the file
+    // is parsed on another thread, so the bound is the clock (10 s), not a number of frames.
     void RunUntilLoaded() {
-        for (int i = 0; i < 2000 && scenes->loading(); ++i) world.Frame(fronttest::kFrame);
+        RunWhile([&] { return scenes->loading(); });
+    }
+    static bool InTime(const std::chrono::steady_clock::time_point& start) {
+        return std::chrono::steady_clock::now() - start < std::chrono::seconds(10);
+    }
+    template <class F>
+    void RunWhile(F busy) {
+        for (auto start = std::chrono::steady_clock::now(); busy() && InTime(start);) {
+            world.Frame(fronttest::kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
 };
 
@@ -263,7 +276,8 @@ TEST(Loading, GameplayLoadShowsTheAdvertOnceAndActivatesAtNinety) {
         ASSERT_TRUE(op);
         EXPECT_FALSE(op->allowSceneActivation) << "activation is held back";
         float lastFill = -1;
-        for (int i = 0; i < 2000 && !op->isDone; ++i) {
+        for (auto start = std::chrono::steady_clock::now(); !op->isDone && LoadingFixture::InTime(start);) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
             float seen = op->progress;  // what the screen reads this frame; the load moves at its end
             s.world.Frame(fronttest::kFrame);
             if (op->isDone)
