@@ -191,8 +191,7 @@ void GameController::SetIsHeliMissionCompleted(bool value) {
 }
 
 void GameController::OnWaveIndex(int index) {
-    if (WaveIndex.HasSubscribers())
-        WaveIndex.Raise(index);
+    WaveIndex.Raise(index);
 }
 
 void GameController::CheckBanner() {

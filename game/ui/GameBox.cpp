@@ -90,18 +90,15 @@ void GameBox::Show(const Parameters& parameters) {
 }
 
 void GameBox::PositiveButtonCallBack() {
-    if (PositiveClick.HasSubscribers())
-        PositiveClick.Raise();
+    PositiveClick.Raise();
 }
 
 void GameBox::NegativeButtonCallBack() {
-    if (NegativeClick.HasSubscribers())
-        NegativeClick.Raise();
+    NegativeClick.Raise();
 }
 
 void GameBox::ExitButtonCallBack() {
-    if (ExitClick.HasSubscribers())
-        ExitClick.Raise();
+    ExitClick.Raise();
     SetVisible(false);
 }
 

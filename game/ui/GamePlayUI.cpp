@@ -201,8 +201,7 @@ void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {
 }
 
 void GamePlayUI::OnGenericButtonClick() {
-    if (onClick.HasSubscribers())
-        onClick.Raise();
+    onClick.Raise();
 }
 
 void GamePlayUI::StartTimer(float totalTime) {
