@@ -15,7 +15,6 @@
 namespace Orvane {
 
 namespace {
-constexpr const char* kGameplayScene = "Gameplay";
 constexpr const char* kMainMenuScene = "MainMenu";
 constexpr float kAdvertProgress = 0.5f;  // the loading advert comes once the load is past this
 constexpr float kHeldProgress = 0.9f;    // where a held load waits for activation

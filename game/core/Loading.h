@@ -20,6 +20,9 @@ namespace Orvane {
 
 class Loading : public platform::Component {
 public:
+    // The scene whose load brings the loading advert (and that the menus start missions in).
+    static constexpr const char* kGameplayScene = "Gameplay";
+
     // False (logged) when the scene is not in the build list or a load is already running.
     bool LoadScene(const std::string& SceneName);
     // By build index; an index outside the build list is refused.

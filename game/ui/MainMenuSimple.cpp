@@ -17,7 +17,6 @@
 namespace Orvane {
 
 namespace {
-constexpr const char* kGameplayScene = "Gameplay";
 constexpr glm::vec4 kChosen = platform::uicolours::kAccent;
 constexpr glm::vec4 kNotChosen = platform::UIColour(0x3a4150);
 }  // namespace
@@ -129,10 +128,10 @@ void MainMenuSimple::Play() {
     if (!l && loadingPanel)
         l = loadingPanel->GetComponent<Loading>();
     if (!l) {
-        spdlog::error("main menu: no loading panel to load \"{}\"", kGameplayScene);
+        spdlog::error("main menu: no loading panel to load \"{}\"", Loading::kGameplayScene);
         return;
     }
-    loadingStarted_ = l->LoadScene(std::string(kGameplayScene));
+    loadingStarted_ = l->LoadScene(std::string(Loading::kGameplayScene));
 }
 
 }  // namespace Orvane
