@@ -7,6 +7,8 @@
 // look at.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -75,6 +77,16 @@ private:
             return;
         pid_t pid = fork();
         if (pid == 0) {
+            // The server dies with this program, and holds none of its output: a test program that
+            // crashes must not leave a server behind that keeps the test runner waiting on the pipe.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (int null = open("/dev/null", O_RDWR); null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO)
+                    close(null);
+            }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
