@@ -360,8 +360,17 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
         ASSERT_TRUE(input);
         auto play = [&](std::shared_ptr<platform::ScriptedInput> s) { input->input().SetScript(std::move(s)); };
 
-        // The body is drawn where its chest projects, and sits on the side away from the camera.
+        // The body is drawn where its chest projects, and sits on the side away from the camera. Game
+        // time stands still over both pictures and the projection: frames run on real time here, and
+        // on a busy machine one frame can move the body or the camera a long way.
         auto check = [&](const std::string& name, float side) {
+            struct Freeze {
+                platform::World& w;
+                float was;
+                ~Freeze() { w.time().timeScale = was; }
+            } freeze{world, world.time().timeScale};
+            world.time().timeScale = 0;
+            g.Frames(1);
             Picture shot = g.Shoot("commando_" + name);
             ExpectNotBlank(shot, name);
             platform::Camera* camera = platform::Camera::Main(world);
@@ -373,13 +382,10 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
             ASSERT_GT(at.z, 0) << name << ": the chest is in front of the camera";
             const float x = at.x, y = at.y;
             EXPECT_EQ(x < shot.w * 0.5f, side < 0) << name << ": chest at x " << x;
-            const float timeScale = world.time().timeScale;
-            world.time().timeScale = 0;
             auto parts = player->GetComponentsInChildren<platform::MeshRenderer>();
             for (auto* r : parts) r->SetEnabled(false);
             Picture hidden = g.Shoot("commando_" + name + "_hidden");
             for (auto* r : parts) r->SetEnabled(true);
-            world.time().timeScale = timeScale;
             int differ = 0, total = 0;
             for (int dy = -12; dy <= 12; dy += 3)
                 for (int dx = -12; dx <= 12; dx += 3, ++total)
