@@ -13,8 +13,8 @@ public:
 
     bool Finished() const { return finished_; }
     bool Succeeded() const { return succeeded_; }
-    float interval = 0.6f;      // seconds between take-downs, > 0
-    float markerWalk = 1.5f;    // seconds it takes to "reach" an active marker
+    float interval = 0.6f;    // seconds between take-downs, > 0
+    float markerWalk = 1.5f;  // seconds it takes to "reach" an active marker
 
 private:
     float sinceKill_ = 0;

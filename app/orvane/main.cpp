@@ -100,11 +100,12 @@ int main(int argc, char** argv) {
     double seconds = app.world().time().time;
     if (bot) {
         if (bot->Finished())
-            std::printf("mission %d (%s): %s after %.1f s of game time\n", config.mission, config.campaign.c_str(),
-                        bot->Succeeded() ? "completed" : "failed", seconds);
+            std::printf("mission %d (%s): %s after %.1f s of game time\n", config.mission,
+                        config.campaign.c_str(), bot->Succeeded() ? "completed" : "failed", seconds);
         else
-            std::printf("mission %d (%s): still running after %lld frames (%.1f s of game time)\n", config.mission,
-                        config.campaign.c_str(), static_cast<long long>(app.framesRun()), seconds);
+            std::printf("mission %d (%s): still running after %lld frames (%.1f s of game time)\n",
+                        config.mission, config.campaign.c_str(), static_cast<long long>(app.framesRun()),
+                        seconds);
     }
     app.Shutdown();
     spdlog::info("stopped after {} frames", app.framesRun());

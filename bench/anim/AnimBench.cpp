@@ -16,7 +16,8 @@ using namespace platform;
 
 std::shared_ptr<const ControllerAsset> Load(const char* file) {
     std::string error;
-    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/" + file, ClipLibrary::Humanoid(), error);
+    auto asset =
+        ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/" + file, ClipLibrary::Humanoid(), error);
     if (!asset) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();
@@ -59,8 +60,9 @@ void Crowd(benchmark::State& state, const char* file, bool withMatrices) {
         }
     }
     state.counters["humanoids"] = count;
-    state.counters["s_per_humanoid"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_humanoid"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlayerCrowdFrame(benchmark::State& state) { Crowd(state, "Player.json", true); }

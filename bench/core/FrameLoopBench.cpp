@@ -18,13 +18,17 @@ void FrameWithUpdatesAndPendingCalls(benchmark::State& state) {
     platform::World world;
     std::vector<Spinner*> spinners;
     for (int i = 0; i < 1000; ++i) spinners.push_back(&world.Create("o").AddComponent<Spinner>());
-    for (int i = 0; i < 10000; ++i) spinners[static_cast<size_t>(i % 1000)]->Invoke("Tick", 1e6f + static_cast<float>(i));
+    for (int i = 0; i < 10000; ++i)
+        spinners[static_cast<size_t>(i % 1000)]->Invoke("Tick", 1e6f + static_cast<float>(i));
     world.Frame(1.0f / 60.0f);
     for (auto _ : state) world.Frame(1.0f / 60.0f);
     state.counters["objects"] = static_cast<double>(world.objectCount());
     state.counters["pending_calls"] = static_cast<double>(world.pendingInvokeCount());
 }
-BENCHMARK(FrameWithUpdatesAndPendingCalls)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FrameWithUpdatesAndPendingCalls)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void FrameWithCallsFiringEveryFrame(benchmark::State& state) {
     platform::World world;
@@ -34,7 +38,10 @@ void FrameWithCallsFiringEveryFrame(benchmark::State& state) {
     world.Frame(1.0f / 60.0f);
     for (auto _ : state) world.Frame(1.0f / 60.0f);
 }
-BENCHMARK(FrameWithCallsFiringEveryFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(FrameWithCallsFiringEveryFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

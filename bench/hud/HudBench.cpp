@@ -35,18 +35,15 @@ struct HudScene {
         world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
         platform::SceneDocument doc;
         platform::DataErrors errors;
-        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors))
-            return;
+        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors)) return;
         platform::SceneLoader::Instantiate(world, doc, errors);
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        if (!errors.empty())
-            return;
+        if (!errors.empty()) return;
         ui = &world.AddSystem<platform::UISystem>();
         ui->SetScreenSize(screen);
         auto* gc = Orvane::GameController::Instance();
         hud = gc ? gc->gameplayUI.get() : nullptr;
-        if (!hud)
-            return;
+        if (!hud) return;
         world.Create("camera").AddComponent<platform::Camera>();
         for (int i = 0; i < arrows && gc->offScreenIndicator; ++i) {
             auto& t = world.Create("target");

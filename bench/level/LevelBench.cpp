@@ -46,8 +46,7 @@ double Since(std::chrono::steady_clock::time_point t) {
 
 // A fresh world with physics and navigation, the Yard built into it and its nav mesh made.
 Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
-    if (clearTemplates)
-        SceneLoader::ClearTemplateCache();
+    if (clearTemplates) SceneLoader::ClearTemplateCache();
     World world;
     world.MakeCurrent();
     PhysicsSystem::Of(world);
@@ -56,8 +55,7 @@ Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
     DataErrors errors;
     Loaded out;
     auto t = std::chrono::steady_clock::now();
-    if (!SceneLoader::ParseScene("Yard", doc, errors))
-        return {};
+    if (!SceneLoader::ParseScene("Yard", doc, errors)) return {};
     out.parseMs = Since(t);
     // The level's own entries: characters other teams place in the Yard need the game's types.
     auto& objects = doc.root["objects"];
@@ -78,8 +76,7 @@ Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
     out.navMs = nav.lastBuild().milliseconds;
     out.fromCache = nav.lastBuild().fromCache;
     for (LevelPiece* p : world.FindObjectsOfType<LevelPiece>())
-        if (p->mesh())
-            out.meshTriangles += p->mesh()->triangleCount();
+        if (p->mesh()) out.meshTriangles += p->mesh()->triangleCount();
     world.UnloadScene();
     return out;
 }
@@ -111,8 +108,7 @@ void BM_YardLoadCold(benchmark::State& state) {
     Register();
     Loaded l;
     for (auto _ : state) l = LoadYard({}, true);
-    if (l.objects == 0)
-        state.SkipWithError("the Yard did not load");
+    if (l.objects == 0) state.SkipWithError("the Yard did not load");
     Report(state, l);
 }
 BENCHMARK(BM_YardLoadCold)->Unit(benchmark::kMillisecond);

@@ -52,8 +52,7 @@ const platform::NavGeometry& Level() {
 
 platform::NavMesh& SharedMesh() {
     static platform::NavMesh mesh;
-    if (!mesh.ready())
-        mesh.Build(Level());
+    if (!mesh.ready()) mesh.Build(Level());
     return mesh;
 }
 
@@ -64,8 +63,7 @@ public:
     glm::vec3 Next() {
         std::uniform_real_distribution<float> pos(-48, 48);
         for (;;) {
-            if (auto hit = mesh_.SamplePosition({pos(rng_), 0, pos(rng_)}, 2.0f))
-                return hit->position;
+            if (auto hit = mesh_.SamplePosition({pos(rng_), 0, pos(rng_)}, 2.0f)) return hit->position;
         }
     }
 
@@ -85,8 +83,7 @@ struct OurCrowd {
     void Frame() {
         if (++frame % kRetargetEvery == 0)
             for (platform::NavAgentId id : ids)
-                if (crowd.remainingDistance(id) < 1.0f)
-                    crowd.SetDestination(id, targets.Next());
+                if (crowd.remainingDistance(id) < 1.0f) crowd.SetDestination(id, targets.Next());
         crowd.Update(kStep);
     }
     platform::NavCrowd crowd;
@@ -117,8 +114,7 @@ struct SceneCrowd {
     void Frame() {
         if (++frame % kRetargetEvery == 0)
             for (platform::NavMeshAgent* a : agents)
-                if (a->remainingDistance() < 1.0f)
-                    a->SetDestination(targets->Next());
+                if (a->remainingDistance() < 1.0f) a->SetDestination(targets->Next());
         world.Frame(kStep);
     }
     platform::World world;
@@ -169,8 +165,7 @@ struct RawCrowd {
                 const dtCrowdAgent* ag = crowd->getAgent(index);
                 const glm::vec3 p{ag->npos[0], ag->npos[1], ag->npos[2]};
                 const glm::vec3 t{ag->targetPos[0], ag->targetPos[1], ag->targetPos[2]};
-                if (glm::distance(p, t) < 1.0f)
-                    Request(index, targets.Next());
+                if (glm::distance(p, t) < 1.0f) Request(index, targets.Next());
             }
         crowd->update(kStep, nullptr);
     }
@@ -268,8 +263,7 @@ void PrintSideBySide() {
 int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSideBySide();

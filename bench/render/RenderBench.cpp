@@ -62,8 +62,7 @@ struct Setup {
 Setup* Shared() {
     static Setup* s = [] {
         auto* setup = new Setup();
-        if (!std::getenv("DISPLAY"))
-            return setup;
+        if (!std::getenv("DISPLAY")) return setup;
         WindowDef def;
         def.width = 1280;
         def.height = 720;
@@ -71,10 +70,8 @@ Setup* Shared() {
         def.resizable = false;
         def.highDpi = false;
         setup->window = Window::Create(def);
-        if (setup->window)
-            setup->renderer = Renderer::Create(*setup->window, 1);
-        if (!setup->renderer)
-            return setup;
+        if (setup->window) setup->renderer = Renderer::Create(*setup->window, 1);
+        if (!setup->renderer) return setup;
         for (const Piece& p : Level())
             setup->items.push_back(DrawItem{setup->renderer->CreateMesh(*p.mesh), Material{}, p.world, 0});
         return setup;

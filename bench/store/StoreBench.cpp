@@ -80,8 +80,7 @@ struct RawStore {
 
 std::unique_ptr<platform::Store> OpenStore(const char* name) {
     auto r = platform::Store::Open(FreshFile(name));
-    if (!r)
-        std::fprintf(stderr, "%s\n", r.error.c_str());
+    if (!r) std::fprintf(stderr, "%s\n", r.error.c_str());
     return std::move(r.store);
 }
 
@@ -161,8 +160,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
-                continue;
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
             const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
             ns[r.run_name.function_name] = r.GetAdjustedRealTime() * toNs;
             cpuNs[r.run_name.function_name] = r.GetAdjustedCPUTime() * toNs;
@@ -175,15 +173,13 @@ public:
 
 int main(int argc, char** argv) {
     std::string dir = (fs::temp_directory_path() / "orvane-bench-store-XXXXXX").string();
-    if (!mkdtemp(dir.data()))
-        return 1;
+    if (!mkdtemp(dir.data())) return 1;
     gDir = dir;
     benchmark::Initialize(&argc, argv);
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
     auto ratio = [&](const char* ours, const char* raw, const char* what) {
-        if (!recorder.ns.count(ours) || !recorder.ns.count(raw))
-            return;
+        if (!recorder.ns.count(ours) || !recorder.ns.count(raw)) return;
         const double r = recorder.ns[ours] / recorder.ns[raw];
         const double c = recorder.cpuNs[ours] / recorder.cpuNs[raw];
         std::printf(

@@ -45,7 +45,8 @@ struct Hud {
         ++widgets;
         return o;
     }
-    Text& Label(GameObject& parent, const std::string& s, float size, TextAnchor a = TextAnchor::MiddleCenter) {
+    Text& Label(GameObject& parent, const std::string& s, float size,
+                TextAnchor a = TextAnchor::MiddleCenter) {
         GameObject& o = world.Create("t", &parent.transform());
         o.AddComponent<RectTransform>().Stretch();
         auto& t = o.AddComponent<Text>();

@@ -7,9 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 
-TDKAI_Brain::TDKAI_Brain() {
-    Handles("Death", &TDKAI_Brain::Death);
-}
+TDKAI_Brain::TDKAI_Brain() { Handles("Death", &TDKAI_Brain::Death); }
 
 void TDKAI_Brain::Start() {
     auto* gc = Orvane::GameController::Instance();
@@ -23,16 +21,13 @@ void TDKAI_Brain::Start() {
 
 void TDKAI_Brain::Death() {
     // Damage can send "Death" more than once (a last shot and a grenade in the same frame).
-    if (dead_)
-        return;
+    if (dead_) return;
     dead_ = true;
     if (!handler_) {
         // Killed before its first frame (a blast on the frame it was spawned): it has not registered yet.
-        if (auto* gc = Orvane::GameController::Instance())
-            handler_ = gc->missionHandler;
+        if (auto* gc = Orvane::GameController::Instance()) handler_ = gc->missionHandler;
     }
-    if (handler_)
-        handler_->EnemyKilled();
+    if (handler_) handler_->EnemyKilled();
     world().Destroy(gameObject(), removeDelay);
 }
 

@@ -44,9 +44,7 @@ GameController::GameController() {
     (void)registered;
 }
 
-GameController* GameController::Instance() {
-    return platform::Instance<GameController>::Get();
-}
+GameController* GameController::Instance() { return platform::Instance<GameController>::Get(); }
 
 void GameController::Awake() {
     // Findable from here on: the analytics call below reads the mission number back through Instance.
@@ -78,8 +76,7 @@ void GameController::Awake() {
                       missionNo, missions.size());
     }
 
-    if (platform::Prefs::GetInt("Tutorial", 0) != 0)
-        SetIsTutorialCompleted(true);
+    if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
     SetIsHeliMissionCompleted(platform::Prefs::GetInt("StartHeliMission", 0) != 0);
     AdsManager::CustomEvent(missionNo <= kAssaultMissionCount ? "Start_Assulat" : "Start_Sniper");
 }
@@ -95,31 +92,26 @@ void GameController::Start() {
     Invoke("CheckBanner", kBannerRecheckDelay);
 }
 
-void GameController::OnMissionCompleted() {
-    RequestEnd(true);
-}
+void GameController::OnMissionCompleted() { RequestEnd(true); }
 
-void GameController::OnMissionFailed() {
-    RequestEnd(false);
-}
+void GameController::OnMissionFailed() { RequestEnd(false); }
 
 void GameController::RequestEnd(bool isComplete) {
     // A mission that was won cannot then be lost, nor a lost one won.
-    if (IsGameEnd)
-        return;
+    if (IsGameEnd) return;
     IsGameEnd = true;
     StartRoutine("MissionOver", MissionOver(isComplete));
 }
 
 platform::Routine GameController::MissionOver(bool isComplete) {
-    spdlog::info("mission {} ends: {} ({} kills, {:.1f} s played)", missionNo, isComplete ? "success" : "failure",
-                 missionHandler ? missionHandler->KillCount() : 0, world().time().time - startTime);
+    spdlog::info("mission {} ends: {} ({} kills, {:.1f} s played)", missionNo,
+                 isComplete ? "success" : "failure", missionHandler ? missionHandler->KillCount() : 0,
+                 world().time().time - startTime);
     if (inputControl)
         inputControl->ControlsPaused();
     else
         spdlog::debug("GameController: no input control registered; nothing to pause");
-    if (gameplayUI)
-        gameplayUI->ActiveUI(GamePlayUI::Type::Intro);
+    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Intro);
 
     if (Generic* generic = Generic::Instance()) {
         int kills = missionHandler ? missionHandler->KillCount() : 0;
@@ -135,20 +127,16 @@ platform::Routine GameController::MissionOver(bool isComplete) {
 }
 
 void GameController::WaitForMissionEnd() {
-    if (IsGameEnd || !goingToDie)
-        return;
-    if (goingToDie->gameObject().activeInHierarchy())
-        return;
+    if (IsGameEnd || !goingToDie) return;
+    if (goingToDie->gameObject().activeInHierarchy()) return;
     goingToDie->gameObject().SetActive(true);
 }
 
 void GameController::StartGame() {
-    if (gameplayUI)
-        gameplayUI->ActiveUI(GamePlayUI::Type::Player);
+    if (gameplayUI) gameplayUI->ActiveUI(GamePlayUI::Type::Player);
     // A double tap on the briefing card, a fly-in after a skydive and a skip can each call this again;
     // restarting the tutorial or asking for the weapon twice would be wrong.
-    if (gameStarted_)
-        return;
+    if (gameStarted_) return;
     gameStarted_ = true;
     if (IsTutorialCompleted()) {
         if (auto* inventory = Inventory::InventorySystem::Instance())
@@ -163,40 +151,29 @@ void GameController::StartGame() {
 }
 
 void GameController::TutorialCompleted(GameTutorial::StepType type) {
-    if (IsTutorialCompleted() || !gameTutorial)
-        return;
-    if (gameTutorial->currentType == type)
-        gameTutorial->NextStep();
+    if (IsTutorialCompleted() || !gameTutorial) return;
+    if (gameTutorial->currentType == type) gameTutorial->NextStep();
 }
 
 bool GameController::IsTutorialCompleted() const {
-    if (missionNo == kFirstAssaultMission)
-        return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
-    if (missionNo == kFirstSniperMission)
-        return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
+    if (missionNo == kFirstAssaultMission) return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
+    if (missionNo == kFirstSniperMission) return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
     return true;
 }
 
 void GameController::SetIsTutorialCompleted(bool value) {
-    if (!value)
-        return;
-    if (missionNo == kFirstSniperMission)
-        platform::Prefs::SetInt(kSniperTutorialKey, 1);
-    if (missionNo == kFirstAssaultMission)
-        platform::Prefs::SetInt(kAssaultTutorialKey, 1);
+    if (!value) return;
+    if (missionNo == kFirstSniperMission) platform::Prefs::SetInt(kSniperTutorialKey, 1);
+    if (missionNo == kFirstAssaultMission) platform::Prefs::SetInt(kAssaultTutorialKey, 1);
 }
 
 void GameController::SetIsHeliMissionCompleted(bool value) {
     platform::Prefs::SetInt("StartHeliMission", value ? 1 : 0);
 }
 
-void GameController::OnWaveIndex(int index) {
-    WaveIndex.Raise(index);
-}
+void GameController::OnWaveIndex(int index) { WaveIndex.Raise(index); }
 
-void GameController::CheckBanner() {
-    AdsManager::CheckBanner();
-}
+void GameController::CheckBanner() { AdsManager::CheckBanner(); }
 
 void GameController::Describe(platform::Fields& f) {
     f.Field("mainPlayer", mainPlayer);

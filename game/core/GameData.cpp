@@ -51,8 +51,7 @@ void GameData::MissionCompleted(int no, bool isSniper) {
         SetSniperMission(no);
         return;
     }
-    if (no < UnlockedMission())
-        return;  // an older mission was replayed
+    if (no < UnlockedMission()) return;  // an older mission was replayed
     // The assault count stops at the last mission: there is nothing after it to unlock.
     if (no < detail.totalMissions) {
         detail.unlockedMission += 1;
@@ -60,17 +59,12 @@ void GameData::MissionCompleted(int no, bool isSniper) {
     }
 }
 
-int GameData::SniperMission() const {
-    return platform::Prefs::GetInt(kSniperMission, 1);
-}
+int GameData::SniperMission() const { return platform::Prefs::GetInt(kSniperMission, 1); }
 
 void GameData::SetSniperMission(int value) {
-    if (value >= SniperMission())
-        platform::Prefs::SetInt(kSniperMission, SaturatingAdd(value, 1));
+    if (value >= SniperMission()) platform::Prefs::SetInt(kSniperMission, SaturatingAdd(value, 1));
 }
 
-void GameData::SetUnlockedMission() {
-    detail.unlockedMission = platform::Prefs::GetInt(kUnlockedMission, 1);
-}
+void GameData::SetUnlockedMission() { detail.unlockedMission = platform::Prefs::GetInt(kUnlockedMission, 1); }
 
 }  // namespace Orvane

@@ -28,13 +28,10 @@ Generic::Generic() {
 
 Generic::~Generic() = default;
 
-Generic* Generic::Instance() {
-    return platform::Instance<Generic>::Get();
-}
+Generic* Generic::Instance() { return platform::Instance<Generic>::Get(); }
 
 int Generic::Cash() {
-    if (tempCash == 0)
-        tempCash = platform::Prefs::GetInt(kCash, kDefaultCash);
+    if (tempCash == 0) tempCash = platform::Prefs::GetInt(kCash, kDefaultCash);
     return tempCash;
 }
 
@@ -44,8 +41,7 @@ void Generic::SetCash(int value) {
 }
 
 int Generic::Xp() {
-    if (tempXp == 0)
-        tempXp = platform::Prefs::GetInt(kXp, kDefaultXp);
+    if (tempXp == 0) tempXp = platform::Prefs::GetInt(kXp, kDefaultXp);
     return tempXp;
 }
 
@@ -87,18 +83,15 @@ void Generic::Awake() {
     platform::Instance<Generic>::Set(this);
     world().DontDestroyOnLoad(gameObject());
     LoadGameData();
-    if (!ivDetail)
-        ivDetail = Orvane::Inventory::InventoryDetail::Open(platform::Prefs::Get());
+    if (!ivDetail) ivDetail = Orvane::Inventory::InventoryDetail::Open(platform::Prefs::Get());
 }
 
 void Generic::Start() {
-    if (claimed_)
-        gameData.SetUnlockedMission();
+    if (claimed_) gameData.SetUnlockedMission();
 }
 
 void Generic::OnDestroy() {
-    if (claimed_ && ivDetail)
-        ivDetail->DetachStore();
+    if (claimed_ && ivDetail) ivDetail->DetachStore();
 }
 
 void Generic::Describe(platform::Fields& f) {

@@ -18,9 +18,7 @@ ScreenFader::ScreenFader() {
     (void)registered;
 }
 
-ScreenFader* ScreenFader::Instance() {
-    return platform::Instance<ScreenFader>::Get();
-}
+ScreenFader* ScreenFader::Instance() { return platform::Instance<ScreenFader>::Get(); }
 
 void ScreenFader::Describe(platform::Fields& f) {
     f.Field("fadeImage", fadeImage);
@@ -30,31 +28,24 @@ void ScreenFader::Describe(platform::Fields& f) {
 }
 
 void ScreenFader::Awake() {
-    if (!fadeImage)
-        fadeImage = gameObject().GetComponent<platform::Image>();
-    if (fadeImage)
-        fadeImage->raycastTarget = false;
+    if (!fadeImage) fadeImage = gameObject().GetComponent<platform::Image>();
+    if (fadeImage) fadeImage->raycastTarget = false;
 }
 
 void ScreenFader::SetAlpha(float a) {
     alpha_ = a;
-    if (fadeImage)
-        fadeImage->colour = glm::vec4(glm::vec3(fadeColor), a);
+    if (fadeImage) fadeImage->colour = glm::vec4(glm::vec3(fadeColor), a);
 }
 
 void ScreenFader::Fade(float time) {
     fadeDelay = time > 0 ? time : 0;
-    if (fadeImage)
-        fadeImage->gameObject().SetActive(true);
+    if (fadeImage) fadeImage->gameObject().SetActive(true);
     // The routine runs on this object, so the fader's own object must be active to fade.
-    if (!gameObject().activeInHierarchy())
-        gameObject().SetActive(true);
+    if (!gameObject().activeInHierarchy()) gameObject().SetActive(true);
     StartRoutine("Fade", FadeRoutine());
 }
 
-void ScreenFader::NowSwitch() {
-    Switch.Raise();
-}
+void ScreenFader::NowSwitch() { Switch.Raise(); }
 
 platform::Routine ScreenFader::FadeRoutine() {
     // A zero or negative speed would divide by zero: treat it as an instant step.
@@ -64,23 +55,19 @@ platform::Routine ScreenFader::FadeRoutine() {
     for (;;) {
         co_await platform::WaitFrame();
         a += step();
-        if (a > 1)
-            break;
+        if (a > 1) break;
         SetAlpha(a);
     }
     float half = fadeDelay * 0.5f;
-    if (half > 0)
-        co_await platform::Wait(half);
+    if (half > 0) co_await platform::Wait(half);
     NowSwitch();
-    if (half > 0)
-        co_await platform::Wait(half);
+    if (half > 0) co_await platform::Wait(half);
     a = 1;
     SetAlpha(a);
     for (;;) {
         co_await platform::WaitFrame();
         a -= step();
-        if (a < 0)
-            break;
+        if (a < 0) break;
         SetAlpha(a);
     }
 }

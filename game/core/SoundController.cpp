@@ -27,9 +27,7 @@ SoundController::SoundController() {
     (void)registered;
 }
 
-SoundController* SoundController::Instance() {
-    return platform::Instance<SoundController>::Get();
-}
+SoundController* SoundController::Instance() { return platform::Instance<SoundController>::Get(); }
 
 void SoundController::Describe(platform::Fields& f) {
     f.Field("audios", audios);
@@ -68,12 +66,9 @@ void SoundController::Start() {
 std::shared_ptr<const platform::AudioClip> SoundController::GetClip(SoundType type) const {
     platform::AudioSystem* audio = platform::AudioSystem::Current();
     for (const Audios& a : audios) {
-        if (a.type != type || a.clip.empty())
-            continue;
-        if (!audio)
-            return nullptr;
-        if (auto clip = audio->GetClip(a.clip))
-            return clip;
+        if (a.type != type || a.clip.empty()) continue;
+        if (!audio) return nullptr;
+        if (auto clip = audio->GetClip(a.clip)) return clip;
     }
     return nullptr;
 }
@@ -81,8 +76,7 @@ std::shared_ptr<const platform::AudioClip> SoundController::GetClip(SoundType ty
 void SoundController::PlaySound(SoundType type) {
     ++soundRequests_;
     auto clip = GetClip(type);
-    if (!clip || !soundSource)
-        return;
+    if (!clip || !soundSource) return;
     soundSource->PlayOneShot(clip);
 }
 
@@ -90,8 +84,7 @@ void SoundController::PlayMusic(SoundType type) {
     currentMusic_ = type;
     ++musicRequests_;
     spdlog::debug("music: {}", static_cast<int>(type));
-    if (!musicSource)
-        return;
+    if (!musicSource) return;
     // A type without a clip still replaces the track: the old music stops.
     musicSource->SetClip(GetClip(type));
     musicSource->Play();
@@ -99,18 +92,14 @@ void SoundController::PlayMusic(SoundType type) {
 
 void SoundController::SetMusicVolume(float vol) {
     musicVolume = vol;
-    if (musicSource)
-        musicSource->SetVolume(vol);
-    if (GameData* data = MenuData())
-        data->SetMusicVolume(vol);
+    if (musicSource) musicSource->SetVolume(vol);
+    if (GameData* data = MenuData()) data->SetMusicVolume(vol);
 }
 
 void SoundController::SetSoundVolume(float vol) {
     soundVolume = vol;
-    if (soundSource)
-        soundSource->SetVolume(vol);
-    if (GameData* data = MenuData())
-        data->SetSoundVolume(vol);
+    if (soundSource) soundSource->SetVolume(vol);
+    if (GameData* data = MenuData()) data->SetSoundVolume(vol);
     SetSoundListVolume();
 }
 
@@ -123,19 +112,15 @@ void SoundController::SetSoundListVolume() {
 }
 
 void SoundController::AddAudioSource(platform::AudioSource* audio) {
-    if (!audio)
-        return;
+    if (!audio) return;
     audio->SetVolume(soundVolume);
     audio->SetPitch(soundVolume);
     for (auto& s : soundsList)
-        if (s.get() == audio)
-            return;
+        if (s.get() == audio) return;
     soundsList.emplace_back(audio);
 }
 
-void SoundController::ClearSoundList() {
-    soundsList.clear();
-}
+void SoundController::ClearSoundList() { soundsList.clear(); }
 
 void SoundController::SetSensitivity(float _sensitivity) {
     platform::Prefs::SetFloat("Sensitivity", _sensitivity);

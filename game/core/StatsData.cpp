@@ -6,9 +6,7 @@
 
 namespace Orvane::Statistics {
 
-std::string KeyOf(Type type) {
-    return platform::EnumName(type);
-}
+std::string KeyOf(Type type) { return platform::EnumName(type); }
 
 void StatsData::AddValue(int value) {
     // The store holds the lifetime total; `current` may never have been loaded in this run, so adding
@@ -18,9 +16,7 @@ void StatsData::AddValue(int value) {
     platform::Prefs::SetInt(key, current);
 }
 
-void StatsData::SetValue() {
-    current = platform::Prefs::GetInt(KeyOf(type), 0);
-}
+void StatsData::SetValue() { current = platform::Prefs::GetInt(KeyOf(type), 0); }
 
 void StatsData::Describe(platform::Fields& f) {
     f.Field("Title", Title);

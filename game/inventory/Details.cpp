@@ -12,12 +12,9 @@ namespace Orvane::Inventory {
 
 namespace {
 int SaturatedInt(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
 }  // namespace
@@ -33,8 +30,7 @@ int Details::Upgrade::getUpgradePrice() const {
 }
 
 void Details::Upgrade::Next(Enum::InventoryType ivType) {
-    if (Index < std::numeric_limits<int>::max())
-        Index += 1;
+    if (Index < std::numeric_limits<int>::max()) Index += 1;
     platform::Prefs::SetInt(LevelKey(ivType, type), Index);
     SetValue(ivType);
 }
@@ -56,15 +52,13 @@ void Details::Upgrade::Describe(platform::Fields& f) {
 
 float Details::getUpgardeValue(Enum::InventoryUpgradeType ugType) const {
     for (const auto& u : upgradeList)
-        if (u.type == ugType)
-            return u.Value;
+        if (u.type == ugType) return u.Value;
     return 0;
 }
 
 Details::Upgrade* Details::GetUpgrade(Enum::InventoryUpgradeType ugType) {
     for (auto& u : upgradeList)
-        if (u.type == ugType)
-            return &u;
+        if (u.type == ugType) return &u;
     return nullptr;
 }
 
@@ -96,9 +90,7 @@ std::string Details::CountText(float value) {
     return buf;
 }
 
-int Details::StoredCount(float value) {
-    return SaturatedInt(std::trunc(static_cast<double>(value)));
-}
+int Details::StoredCount(float value) { return SaturatedInt(std::trunc(static_cast<double>(value))); }
 
 void Details::Describe(platform::Fields& f) {
     f.Field("name", name, {.required = true, .doc = "display name; stem of the stored keys"});

@@ -62,11 +62,9 @@ constexpr std::array<std::string_view, 37> kFixedKeys = {
 };
 
 bool AllDigits(std::string_view s) {
-    if (s.empty())
-        return false;
+    if (s.empty()) return false;
     for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
 }
 
@@ -88,15 +86,13 @@ double StepSum(int from, int to) {
 InventoryDetail::InventoryDetail() = default;
 
 InventoryDetail::~InventoryDetail() {
-    if (store_)
-        store_->RemoveBeforeCommit(hookId_);
+    if (store_) store_->RemoveBeforeCommit(hookId_);
 }
 
 std::shared_ptr<InventoryDetail> InventoryDetail::LoadFile(const std::string& path,
                                                            platform::DataErrors& errors) {
     auto catalogue = std::make_shared<InventoryDetail>();
-    if (!platform::LoadRecord(path, *catalogue, errors))
-        return nullptr;
+    if (!platform::LoadRecord(path, *catalogue, errors)) return nullptr;
     return catalogue;
 }
 
@@ -120,15 +116,13 @@ std::shared_ptr<InventoryDetail> InventoryDetail::Open(platform::Store& store) {
 
 Details* InventoryDetail::getCurrentDetail(Enum::InventoryType type) {
     for (auto& d : ivList)
-        if (d.type == type)
-            return &d;
+        if (d.type == type) return &d;
     return nullptr;
 }
 
 const Details* InventoryDetail::getCurrentDetail(Enum::InventoryType type) const {
     for (const auto& d : ivList)
-        if (d.type == type)
-            return &d;
+        if (d.type == type) return &d;
     return nullptr;
 }
 
@@ -152,27 +146,21 @@ void InventoryDetail::PickItem(Enum::InventoryType type, float ammount) {
 
 void InventoryDetail::UseItem(Enum::InventoryType type, float /*ammount*/) {
     Details* d = getCurrentDetail(type);
-    if (!d)
-        return;
+    if (!d) return;
     if (ItemEntry* entry = d->inventoryItem.get()) {
-        if (d->amount < 0)
-            d->amount = 0;
+        if (d->amount < 0) d->amount = 0;
         entry->UpdateDetail();
     }
 }
 
 void InventoryDetail::DropItem(Enum::InventoryType type) {
     Details* d = getCurrentDetail(type);
-    if (!d)
-        return;
+    if (!d) return;
     d->picked = false;
-    if (ItemEntry* entry = d->inventoryItem.get())
-        entry->gameObject().SetActive(false);
+    if (ItemEntry* entry = d->inventoryItem.get()) entry->gameObject().SetActive(false);
 }
 
-void InventoryDetail::PlayerPref(bool isSet) {
-    PlayerPref(isSet, platform::Prefs::Get());
-}
+void InventoryDetail::PlayerPref(bool isSet) { PlayerPref(isSet, platform::Prefs::Get()); }
 
 void InventoryDetail::PlayerPref(bool isSet, platform::Store& store) {
     if (isSet)
@@ -181,23 +169,18 @@ void InventoryDetail::PlayerPref(bool isSet, platform::Store& store) {
         Load(store);
 }
 
-int InventoryDetail::SaveChanged(platform::Store& store) {
-    return Save(store, false);
-}
+int InventoryDetail::SaveChanged(platform::Store& store) { return Save(store, false); }
 
 void InventoryDetail::AttachStore(platform::Store& store) {
-    if (store_)
-        store_->RemoveBeforeCommit(hookId_);
+    if (store_) store_->RemoveBeforeCommit(hookId_);
     store_ = &store;
     hookId_ = store.AddBeforeCommit([this] {
-        if (store_)
-            SaveChanged(*store_);
+        if (store_) SaveChanged(*store_);
     });
 }
 
 void InventoryDetail::DetachStore() {
-    if (!store_)
-        return;
+    if (!store_) return;
     SaveChanged(*store_);
     store_->RemoveBeforeCommit(hookId_);
     store_ = nullptr;
@@ -205,16 +188,14 @@ void InventoryDetail::DetachStore() {
 }
 
 InventoryDetail::RecordKeys& InventoryDetail::KeysOf(size_t index) {
-    if (keys_.size() < ivList.size())
-        keys_.resize(ivList.size());
+    if (keys_.size() < ivList.size()) keys_.resize(ivList.size());
     const Details& d = ivList[index];
     RecordKeys& k = keys_[index];
     bool same = k.name == d.name && k.amountTitle == d.amountTitle && k.type == d.type &&
                 k.tracks.size() == d.upgradeList.size();
     for (size_t j = 0; same && j < k.tracks.size(); ++j)
         same = k.tracks[j].key == d.LevelKey(d.upgradeList[j].type);
-    if (same)
-        return k;
+    if (same) return k;
     // A record seen for the first time (or renamed, or given new tracks): its current values are
     // the catalogue's starting point.
     k = RecordKeys{};
@@ -253,8 +234,7 @@ void InventoryDetail::Load(platform::Store& store) {
             const TrackBase& base = k.tracks[j];
             u.Index = base.index;
             u.Value = base.value;
-            if (!store.HasKey(base.key))
-                continue;
+            if (!store.HasKey(base.key)) continue;
             int level = store.GetInt(base.key, base.index);
             if (level < base.index) {
                 // Only a catalogue whose starting level was raised after the save gets here; its
@@ -278,8 +258,7 @@ int InventoryDetail::Save(platform::Store& store, bool all) {
     // Reading back with a default that differs from the wanted value makes a missing key, or one
     // of another type, count as changed.
     auto put = [&](const std::string& key, int value, int missing) {
-        if (!all && store.GetInt(key, missing) == value)
-            return;
+        if (!all && store.GetInt(key, missing) == value) return;
         store.SetInt(key, value);
         ++written;
     };
@@ -304,15 +283,13 @@ int InventoryDetail::Save(platform::Store& store, bool all) {
 
 bool InventoryDetail::IsReservedKey(const std::string& key) {
     for (std::string_view fixed : kFixedKeys)
-        if (key == fixed)
-            return true;
+        if (key == fixed) return true;
     if (IsNumbered(key, "WeaponTutorail") || IsNumbered(key, "Loots_") || IsNumbered(key, "LootBox_") ||
         IsNumbered(key, "DailyLoginDay", "isClaimed"))
         return true;
     // Mission item claims: an item kind's name followed by a mission number.
     for (const auto& [name, value] : platform::EnumTable<Enum::InventoryType>::Names())
-        if (IsNumbered(key, name))
-            return true;
+        if (IsNumbered(key, name)) return true;
     return false;
 }
 

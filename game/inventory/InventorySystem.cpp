@@ -6,9 +6,7 @@
 
 namespace Orvane::Inventory {
 
-InventorySystem* InventorySystem::Instance() {
-    return platform::Instance<InventorySystem>::Get();
-}
+InventorySystem* InventorySystem::Instance() { return platform::Instance<InventorySystem>::Get(); }
 
 void InventorySystem::PurchaseRequired() {
     ++purchaseChecks_;

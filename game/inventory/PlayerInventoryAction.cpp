@@ -5,8 +5,7 @@
 namespace Orvane::Inventory {
 
 void PlayerInventoryAction::OnEnable() {
-    if (GameController* gc = GameController::Instance())
-        gc->ivAction = this;
+    if (GameController* gc = GameController::Instance()) gc->ivAction = this;
 }
 
 }  // namespace Orvane::Inventory

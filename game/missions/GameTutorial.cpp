@@ -14,8 +14,7 @@ void GameTutorial::Step::Describe(platform::Fields& f) {
 }
 
 void GameTutorial::Awake() {
-    if (GameController* gc = GameController::Instance())
-        gc->gameTutorial = this;
+    if (GameController* gc = GameController::Instance()) gc->gameTutorial = this;
 }
 
 bool GameTutorial::IsAssault() const {
@@ -31,13 +30,11 @@ void GameTutorial::StartTutorial() {
 }
 
 void GameTutorial::NextStep() {
-    if (!IsRunning())
-        return;
+    if (!IsRunning()) return;
     stepCount += 1;
     if (stepCount >= maxSteps) {
         currentType = StepType::None;
-        if (GameController* gc = GameController::Instance())
-            gc->SetIsTutorialCompleted(true);
+        if (GameController* gc = GameController::Instance()) gc->SetIsTutorialCompleted(true);
         if (auto* achievements = Achievements::AchievementsManager::Instance())
             achievements->UpdateAchievements(Achievements::Type::Tutorial, 1);
         spdlog::info("tutorial completed");

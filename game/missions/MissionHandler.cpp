@@ -36,9 +36,7 @@ void MissionHandler::Wave::Describe(platform::Fields& f) {
     f.Field("waveEnemies", waveEnemies);
 }
 
-MissionHandler::MissionHandler() {
-    Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission);
-}
+MissionHandler::MissionHandler() { Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission); }
 
 void MissionHandler::Describe(platform::Fields& f) {
     f.Field("indicator", indicator);
@@ -72,8 +70,7 @@ void MissionHandler::SetPlayer(platform::GameObject& player, platform::GameObjec
         camRotation = cam->rotation();
     }
     rig.SetLocalRotation(glm::quat(1, 0, 0, 0));
-    if (cam)
-        cam->SetPositionAndRotation(camPosition, camRotation);
+    if (cam) cam->SetPositionAndRotation(camPosition, camRotation);
 }
 
 void MissionHandler::StartGame() {
@@ -85,8 +82,7 @@ void MissionHandler::StartGame() {
     maxWaves = static_cast<int>(waves.size());
     GameController* gc = GameController::Instance();
     UI = gc ? gc->gameplayUI : platform::Ref<GamePlayUI>();
-    if (UI)
-        UI->ShowEnemyKill(0, totalEnemies);
+    if (UI) UI->ShowEnemyKill(0, totalEnemies);
     ShowNext();
 }
 
@@ -97,8 +93,7 @@ int MissionHandler::getMissionEnemies() const {
 }
 
 void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
-    if (enemy)
-        AIList.emplace_back(enemy);
+    if (enemy) AIList.emplace_back(enemy);
 }
 
 bool MissionHandler::TutorialDone() const {
@@ -109,20 +104,17 @@ bool MissionHandler::TutorialDone() const {
 void MissionHandler::ShowNext() {
     waitingForMarker = false;
     GameController* gc = GameController::Instance();
-    if (gc)
-        gc->OnWaveIndex(currentWave);
+    if (gc) gc->OnWaveIndex(currentWave);
 
     if (currentWave >= maxWaves) {
         if (!waves.empty()) {
             WaveType last = waves.back().currentType;
             if (last == WaveType::Simple || last == WaveType::Sniper || last == WaveType::RPG) {
-                if (UI)
-                    UI->ShowMessage("Well Done ", " Freind  reached for your help in SUV", false);
+                if (UI) UI->ShowMessage("Well Done ", " Freind  reached for your help in SUV", false);
                 RescueVehicle();
             }
         }
-        if (indicator)
-            indicator->SetActive(false);
+        if (indicator) indicator->SetActive(false);
         spdlog::info("last wave cleared ({} kills): the mission completes itself in {:.0f} s", killedEnemies,
                      kAutoCompleteDelay);
         Invoke("AutoCompleteMission", kAutoCompleteDelay);
@@ -138,8 +130,7 @@ void MissionHandler::ShowNext() {
         case WaveType::Simple:
             nextWaveCount += count;
             ShowWaveEnemy();
-            if (currentWave > 0 && UI)
-                UI->ShowMessage("next", "move to target point", true);
+            if (currentWave > 0 && UI) UI->ShowMessage("next", "move to target point", true);
             break;
         case WaveType::BombPlant:
             ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ",
@@ -158,14 +149,12 @@ void MissionHandler::ShowNext() {
                     Enum::InventoryType::DefuseKit);
             break;
         case WaveType::Hostage:
-            if (UI)
-                UI->ShowMessage("Hostage", " Rescue civilian before time out..", true);
+            if (UI) UI->ShowMessage("Hostage", " Rescue civilian before time out..", true);
             break;
         case WaveType::Escape:
             break;
         case WaveType::Sniper:
-            if (UI)
-                UI->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
+            if (UI) UI->ShowMessage("Sniper", "Kill sniper Enemy Befor you reach at target point", true);
             nextWaveCount += count;
             ActivateWaveEnemies(wave);
             break;
@@ -185,8 +174,7 @@ void MissionHandler::ShowNext() {
     // Starting the bomb countdown while another one runs reports Next to us at once, which starts
     // this same wave again from inside StartTimer; that inner call has finished the wave, and doing
     // the steps below a second time would skip the wave after it.
-    if (currentWave != index)
-        return;
+    if (currentWave != index) return;
     ShowWaveIndicator(wave.indicatorPoint);
     RescueVehicle();
     currentWave += 1;
@@ -210,8 +198,7 @@ void MissionHandler::ShowBox(const char* topBar, const char* title, const char* 
 
 void MissionHandler::ActivateWaveEnemies(const Wave& wave) {
     for (const WaveEnemy& e : wave.waveEnemies)
-        if (e.enemyObject)
-            e.enemyObject->SetActive(true);
+        if (e.enemyObject) e.enemyObject->SetActive(true);
 }
 
 void MissionHandler::ShowWaveEnemy() {
@@ -246,8 +233,7 @@ void MissionHandler::ShowWaveEnemy() {
 }
 
 void MissionHandler::ShowWaveIndicator(const platform::Ref<platform::Transform>& target) {
-    if (!indicator)
-        return;
+    if (!indicator) return;
     if (target) {
         indicator->transform().SetPosition(target->position());
         indicator->transform().SetLocalRotation(target->localRotation());
@@ -272,8 +258,7 @@ void MissionHandler::EnemyKilled() {
         else
             MoveToNextPoint();
     }
-    if (UI)
-        UI->ShowEnemyKill(killedEnemies, totalEnemies);
+    if (UI) UI->ShowEnemyKill(killedEnemies, totalEnemies);
     if (auto* achievements = Achievements::AchievementsManager::Instance())
         achievements->UpdateAchievements(Achievements::Type::EnemyKill, 1);
     AlertFirends();
@@ -282,29 +267,24 @@ void MissionHandler::EnemyKilled() {
 void MissionHandler::AlertFirends() {
     std::erase_if(AIList, [](const platform::Ref<TDKAI_Brain>& b) { return !b; });
     for (const auto& brain : AIList)
-        if (brain && !brain->IsDestroying() && !brain->IsAlert())
-            brain->Alert();
+        if (brain && !brain->IsDestroying() && !brain->IsAlert()) brain->Alert();
 }
 
 void MissionHandler::MoveToNextPoint() {
-    if (GameController* gc = GameController::Instance())
-        gc->TutorialCompleted(GameTutorial::StepType::Fire);
+    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
     if (currentWave >= maxWaves) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
         return;
     }
-    if (UI)
-        UI->ShowMessage("next", "move to target point", true);
+    if (UI) UI->ShowMessage("next", "move to target point", true);
     ShowWaveIndicator(waves[static_cast<size_t>(currentWave)].indicatorPoint);
     waitingForMarker = true;
 }
 
 void MissionHandler::ReachedOnPoint() {
-    if (TutorialDone() && !waitingForMarker)
-        return;
-    if (GameController* gc = GameController::Instance())
-        gc->TutorialCompleted(GameTutorial::StepType::Next);
+    if (TutorialDone() && !waitingForMarker) return;
+    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Next);
     ShowNext();
 }
 
@@ -318,8 +298,7 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
         case GamePlayUI::TimerState::Completed:
             GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             AdsManager::CustomEvent("Bomb Planting Time Over");
-            if (GameController* gc = GameController::Instance())
-                gc->OnMissionFailed();
+            if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
             break;
         case GamePlayUI::TimerState::Normal:
         case GamePlayUI::TimerState::Continue:
@@ -329,8 +308,7 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
 
 void MissionHandler::AutoCompleteMission() {
     CancelInvoke("AutoCompleteMission");
-    if (GameController* gc = GameController::Instance())
-        gc->OnMissionCompleted();
+    if (GameController* gc = GameController::Instance()) gc->OnMissionCompleted();
     AdsManager::CustomEvent("AutoCompleted");
 }
 

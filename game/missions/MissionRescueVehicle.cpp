@@ -8,13 +8,11 @@ namespace Orvane::Missions {
 
 void MissionRescueVehicle::RescueMission(const platform::Ref<platform::Transform>& startPoint,
                                          const platform::Ref<platform::Transform>& completePoint) {
-    if (called_)
-        return;
+    if (called_) return;
     called_ = true;
     destination_ = completePoint;
     gameObject().SetActive(true);
-    if (startPoint)
-        transform().SetPositionAndRotation(startPoint->position(), startPoint->rotation());
+    if (startPoint) transform().SetPositionAndRotation(startPoint->position(), startPoint->rotation());
     spdlog::info("rescue vehicle '{}' sets off", gameObject().name);
 }
 

@@ -7,11 +7,9 @@
 namespace Orvane::Player {
 
 void AniamtionStateBehavior::Tell(bool on) const {
-    if (animationType != "Drink")
-        return;
+    if (animationType != "Drink") return;
     auto* gc = GameController::Instance();
-    if (!gc || !gc->ivAction)
-        return;
+    if (!gc || !gc->ivAction) return;
     gc->ivAction->gameObject().SendMessage("OnPlayerDrinkModel", on ? 1 : 0);
 }
 
@@ -26,8 +24,7 @@ void AniamtionStateBehavior::OnStateExit(platform::Controller&, const platform::
 void AniamtionStateBehavior::Register() {
     platform::StateBehaviour::Register("AniamtionStateBehavior", [](const platform::BehaviourArgs& args) {
         auto b = std::make_unique<AniamtionStateBehavior>();
-        if (auto it = args.find("animationType"); it != args.end())
-            b->animationType = it->second;
+        if (auto it = args.find("animationType"); it != args.end()) b->animationType = it->second;
         return b;
     });
 }

@@ -19,13 +19,10 @@ void AnimStates::Awake() {
 }
 
 void AnimStates::Pick() {
-    if (anim)
-        anim->SetTrigger("Pick");
+    if (anim) anim->SetTrigger("Pick");
 }
 
-float AnimStates::ParkourState() const {
-    return anim ? anim->GetFloat("ParkourState") : 0.0f;
-}
+float AnimStates::ParkourState() const { return anim ? anim->GetFloat("ParkourState") : 0.0f; }
 
 void AnimStates::Update() {
     const float dt = world().time().deltaTime;
@@ -43,18 +40,15 @@ void AnimStates::Update() {
     if (!CamRig)
         if (auto* g = gameObject().GetComponent<GlobalVars>(); g && g->cam)
             CamRig = g->cam->GetComponent<CameraRig>();
-    if (CamRig)
-        RHS = CamRig->shoulder != CameraRig::Shoulder::Left;
+    if (CamRig) RHS = CamRig->shoulder != CameraRig::Shoulder::Left;
 
-    if (anim)
-        anim->SetBool("Fall", !grounded && Falling);
+    if (anim) anim->SetBool("Fall", !grounded && Falling);
     SelectParkourState();
     WriteParameters(dt);
 }
 
 void AnimStates::MatchParkourTarget() {
-    if (!anim || anim->IsInTransition(0))
-        return;
+    if (!anim || anim->IsInTransition(0)) return;
     const platform::AnimStateInfo s = anim->GetCurrentStateInfo(0);
     if (s.IsName("Vault1") || s.IsName("GetUp") || s.IsName("Climb"))
         anim->MatchTarget(m_Target, glm::quat(1, 0, 0, 0), platform::HumanBone::LeftHand,
@@ -63,8 +57,7 @@ void AnimStates::MatchParkourTarget() {
 }
 
 void AnimStates::SelectParkourState() {
-    if (!PD_S)
-        return;
+    if (!PD_S) return;
     GetUp = PD_S->PDense;
     if (ParkourState() < 0.05f) {
         // The obstacle's top: its centre height plus half its height, and a hand's breadth above.
@@ -84,16 +77,14 @@ void AnimStates::SelectParkourState() {
             Climbing = true;
             Vaulting = false;
         }
-        if (PD_S->PLow || PD_S->PHigh)
-            return;
+        if (PD_S->PLow || PD_S->PHigh) return;
     }
     Vaulting = false;
     Climbing = false;
 }
 
 void AnimStates::WriteParameters(float dt) {
-    if (!anim)
-        return;
+    if (!anim) return;
     anim->SetFloat("SPD", Speed, 0.1f, dt);
     anim->SetFloat("DIR", Direction, 0.1f, dt);
     anim->SetFloat("Turn", Turn, 0.5f, dt);

@@ -13,16 +13,13 @@ void CamLight::Start() {
 
 void CamLight::Update() {
     const int streetLayer = platform::Physics::NameToLayer("StreetLight");
-    if (streetLayer < 0)
-        return;
+    if (streetLayer < 0) return;
     const glm::vec3 here = transform().position();
     for (auto& ref : Lights) {
         platform::Light* l = ref.get();
-        if (!l || l->gameObject().layer != streetLayer)
-            continue;
+        if (!l || l->gameObject().layer != streetLayer) continue;
         const bool near = glm::length(l->transform().position() - here) <= OccludeDist;
-        if (l->enabled() != near)
-            l->SetEnabled(near);
+        if (l->enabled() != near) l->SetEnabled(near);
     }
 }
 

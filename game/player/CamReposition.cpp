@@ -23,24 +23,20 @@ void CamReposition::Start() {
     if (Cam_script && Cam_script->target)
         AS_script = Cam_script->target->gameObject().GetComponent<AnimStates>();
     recall = !(Cam_script && Cam_script->target);
-    if (CameraPivot)
-        startPos = CameraPivot->localPosition();
-    if (flyIn)
-        SetCameraPositon();
+    if (CameraPivot) startPos = CameraPivot->localPosition();
+    if (flyIn) SetCameraPositon();
 }
 
 void CamReposition::SetCameraPositon() {
     if (auto* gc = Orvane::GameController::Instance(); gc && gc->gameplayUI)
         gc->gameplayUI->ActiveUI(Orvane::GamePlayUI::Type::Intro);
-    if (!CameraPivot)
-        return;
+    if (!CameraPivot) return;
     CameraPivot->SetLocalPosition(startPos + CameraPivot->forward() * -10.0f);
     IsCompleted = true;
 }
 
 void CamReposition::Fire(bool isZoom) {
-    if (!CameraPivot)
-        return;
+    if (!CameraPivot) return;
     IsZoom = isZoom;
     tempPostion = startPos + CameraPivot->forward() * effectDistance();
     IsFire = true;
@@ -76,8 +72,7 @@ void CamReposition::LateUpdate() {
             tempDistance = glm::length(p.localPosition() - endPoint);
             p.SetLocalPosition(
                 math::Lerp(p.localPosition(), endPoint, math::StepFactor(dt * cameraSpeed, tempDistance)));
-            if (tempDistance == 0 || math::Approximately(p.localPosition(), endPoint))
-                ArriveAndGreet();
+            if (tempDistance == 0 || math::Approximately(p.localPosition(), endPoint)) ArriveAndGreet();
         } else if (IsFire) {
             p.SetLocalPosition(math::MoveTowards(p.localPosition(), tempPostion, effectSpeed() * dt));
             if (math::Approximately(p.localPosition(), tempPostion)) {
@@ -92,8 +87,7 @@ void CamReposition::LateUpdate() {
     }
     if (recall && !AS_script && Cam_script && Cam_script->target)
         AS_script = Cam_script->target->gameObject().GetComponent<AnimStates>();
-    if (!AS_script || !Cam_script)
-        return;
+    if (!AS_script || !Cam_script) return;
 
     const glm::vec3 goal = AS_script->Aiming && AS_script->Zooming ? zoomPostion
                            : AS_script->Aiming                     ? aimPostion

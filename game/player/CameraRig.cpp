@@ -49,8 +49,7 @@ void CameraRig::Awake() {
 }
 
 void CameraRig::Start() {
-    if (target)
-        TakeTarget(target.get());
+    if (target) TakeTarget(target.get());
     if (Generic* g = Generic::Instance(); g && g->gameData.SensitivityValue() > 0)
         cameraSettings.mouseSensitivity = g->gameData.SensitivityValue();
 }
@@ -61,19 +60,14 @@ void CameraRig::TakeTarget(platform::Transform* t) {
     animState = t ? t->gameObject().GetComponent<AnimStates>() : nullptr;
 }
 
-platform::Camera* CameraRig::mainCamera() const {
-    return mainCamera_.get();
-}
+platform::Camera* CameraRig::mainCamera() const { return mainCamera_.get(); }
 
-platform::Transform* CameraRig::pivot() const {
-    return transform().GetChild(0);
-}
+platform::Transform* CameraRig::pivot() const { return transform().GetChild(0); }
 
 void CameraRig::SetLook(float yawDegrees, float pitchDegrees) {
     newX = math::WrapAngle360(yawDegrees);
     newY = std::clamp(pitchDegrees, cameraSettings.minAngle, cameraSettings.maxAngle);
-    if (platform::Transform* p = pivot())
-        p->SetLocalRotation(math::Euler(newY, newX, 0));
+    if (platform::Transform* p = pivot()) p->SetLocalRotation(math::Euler(newY, newX, 0));
 }
 
 void CameraRig::SwitchShoulders() {
@@ -82,10 +76,8 @@ void CameraRig::SwitchShoulders() {
 
 void CameraRig::Update() {
     const float dt = world().time().deltaTime;
-    if (!target || dt <= 0 || !pivot())
-        return;
-    if (!animState)
-        animState = target->gameObject().GetComponent<AnimStates>();
+    if (!target || dt <= 0 || !pivot()) return;
+    if (!animState) animState = target->gameObject().GetComponent<AnimStates>();
     Look(dt);
     WallCheck(dt);
     HideCharacter();
@@ -94,17 +86,14 @@ void CameraRig::Update() {
         const float goal = zooming ? cameraSettings.zoomFieldOfView : cameraSettings.fieldOfView;
         c->fieldOfView = math::Lerp(c->fieldOfView, goal, dt * cameraSettings.zoomSpeed);
     }
-    if (platform::Input::GetButtonDown("ShoulderChange"))
-        SwitchShoulders();
+    if (platform::Input::GetButtonDown("ShoulderChange")) SwitchShoulders();
     movement.movementLerpSpeed = animState && animState->Aiming ? 100.0f : 5.0f;
 }
 
 bool CameraRig::MouseLooks() const {
-    if (platform::TouchControls::Wanted() || world().time().timeScale <= 0)
-        return false;
+    if (platform::TouchControls::Wanted() || world().time().timeScale <= 0) return false;
     if (auto* gc = Orvane::GameController::Instance()) {
-        if (gc->IsGameEnd)
-            return false;
+        if (gc->IsGameEnd) return false;
         if (gc->gameplayUI) {
             const auto state = gc->gameplayUI->currentType();
             return state == Orvane::GamePlayUI::Type::Player || state == Orvane::GamePlayUI::Type::SkyDiver;
@@ -114,8 +103,7 @@ bool CameraRig::MouseLooks() const {
 }
 
 void CameraRig::Look(float dt) {
-    if (MouseLooks())
-        platform::Cursor::RequestCapture();
+    if (MouseLooks()) platform::Cursor::RequestCapture();
     float dx = 0, dy = 0;
     if (UI_Aim::canMouseLook) {
         dx += UI_Aim::xDelta;
@@ -136,19 +124,16 @@ void CameraRig::Look(float dt) {
 
 void CameraRig::WallCheck(float dt) {
     platform::Camera* c = mainCamera();
-    if (!c)
-        return;
+    if (!c) return;
     platform::Transform* camParent = c->transform().parent();
     platform::Transform* p = pivot();
-    if (!camParent || camParent == p->parent() || camParent == &transform())
-        return;
+    if (!camParent || camParent == p->parent() || camParent == &transform()) return;
     const glm::vec3 offset = shoulder == Shoulder::Left ? cameraSettings.camPositionOffsetLeft
                                                         : cameraSettings.camPositionOffsetRight;
     const glm::vec3 from = p->position();
     glm::vec3 dir = math::SafeNormalize(camParent->position() - from);
     // With the camera on the pivot there is no direction: probe towards where the offset would put it.
-    if (dir == glm::vec3(0))
-        dir = math::SafeNormalize(p->TransformPoint(offset) - from);
+    if (dir == glm::vec3(0)) dir = math::SafeNormalize(p->TransformPoint(offset) - from);
     platform::RaycastHit hit;
     const platform::GameObject* ignore = target ? &target->gameObject() : nullptr;
     if (dir != glm::vec3(0) &&
@@ -163,15 +148,13 @@ void CameraRig::WallCheck(float dt) {
 
 void CameraRig::HideCharacter() {
     platform::Camera* c = mainCamera();
-    if (!c || !c->transform().parent())
-        return;
+    if (!c || !c->transform().parent()) return;
     const glm::vec3 eye = c->transform().parent()->position();
     const bool show =
         glm::length(eye - (target->position() + target->up())) > cameraSettings.hideMeshWhenDistance;
     for (platform::MeshRenderer* r :
          target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
-        if (r->enabled() != show)
-            r->SetEnabled(show);
+        if (r->enabled() != show) r->SetEnabled(show);
 }
 
 void CameraRig::LateUpdate() {
@@ -180,8 +163,7 @@ void CameraRig::LateUpdate() {
         transform().SetPosition(
             math::Lerp(transform().position(), target->position(), dt * movement.movementLerpSpeed));
     } else if (autoTargetPlayer) {
-        if (platform::GameObject* player = world().FindWithTag("Player"))
-            TakeTarget(&player->transform());
+        if (platform::GameObject* player = world().FindWithTag("Player")) TakeTarget(&player->transform());
     }
 }
 

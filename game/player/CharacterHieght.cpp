@@ -13,8 +13,7 @@ void CharacterHieght::Awake() {
 }
 
 void CharacterHieght::Update() {
-    if (!anim || !ControllerC)
-        return;
+    if (!anim || !ControllerC) return;
     platform::CharacterController& c = *ControllerC;
     glm::vec3 centre = ColliderCentre;
     float height = ColliderHieght;
@@ -24,13 +23,10 @@ void CharacterHieght::Update() {
     }
     height = std::max(height, 2 * c.radius());
     // Reshaping rebuilds the capsule, so only a change is applied.
-    if (c.center() != centre)
-        c.SetCenter(centre);
-    if (c.height() != height)
-        c.SetHeight(height);
+    if (c.center() != centre) c.SetCenter(centre);
+    if (c.height() != height) c.SetHeight(height);
     const bool on = anim->GetFloat("ColOff") <= 0;
-    if (c.enabled() != on)
-        c.SetEnabled(on);
+    if (c.enabled() != on) c.SetEnabled(on);
 }
 
 void CharacterHieght::Describe(platform::Fields& f) {

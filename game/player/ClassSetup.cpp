@@ -6,8 +6,7 @@
 void ClassSetup::Update() {
     platform::GameObject* models[] = {Medic.get(), Recon.get(), Eng.get(), Heavy.get(), Assault.get()};
     for (int i = 0; i < 5; ++i)
-        if (models[i] && models[i]->activeSelf() != (i == Class))
-            models[i]->SetActive(i == Class);
+        if (models[i] && models[i]->activeSelf() != (i == Class)) models[i]->SetActive(i == Class);
 }
 
 void ClassSetup::Describe(platform::Fields& f) {

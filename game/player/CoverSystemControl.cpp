@@ -21,8 +21,7 @@ void CoverSystemControl::Awake() {
 }
 
 void CoverSystemControl::Start() {
-    if (!anim)
-        anim = gameObject().GetComponent<platform::Animator>();
+    if (!anim) anim = gameObject().GetComponent<platform::Animator>();
     AS_Script = gameObject().GetComponent<AnimStates>();
     health = gameObject().GetComponent<Health>();
     cvrddetectordefault = cvrdtector;
@@ -32,15 +31,13 @@ void CoverSystemControl::Start() {
 // from a roll out of cover must not throw the next cover straight back out (nor a stale start slide
 // the commando into a wall that is long gone).
 void CoverSystemControl::SlideToCover() {
-    if (!anim)
-        return;
+    if (!anim) return;
     anim->ResetTrigger("ExitCover");
     anim->SetTrigger("StartCover");
 }
 
 void CoverSystemControl::GetOutOfCover() {
-    if (!anim)
-        return;
+    if (!anim) return;
     anim->ResetTrigger("StartCover");
     anim->SetTrigger("ExitCover");
 }
@@ -56,23 +53,19 @@ void CoverSystemControl::CoverSetup(const glm::vec3& direction) {
     }(this, direction));
 }
 
-float CoverSystemControl::ParkourState() const {
-    return anim ? anim->GetFloat("ParkourState") : 0.0f;
-}
+float CoverSystemControl::ParkourState() const { return anim ? anim->GetFloat("ParkourState") : 0.0f; }
 
 void CoverSystemControl::Update() {
     if (!health || health->alive)
         CoverInput();
     else
         Cover = false;
-    if (AS_Script)
-        AS_Script->InCover = Cover;
+    if (AS_Script) AS_Script->InCover = Cover;
 
     const bool sprint = AS_Script && AS_Script->Sprint;
     const float speed = AS_Script ? AS_Script->Speed : 0.0f;
     if (Cover) {
-        if (ParkourState() > 0.8f)
-            Cover = false;
+        if (ParkourState() > 0.8f) Cover = false;
         if (sprint && speed < 0) {
             Cover = false;
         } else if (std::abs(speed) > 0.9f) {
@@ -86,23 +79,19 @@ void CoverSystemControl::Update() {
         }
         if (!Cover && CoverDhukse) {
             CoverDhukse = false;
-            if (ParkourState() < 0.1f)
-                GetOutOfCover();
+            if (ParkourState() < 0.1f) GetOutOfCover();
         }
     } else {
         CoverFull = false;
         if (CoverDhukse) {
             CoverDhukse = false;
-            if (ParkourState() < 0.1f)
-                GetOutOfCover();
+            if (ParkourState() < 0.1f) GetOutOfCover();
         }
     }
 
     cvrdtector = speed > 0 && sprint && !doneSlidin ? cvrdtectorSprint : cvrddetectordefault;
-    if (CloseCall)
-        doneSlidin = true;
-    if (!Cover)
-        doneSlidin = false;
+    if (CloseCall) doneSlidin = true;
+    if (!Cover) doneSlidin = false;
 
     if (anim) {
         anim->SetBool("CloseCCall", CloseCall);
@@ -118,8 +107,7 @@ bool CoverSystemControl::Ray(const platform::Transform& from, const glm::vec3& d
 
 void CoverSystemControl::CoverInput() {
     MatchSlideTarget();
-    if (!CoverDetector)
-        return;
+    if (!CoverDetector) return;
     platform::RaycastHit hit;
     if (Ray(*CoverDetector, transform().forward(), cvrdtector, CastLayer, hit)) {
         coverPoint = hit.point;
@@ -143,8 +131,7 @@ void CoverSystemControl::AutoCover() {
         IsAutoCover = false;
         return;
     }
-    if (IsAutoCover || Cover)
-        return;
+    if (IsAutoCover || Cover) return;
     platform::RaycastHit hit;
     IsAutoCover = true;
     for (const auto& detector : {CoverDetector, CoverDetectorRight, CoverDetectorLeft}) {
@@ -157,8 +144,8 @@ void CoverSystemControl::AutoCover() {
 
 void CoverSystemControl::FullHeight() {
     platform::RaycastHit hit;
-    CoverFull = CoverDetectorUp &&
-                Ray(*CoverDetectorUp, transform().forward(), cvrdCloseDist, platform::kDefaultQueryLayers, hit);
+    CoverFull = CoverDetectorUp && Ray(*CoverDetectorUp, transform().forward(), cvrdCloseDist,
+                                       platform::kDefaultQueryLayers, hit);
     if (!Cover) {
         CoverOutLeft = false;
         CoverOutRight = false;
@@ -166,8 +153,7 @@ void CoverSystemControl::FullHeight() {
 }
 
 void CoverSystemControl::MatchSlideTarget() {
-    if (!anim || anim->IsInTransition(0))
-        return;
+    if (!anim || anim->IsInTransition(0)) return;
     const platform::AnimStateInfo s = anim->GetCurrentStateInfo(0);
     // A hit at the world origin stands for "no cover point yet".
     if ((s.IsName("SlideRHS") || s.IsName("SlideLHS")) && coverPoint != glm::vec3(0))

@@ -46,15 +46,15 @@ public:
 
     uint32_t CastLayer = 0;  // filled from castLayerNames: the layers that count as cover
     std::vector<std::string> castLayerNames{"Default", "Cover"};
-    bool CloseCall = false;  // the cover point was within cvrdCloseDist when cover started
-    bool Cover = false;      // the character is in cover
-    bool CoverFull = false;  // the cover is full height
-    bool CoverOutLeft = false;   // edge flags read by InputControl; cleared out of cover
-    bool CoverOutRight = false;  // (nothing sets them)
-    float cvrdtector = 4;         // metres, length of the main cover ray (5 while sprinting at cover)
-    float cvrdCloseDist = 2;      // metres, close-call distance and length of the full-height ray
+    bool CloseCall = false;         // the cover point was within cvrdCloseDist when cover started
+    bool Cover = false;             // the character is in cover
+    bool CoverFull = false;         // the cover is full height
+    bool CoverOutLeft = false;      // edge flags read by InputControl; cleared out of cover
+    bool CoverOutRight = false;     // (nothing sets them)
+    float cvrdtector = 4;           // metres, length of the main cover ray (5 while sprinting at cover)
+    float cvrdCloseDist = 2;        // metres, close-call distance and length of the full-height ray
     float cvrdDistanceAuto = 0.5f;  // metres, length of the three automatic-cover rays
-    platform::Ref<platform::Transform> CoverDetector;  // ray origins: centre (chest height),
+    platform::Ref<platform::Transform> CoverDetector;       // ray origins: centre (chest height),
     platform::Ref<platform::Transform> CoverDetectorLeft;   // left,
     platform::Ref<platform::Transform> CoverDetectorRight;  // right
     platform::Ref<platform::Transform> CoverDetectorUp;     // and head height
@@ -74,7 +74,7 @@ private:
     platform::Ref<platform::Animator> anim;
     platform::Ref<AnimStates> AS_Script;
     platform::Ref<Health> health;
-    bool CoverDhukse = false;  // the animation has been told that cover started
+    bool CoverDhukse = false;       // the animation has been told that cover started
     glm::vec3 coverPoint{0};        // world, where the main cover ray last hit
     float cvrddetectordefault = 4;  // metres, cvrdtector at start
     float cvrdtectorSprint = 5;     // metres, main ray while sprinting forward

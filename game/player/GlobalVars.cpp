@@ -8,11 +8,9 @@
 
 void GlobalVars::Awake() {
     if (!cam)
-        if (auto* rig = world().FindObjectOfType<CameraRig>())
-            cam = &rig->gameObject();
+        if (auto* rig = world().FindObjectOfType<CameraRig>()) cam = &rig->gameObject();
     if (!Mcamera && cam)
-        if (auto* c = cam->GetComponentInChildren<platform::Camera>(true))
-            Mcamera = &c->gameObject();
+        if (auto* c = cam->GetComponentInChildren<platform::Camera>(true)) Mcamera = &c->gameObject();
 }
 
 void GlobalVars::Describe(platform::Fields& f) {

@@ -29,15 +29,13 @@ void Health::Start() {
     maxHealth = health;
     aiBrain = gameObject().GetComponent<TDKAI_Brain>();
     anim = gameObject().GetComponent<platform::Animator>();
-    if (!anim)
-        anim = gameObject().GetComponentInChildren<platform::Animator>(true);
+    if (!anim) anim = gameObject().GetComponentInChildren<platform::Animator>(true);
     alive = health >= 1;
 }
 
 void Health::Update() {
     alive = health >= 1;
-    if (anim)
-        anim->SetBool("Dead", health < 1);
+    if (anim) anim->SetBool("Dead", health < 1);
     if (canRespawn) {
         // While dead a call is added every frame; the first one to run revives, and the next frame
         // (alive again) cancels the rest, so exactly one respawn happens 5 s after death.
@@ -46,8 +44,7 @@ void Health::Update() {
         else
             Invoke("Respawn", 5.0f, [this] { Respawn(); });
     }
-    if (!player_)
-        return;
+    if (!player_) return;
     if (!uiSearched_) {
         uiSearched_ = true;
         if (!ui)
@@ -56,8 +53,7 @@ void Health::Update() {
     }
     ShowHealth();
     if (health < 1) {
-        if (auto* gc = Orvane::GameController::Instance())
-            gc->WaitForMissionEnd();
+        if (auto* gc = Orvane::GameController::Instance()) gc->WaitForMissionEnd();
         if (isHealthReminder) {
             AdsManager::CustomEvent("Health_is_Zero");
             isHealthReminder = false;
@@ -69,8 +65,7 @@ void Health::Update() {
 }
 
 void Health::ShowHealth() {
-    if (ui)
-        ui->Show(health, maxHealth);
+    if (ui) ui->Show(health, maxHealth);
 }
 
 void Health::Takedamage(float damage) {
@@ -85,26 +80,21 @@ void Health::Takedamage(float damage) {
             gc->IsAlertEnemy = true;
         }
     }
-    if (aiBrain && !aiBrain->IsAlert())
-        aiBrain->Alert();
+    if (aiBrain && !aiBrain->IsAlert()) aiBrain->Alert();
 }
 
 void Health::TakedamageReact() {
-    if (Invincible || !anim || anim->GetFloat("BZWep") != 0)
-        return;
+    if (Invincible || !anim || anim->GetFloat("BZWep") != 0) return;
     anim->SetTrigger("Hurt");
 }
 
 void Health::Respawn() {
     alive = true;
-    if (anim)
-        anim->SetTrigger("Reset");
+    if (anim) anim->SetTrigger("Reset");
     health = maxHealth;
 }
 
-void Health::HealthGenerate() {
-    health = std::clamp(health + 30.0f, 0.0f, std::max(100.0f, maxHealth));
-}
+void Health::HealthGenerate() { health = std::clamp(health + 30.0f, 0.0f, std::max(100.0f, maxHealth)); }
 
 void Health::UpdateHealth(float value) {
     isHealthReminder = false;

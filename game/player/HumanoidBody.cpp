@@ -28,8 +28,7 @@ void HumanoidBody::Awake() {
 }
 
 glm::vec3 HumanoidBody::PartHalfExtents(HumanBone bone) {
-    if (bone == HumanBone::WeaponSocket)
-        return kRifleHalf;
+    if (bone == HumanBone::WeaponSocket) return kRifleHalf;
     const glm::vec3 half = platform::HumanoidRig::Part(bone).halfExtents;
     // Heads read a little large, as the art style asks.
     return bone == HumanBone::Head ? half * 1.12f : half;
@@ -61,19 +60,16 @@ glm::vec3 HumanoidBody::ColourOf(HumanBone bone) const {
 }
 
 void HumanoidBody::Build() {
-    if (built_)
-        return;
+    if (built_) return;
     built_ = true;
     const int hitLayer = platform::Physics::NameToLayer("HitBox");
     for (size_t i = 0; i < platform::kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
-        if (bone == HumanBone::WeaponSocket && !weapon)
-            continue;
+        if (bone == HumanBone::WeaponSocket && !weapon) continue;
         const glm::vec3 half = PartHalfExtents(bone);
         platform::GameObject& o = world().Create(platform::HumanoidRig::Name(bone), &transform());
         o.tag = gameObject().tag;
-        if (hitLayer >= 0)
-            o.layer = hitLayer;
+        if (hitLayer >= 0) o.layer = hitLayer;
         auto& r = o.AddComponent<platform::MeshRenderer>();
         r.shape = platform::MeshShape::Box;
         r.size = half * 2.0f;
@@ -90,13 +86,11 @@ platform::GameObject* HumanoidBody::Part(HumanBone bone) const {
 }
 
 void HumanoidBody::FollowPose() {
-    if (!anim_)
-        return;
+    if (!anim_) return;
     const platform::BoneMatrices& m = anim_->BoneWorldMatrices();
     for (size_t i = 0; i < platform::kHumanBoneCount; ++i) {
         platform::GameObject* o = parts_[i].get();
-        if (!o)
-            continue;
+        if (!o) continue;
         const auto bone = static_cast<HumanBone>(i);
         const glm::vec3 centre =
             bone == HumanBone::WeaponSocket ? kRifleCentre : platform::HumanoidRig::Part(bone).centre;
@@ -110,8 +104,7 @@ void HumanoidBody::FollowPose() {
 
 void HumanoidBody::LateUpdate() {
     // With the Animator off (a ragdoll) the parts belong to physics.
-    if (anim_ && anim_->isActiveAndEnabled())
-        FollowPose();
+    if (anim_ && anim_->isActiveAndEnabled()) FollowPose();
 }
 
 void HumanoidBody::Describe(platform::Fields& f) {

@@ -41,8 +41,7 @@ void InputControl::Stamina::Describe(platform::Fields& f) {
 }
 
 void InputControl::Awake() {
-    if (auto* gc = Orvane::GameController::Instance())
-        gc->inputControl = this;
+    if (auto* gc = Orvane::GameController::Instance()) gc->inputControl = this;
     AS_Script = gameObject().GetComponent<AnimStates>();
     Health_Script = gameObject().GetComponent<Health>();
     Cover_Script = gameObject().GetComponent<CoverSystemControl>();
@@ -64,18 +63,14 @@ void InputControl::Awake() {
 void InputControl::Start() {
     // The mission start may set the shared camera references after this object woke.
     if (auto* g = gameObject().GetComponent<GlobalVars>()) {
-        if (!cam)
-            cam = g->cam;
-        if (!Mcamera)
-            Mcamera = g->Mcamera;
+        if (!cam) cam = g->cam;
+        if (!Mcamera) Mcamera = g->Mcamera;
     }
     if (!stamina.ui)
-        if (auto* o = world().Find("StaminaBar"))
-            stamina.ui = o->GetComponent<Orvane::ProgressUI>();
+        if (auto* o = world().Find("StaminaBar")) stamina.ui = o->GetComponent<Orvane::ProgressUI>();
     ShowStamina();
     // The HUD may come into the scene after the commando woke.
-    if (!HealthPackButton)
-        HealthPackStart();
+    if (!HealthPackButton) HealthPackStart();
 }
 
 Orvane::GamePlayUI* InputControl::UI() const {
@@ -88,9 +83,7 @@ InputControl* InputControl::Registered() {
     return gc && gc->inputControl ? gc->inputControl.get() : this;
 }
 
-float InputControl::AnimFloat(const char* name) const {
-    return anim ? anim->GetFloat(name) : 0.0f;
-}
+float InputControl::AnimFloat(const char* name) const { return anim ? anim->GetFloat(name) : 0.0f; }
 
 void InputControl::ControlsPaused() {
     AssignInput = false;
@@ -98,8 +91,7 @@ void InputControl::ControlsPaused() {
 }
 
 void InputControl::AtRest() {
-    if (!AS_Script)
-        return;
+    if (!AS_Script) return;
     AS_Script->Speed = 0;
     AS_Script->Direction = 0;
     AS_Script->Turn = 0;
@@ -115,14 +107,11 @@ void InputControl::Update() {
         return;
     }
     InputStep();
-    if (!AssignInput)
-        return;
+    if (!AssignInput) return;
 
     const bool inCover = AS_Script && AS_Script->InCover;
-    if ((v != 0 || H != 0) && !inCover && AnimFloat("ParkourState") == 0)
-        LookStep();
-    if (aim || (Weap_Script.isThrow && Weap_Script.isThrow()))
-        LookStep();
+    if ((v != 0 || H != 0) && !inCover && AnimFloat("ParkourState") == 0) LookStep();
+    if (aim || (Weap_Script.isThrow && Weap_Script.isThrow())) LookStep();
 
     if (AS_Script) {
         AS_Script->Speed = v;
@@ -145,21 +134,17 @@ void InputControl::InputStep() {
     const float scale = AS_Script && AS_Script->ToggleRun ? speedMultiply : 1.0f;
     v = Input::GetAxis("Vertical") * scale;
     const bool holdSideways = Cover_Script && Cover_Script->Cover && leftfree && Rightfree;
-    if (!holdSideways)
-        H = Input::GetAxis("Horizontal") * scale;
+    if (!holdSideways) H = Input::GetAxis("Horizontal") * scale;
     Sprint = v >= 0.95f;
 
     const bool parkour = AnimFloat("ParkourState") != 0;
     if (Input::GetButtonDown("Jump") && !parkour) {
-        if (anim)
-            anim->SetTrigger("Roll");
-        if (Cover_Script)
-            Cover_Script->Cover = false;
+        if (anim) anim->SetTrigger("Roll");
+        if (Cover_Script) Cover_Script->Cover = false;
     }
 
     if (Input::GetButton("Melee")) {
-        if (AS_Script)
-            AS_Script->Aggressive = false;
+        if (AS_Script) AS_Script->Aggressive = false;
         melee = true;
         LookStep();
         SwitchToFirstWeapon();
@@ -168,8 +153,7 @@ void InputControl::InputStep() {
     }
 
     // Once per press: flipping on every held frame would leave run mode to the length of the hold.
-    if (Input::GetButtonDown("ToggleMovement") && AS_Script)
-        AS_Script->ToggleRun = !AS_Script->ToggleRun;
+    if (Input::GetButtonDown("ToggleMovement") && AS_Script) AS_Script->ToggleRun = !AS_Script->ToggleRun;
 
     if (AS_Script) {
         if (Input::GetKey("T") && !aim) {
@@ -196,10 +180,8 @@ void InputControl::InputStep() {
         if (zoom) {
             fire = true;
         } else {
-            if (touchCount >= 4)
-                aim = true;
-            if (touchCount >= 6)
-                fire = true;
+            if (touchCount >= 4) aim = true;
+            if (touchCount >= 6) fire = true;
         }
     } else {
         touchCount = 0;
@@ -208,14 +190,11 @@ void InputControl::InputStep() {
         Scope(zoom);
     }
 
-    if (Input::GetButtonDown("Zoom"))
-        Zoom();
+    if (Input::GetButtonDown("Zoom")) Zoom();
     // The desktop key for the on-screen health-pack button.
-    if (Input::GetButtonDown("Health"))
-        UseHealthPack();
+    if (Input::GetButtonDown("Health")) UseHealthPack();
 
-    if (aim || AnimFloat("BZWep") != 0)
-        return;
+    if (aim || AnimFloat("BZWep") != 0) return;
     if (Input::GetButtonDown("NextWeapon") && Weap_Script.switchTo) {
         const int index = Weap_Script.index ? Weap_Script.index() : 0;
         Weap_Script.switchTo(index + 1);
@@ -224,17 +203,14 @@ void InputControl::InputStep() {
 
 void InputControl::SwitchToFirstWeapon() {
     const int index = Weap_Script.index ? Weap_Script.index() : 0;
-    if (index > 0 && Weap_Script.switchTo)
-        Weap_Script.switchTo(0);
+    if (index > 0 && Weap_Script.switchTo) Weap_Script.switchTo(0);
 }
 
 void InputControl::LookStep() {
-    if (anim && anim->GetBool("Slide"))
-        return;
+    if (anim && anim->GetBool("Slide")) return;
     other.lookSpeed = aim ? 30.0f : 10.0f;
     platform::Transform* pivot = Mcamera ? Mcamera->transform().parent() : nullptr;
-    if (!pivot)
-        return;
+    if (!pivot) return;
     platform::Transform& t = transform();
     const glm::vec3 aimPoint = pivot->position() + pivot->forward() * other.lookDistance;
     const glm::quat current = t.rotation();
@@ -261,39 +237,32 @@ void InputControl::StaminaStep(float forward) {
         }
         ShowStamina();
     } else {
-        if (stamina.autoUpdate)
-            stamina.current += dt * stamina.useRatio * 5;
+        if (stamina.autoUpdate) stamina.current += dt * stamina.useRatio * 5;
         ShowStamina();
         stamina.isUpdating = stamina.current < stamina.autoUpdateLimit;
         if (!stamina.isUpdating) {
             InputControl* target = Registered();
             // Only a pause the empty meter made is lifted; a mission that ended keeps its controls off.
-            if (target->staminaPaused_ && !ended)
-                target->AssignInput = true;
+            if (target->staminaPaused_ && !ended) target->AssignInput = true;
             target->staminaPaused_ = false;
         }
     }
 }
 
 void InputControl::ShowStamina() {
-    if (stamina.ui)
-        stamina.ui->Show(stamina.current, stamina.max);
+    if (stamina.ui) stamina.ui->Show(stamina.current, stamina.max);
 }
 
-void InputControl::StaminaAdd(float value) {
-    stamina.current += value;
-}
+void InputControl::StaminaAdd(float value) { stamina.current += value; }
 
 void InputControl::SwitchShoulder(int shoulder) {
-    if (!cam)
-        return;
+    if (!cam) return;
     if (auto* rig = cam->GetComponent<CameraRig>())
         rig->shoulder = shoulder == 1 ? CameraRig::Shoulder::Left : CameraRig::Shoulder::Right;
 }
 
 void InputControl::UnAgresive() {
-    if (AS_Script)
-        AS_Script->Aggressive = false;
+    if (AS_Script) AS_Script->Aggressive = false;
 }
 
 void InputControl::Zoom() {
@@ -303,16 +272,13 @@ void InputControl::Zoom() {
 }
 
 void InputControl::Scope(bool value) {
-    if (Weap_Script.scope)
-        Weap_Script.scope(value);
-    if (AS_Script)
-        AS_Script->Zooming = value;
+    if (Weap_Script.scope) Weap_Script.scope(value);
+    if (AS_Script) AS_Script->Zooming = value;
 }
 
 Orvane::Inventory::Details* InputControl::HealthPackDetail() const {
     Generic* g = Generic::Instance();
-    if (!g || !g->ivDetail)
-        return nullptr;
+    if (!g || !g->ivDetail) return nullptr;
     return g->ivDetail->getCurrentDetail(InventoryType::Health);
 }
 
@@ -344,24 +310,20 @@ void InputControl::HealthPackStart() {
 }
 
 void InputControl::ShowHealthPack() {
-    if (healthPackCount)
-        healthPackCount->SetText(Orvane::Inventory::Details::CountText(HealthPackAmount()));
+    if (healthPackCount) healthPackCount->SetText(Orvane::Inventory::Details::CountText(HealthPackAmount()));
 }
 
 void InputControl::UseHealthPack() {
     // A dead commando comes back only through the revive screen.
-    if (Health_Script && !Health_Script->alive)
-        return;
+    if (Health_Script && !Health_Script->alive) return;
     if (HealthPackAmount() <= 0) {
         InstantPurchaseRequested.Raise(InventoryType::Health, false, true);
         return;
     }
-    if (!Health_Script)
-        return;
+    if (!Health_Script) return;
     Orvane::GamePlayUI* ui = UI();
     if (healthInPack <= Health_Script->maxHealth - Health_Script->health) {
-        if (ui)
-            ui->ShowMessage(" Health Pack ", "One Health Pack Add", true);
+        if (ui) ui->ShowMessage(" Health Pack ", "One Health Pack Add", true);
         SetHealthPackAmount(HealthPackAmount() - 1);
         Health_Script->UpdateHealth(healthInPack);
         ShowHealthPack();

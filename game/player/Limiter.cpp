@@ -18,13 +18,10 @@ void Limiter::Awake() {
 
 void Limiter::Update() {
     if (!Mcamera)
-        if (auto* g = gameObject().GetComponent<GlobalVars>())
-            Mcamera = g->Mcamera;
-    if (AnimST)
-        AnimST->allowFire = !AnimST->InCover || (-20 < Turn && Turn < 120);
+        if (auto* g = gameObject().GetComponent<GlobalVars>()) Mcamera = g->Mcamera;
+    if (AnimST) AnimST->allowFire = !AnimST->InCover || (-20 < Turn && Turn < 120);
     other.lookSpeed = 2;
-    if (!Mcamera)
-        return;
+    if (!Mcamera) return;
     const platform::Transform& c = Mcamera->transform();
     const glm::vec3 direction = c.right() + c.forward();
     const glm::quat current = transform().rotation();
@@ -35,8 +32,7 @@ void Limiter::Update() {
         const glm::vec3 fwd = transform().forward();
         cross = glm::cross(fwd, direction);
         Turn = math::Angle(fwd, direction);
-        if (cross.y < 0)
-            Turn = -Turn;
+        if (cross.y < 0) Turn = -Turn;
     } else {
         Turn = 0;
     }

@@ -19,10 +19,8 @@ void RagdollManager::Start() {
     AI_INP = gameObject().GetComponent<TDKAI_Brain>();
     health_ = gameObject().GetComponent<Health>();
     anim_ = gameObject().GetComponent<platform::Animator>();
-    if (!anim_)
-        anim_ = gameObject().GetComponentInChildren<platform::Animator>(true);
-    if (auto* body = gameObject().GetComponent<HumanoidBody>())
-        GiveBodies(*body);
+    if (!anim_) anim_ = gameObject().GetComponentInChildren<platform::Animator>(true);
+    if (auto* body = gameObject().GetComponent<HumanoidBody>()) GiveBodies(*body);
     BoneRig.clear();
     for (platform::Rigidbody* b : gameObject().GetComponentsInChildren<platform::Rigidbody>(true))
         BoneRig.emplace_back(b);
@@ -67,8 +65,7 @@ void RagdollManager::GiveBodies(HumanoidBody& body) {
     for (size_t i = 0; i < platform::kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
         platform::GameObject* part = body.Part(bone);
-        if (!part || bone == HumanBone::WeaponSocket || part->GetComponent<platform::Rigidbody>())
-            continue;
+        if (!part || bone == HumanBone::WeaponSocket || part->GetComponent<platform::Rigidbody>()) continue;
         const glm::vec3 half = HumanoidBody::PartHalfExtents(bone);
         auto& rb = part->AddComponent<platform::Rigidbody>();
         rb.SetKinematic(true);
@@ -86,11 +83,9 @@ void RagdollManager::GiveBodies(HumanoidBody& body) {
         platform::GameObject* part = body.Part(limb.bone);
         const auto parentBone = static_cast<HumanBone>(platform::HumanoidRig::Parent(limb.bone));
         platform::GameObject* parent = body.Part(parentBone);
-        if (!part || !parent || part->GetComponent<platform::Joint>())
-            continue;
+        if (!part || !parent || part->GetComponent<platform::Joint>()) continue;
         auto* parentBody = parent->GetComponent<platform::Rigidbody>();
-        if (!parentBody)
-            continue;
+        if (!parentBody) continue;
         platform::Joint* joint;
         if (limb.hinge) {
             auto& h = part->AddComponent<platform::HingeJoint>();
@@ -113,21 +108,17 @@ void RagdollManager::GiveBodies(HumanoidBody& body) {
 }
 
 void RagdollManager::Apply(bool ragdoll) {
-    if (applied_ && ragdoll == ragdoll_)
-        return;
+    if (applied_ && ragdoll == ragdoll_) return;
     applied_ = true;
     ragdoll_ = ragdoll;
-    if (anim_ && anim_->enabled() == ragdoll)
-        anim_->SetEnabled(!ragdoll);
+    if (anim_ && anim_->enabled() == ragdoll) anim_->SetEnabled(!ragdoll);
     platform::Rigidbody* own = gameObject().GetComponent<platform::Rigidbody>();
     for (auto& ref : BoneRig) {
         platform::Rigidbody* b = ref.get();
-        if (!b || b == own)
-            continue;
+        if (!b || b == own) continue;
         b->SetKinematic(!ragdoll);
         for (platform::Collider* c : b->gameObject().GetComponents<platform::Collider>())
-            if (c->enabled() != ragdoll)
-                c->SetEnabled(ragdoll);
+            if (c->enabled() != ragdoll) c->SetEnabled(ragdoll);
         if (ragdoll) {
             b->SetVelocity(glm::vec3(0));
             b->SetAngularVelocity(glm::vec3(0));
@@ -140,8 +131,7 @@ void RagdollManager::Apply(bool ragdoll) {
 }
 
 void RagdollManager::Update() {
-    if (!Ragdoll || !health_)
-        return;
+    if (!Ragdoll || !health_) return;
     Apply(!health_->alive);
 }
 

@@ -9,8 +9,7 @@
 #include "platform/physics/Collider.h"
 
 void Restocker::PlayRestalked(float volume) {
-    if (Restalked.empty())
-        return;
+    if (Restalked.empty()) return;
     if (auto* audio = platform::AudioSystem::Current())
         audio->PlayClipAtPoint(audio->GetClip(Restalked), transform().position(), volume);
 }
@@ -22,15 +21,12 @@ void Restocker::FixedUpdate() {
 
 void Restocker::OnTriggerStay(platform::Collider& other) {
     platform::GameObject& o = other.gameObject();
-    if (!o.CompareTag("Player"))
-        return;
+    if (!o.CompareTag("Player")) return;
     if (TypeOfRestalk == TypeStock::Bullet) {
         // A press between two physics steps still counts at the next step.
-        if (!interact_)
-            return;
+        if (!interact_) return;
         InputControl* input = o.GetComponentInParent<InputControl>();
-        if (input && input->Weap_Script.restock)
-            input->Weap_Script.restock();
+        if (input && input->Weap_Script.restock) input->Weap_Script.restock();
         PlayRestalked(1.0f);
         ++uses_;
         gameObject().SetActive(false);
@@ -38,8 +34,7 @@ void Restocker::OnTriggerStay(platform::Collider& other) {
     }
     // The collider may be a body part below the character that owns the Health.
     Health* health = o.GetComponentInParent<Health>();
-    if (!health)
-        return;
+    if (!health) return;
     PlayRestalked(1.0f);
     health->HealthGenerate();
     ++uses_;

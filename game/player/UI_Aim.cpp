@@ -10,8 +10,7 @@ void UI_Aim::Awake() {
 }
 
 void UI_Aim::OnBeginDrag(platform::PointerEventData& e) {
-    if (dragging_)
-        return;
+    if (dragging_) return;
     dragging_ = true;
     pointer_ = e.pointerId;
     pending_ = glm::vec2(0);
@@ -21,13 +20,11 @@ void UI_Aim::OnBeginDrag(platform::PointerEventData& e) {
 void UI_Aim::OnDrag(platform::PointerEventData& e) {
     // The event system follows its begin-drag with a drag carrying the same motion, so only the
     // drags count: adding the begin too would turn the first step twice.
-    if (dragging_ && e.pointerId == pointer_)
-        pending_ += e.delta;
+    if (dragging_ && e.pointerId == pointer_) pending_ += e.delta;
 }
 
 void UI_Aim::OnEndDrag(platform::PointerEventData& e) {
-    if (dragging_ && e.pointerId == pointer_)
-        Stop();
+    if (dragging_ && e.pointerId == pointer_) Stop();
 }
 
 void UI_Aim::OnDisable() {
@@ -44,8 +41,7 @@ void UI_Aim::Stop() {
 }
 
 void UI_Aim::Update() {
-    if (!dragging_)
-        return;
+    if (!dragging_) return;
     deltaOfPointer = pending_;
     pending_ = glm::vec2(0);
     // Pitch grows downwards, and so does screen y here: a drag up the screen lowers the pitch and

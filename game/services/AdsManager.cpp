@@ -22,8 +22,7 @@ void AdsManager::CustomEvent(const std::string& title) {
     RegisterReset();
     // The title is data, never a format string.
     spdlog::info("analytics: {}", title);
-    if (events.size() >= kMaxEvents)
-        events.erase(events.begin());
+    if (events.size() >= kMaxEvents) events.erase(events.begin());
     events.push_back(title);
 }
 

@@ -25,28 +25,24 @@ void AutoScrolling::Describe(platform::Fields& f) {
 }
 
 float AutoScrolling::value() const {
-    if (ScrollBar)
-        return ScrollBar->horizontalNormalizedPosition();
+    if (ScrollBar) return ScrollBar->horizontalNormalizedPosition();
     return value_;
 }
 
 void AutoScrolling::SetValue(float v) {
     value_ = v;
-    if (ScrollBar)
-        ScrollBar->SetHorizontalNormalizedPosition(v);
+    if (ScrollBar) ScrollBar->SetHorizontalNormalizedPosition(v);
 }
 
 void AutoScrolling::OnEnable() {
     n = count - 1;
     // One page or none has nothing to step over: 1 / 0 would make the step infinite.
     ScrollSteps = n > 0 ? scrollsteps + 1.0f / static_cast<float>(n) : scrollsteps;
-    if (IsAutoScroll)
-        Invoke("AutoNext", slideDelay);
+    if (IsAutoScroll) Invoke("AutoNext", slideDelay);
 }
 
 void AutoScrolling::Update() {
-    if (ButtonClicked)
-        SetValue(platform::math::Lerp(value(), k, kEaseFactor));
+    if (ButtonClicked) SetValue(platform::math::Lerp(value(), k, kEaseFactor));
 }
 
 void AutoScrolling::NextButton() {

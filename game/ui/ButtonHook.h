@@ -10,11 +10,9 @@ namespace Orvane::ButtonHook {
 
 template <class C>
 bool Connect(const platform::Ref<platform::GameObject>& object, C* owner, void (C::*method)()) {
-    if (!object)
-        return false;
+    if (!object) return false;
     auto* button = object->GetComponent<platform::Button>();
-    if (!button)
-        return false;
+    if (!button) return false;
     button->onClick.AddListener(owner, method);
     return true;
 }

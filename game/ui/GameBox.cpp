@@ -13,12 +13,10 @@ namespace Orvane {
 
 namespace {
 void SetShown(const platform::Ref<platform::GameObject>& o, bool show) {
-    if (o)
-        o->SetActive(show);
+    if (o) o->SetActive(show);
 }
 void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
-    if (t)
-        t->SetText(s);
+    if (t) t->SetText(s);
 }
 }  // namespace
 
@@ -48,8 +46,7 @@ void GameBox::Describe(platform::Fields& f) {
 }
 
 void GameBox::Start() {
-    if (connected_)
-        return;
+    if (connected_) return;
     connected_ = true;
     ButtonHook::Connect(positiveButton, this, &GameBox::PositiveButtonCallBack);
     ButtonHook::Connect(negativeButton, this, &GameBox::NegativeButtonCallBack);
@@ -89,13 +86,9 @@ void GameBox::Show(const Parameters& parameters) {
         sound->PlaySound(SoundController::SoundType::PopUp);
 }
 
-void GameBox::PositiveButtonCallBack() {
-    PositiveClick.Raise();
-}
+void GameBox::PositiveButtonCallBack() { PositiveClick.Raise(); }
 
-void GameBox::NegativeButtonCallBack() {
-    NegativeClick.Raise();
-}
+void GameBox::NegativeButtonCallBack() { NegativeClick.Raise(); }
 
 void GameBox::ExitButtonCallBack() {
     ExitClick.Raise();

@@ -26,15 +26,13 @@ constexpr float kMessageHideDelay = 10.0f;  // seconds
 std::string Trim(const std::string& s) {
     const char* ws = " \t\n\r\f\v";
     size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos)
-        return {};
+    if (b == std::string::npos) return {};
     size_t e = s.find_last_not_of(ws);
     return s.substr(b, e - b + 1);
 }
 
 void SetShown(const platform::Ref<platform::GameObject>& o, bool show) {
-    if (o)
-        o->SetActive(show);
+    if (o) o->SetActive(show);
 }
 }  // namespace
 
@@ -77,8 +75,7 @@ void GamePlayUI::Describe(platform::Fields& f) {
 }
 
 void GamePlayUI::Awake() {
-    if (GameController* gc = GameController::Instance())
-        gc->gameplayUI = this;
+    if (GameController* gc = GameController::Instance()) gc->gameplayUI = this;
     // The advert manager parents its pop-ups under this HUD and shows the top banner. It hears both
     // by message, so a scene without adverts (or an advert manager without them) simply ignores it.
     if (auto* ads = world().FindObjectOfType<AdsManager>()) {
@@ -88,9 +85,7 @@ void GamePlayUI::Awake() {
     ConnectButtons();
 }
 
-void GamePlayUI::Start() {
-    ConnectButtons();
-}
+void GamePlayUI::Start() { ConnectButtons(); }
 
 void GamePlayUI::ConnectButtons() {
     // Awake and Start both connect: a HUD added in code gets its buttons after Awake. Listeners are
@@ -105,8 +100,7 @@ void GamePlayUI::ConnectButtons() {
 void GamePlayUI::ActiveUI(Type type) {
     currentType_ = type;
     for (const UIGroup& g : _UIList) {
-        if (g.type != type)
-            continue;
+        if (g.type != type) continue;
         for (const auto& o : g.deactiveList) SetShown(o, false);
         for (const auto& o : g.activeList) SetShown(o, true);
     }
@@ -118,14 +112,11 @@ void GamePlayUI::ShowMessage(const std::string& title, const std::string& detail
     msgTitle_ = Trim(title);
     msgText_ = Trim(detail);
     messageVisible_ = true;
-    if (msgTitle)
-        msgTitle->SetText(msgTitle_);
-    if (msgText)
-        msgText->SetText(msgText_);
+    if (msgTitle) msgTitle->SetText(msgTitle_);
+    if (msgText) msgText->SetText(msgText_);
     SetShown(msgBox, true);
     spdlog::info("HUD message: {} / {}", msgTitle_, msgText_);
-    if (isHide)
-        Invoke("HideMessageBox", kMessageHideDelay);
+    if (isHide) Invoke("HideMessageBox", kMessageHideDelay);
 }
 
 void GamePlayUI::HideMessageBox() {
@@ -137,8 +128,7 @@ void GamePlayUI::ShowEnemyKill(int current, int max) {
     enemyKillFill_ =
         max > 0 ? platform::math::Clamp01(static_cast<float>(current) / static_cast<float>(max)) : 0.0f;
     enemyKillText_ = ProgressUI::CountText(static_cast<float>(current), static_cast<float>(max));
-    if (enemyKill)
-        enemyKill->Show(static_cast<float>(current), static_cast<float>(max), true);
+    if (enemyKill) enemyKill->Show(static_cast<float>(current), static_cast<float>(max), true);
 }
 
 void GamePlayUI::ShowReloadHint(bool show) {
@@ -154,55 +144,39 @@ void GamePlayUI::WeaponReload(bool isActive) {
 void GamePlayUI::SwitchShoulder(bool value) {
     GameController* gc = GameController::Instance();
     // The player controller hears it by message: it takes the side as 1 (right) or 0 (left).
-    if (gc && gc->inputControl)
-        gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
+    if (gc && gc->inputControl) gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
     SetShown(controlsDialog, false);
-    if (gc)
-        gc->TutorialCompleted(GameTutorial::StepType::Controls);
+    if (gc) gc->TutorialCompleted(GameTutorial::StepType::Controls);
 }
 
-void GamePlayUI::ChooseLeftShoulder() {
-    SwitchShoulder(true);
-}
-void GamePlayUI::ChooseRightShoulder() {
-    SwitchShoulder(false);
-}
+void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(true); }
+void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(false); }
 
 void GamePlayUI::Update() {
-    if (!platform::Input::GetButtonDown("Cancel"))
-        return;
+    if (!platform::Input::GetButtonDown("Cancel")) return;
     auto* gc = GameController::Instance();
-    if (gc && gc->IsGameEnd)
-        return;
+    if (gc && gc->IsGameEnd) return;
     if (currentType_ == Type::Player)
         OnPausedButtonClick();
     else if (currentType_ == Type::GamePaused)
         OnResumeButtonClick();
 }
 
-void GamePlayUI::OnPausedButtonClick() {
-    ActiveUI(Type::GamePaused);
-}
+void GamePlayUI::OnPausedButtonClick() { ActiveUI(Type::GamePaused); }
 
-void GamePlayUI::OnResumeButtonClick() {
-    ActiveUI(Type::Player);
-}
+void GamePlayUI::OnResumeButtonClick() { ActiveUI(Type::Player); }
 
 void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {
-    if (!iconImage && genericButton)
-        iconImage = genericButton->GetComponent<platform::Image>();
+    if (!iconImage && genericButton) iconImage = genericButton->GetComponent<platform::Image>();
     if (!sprite.empty()) {
         genericButtonSprite_ = sprite;
-        if (iconImage)
-            iconImage->sprite = sprite;
+        if (iconImage) iconImage->sprite = sprite;
     }
     genericButtonVisible_ = isShow;
     SetShown(genericButton, isShow);
 }
 
-void GamePlayUI::OnGenericButtonClick() {
-    onClick.Raise();
-}
+void GamePlayUI::OnGenericButtonClick() { onClick.Raise(); }
 
 void GamePlayUI::StartTimer(float totalTime) {
     if (currentState_ == TimerState::Continue && TimerEvent.HasSubscribers()) {
@@ -218,20 +192,16 @@ void GamePlayUI::StartTimer(float totalTime) {
     StartRoutine("Countdown", Countdown());
 }
 
-void GamePlayUI::StopTimer() {
-    isTimerStoped_ = true;
-}
+void GamePlayUI::StopTimer() { isTimerStoped_ = true; }
 
 platform::Routine GamePlayUI::Countdown() {
-    if (!(world().time().time > 0))
-        co_await platform::WaitUntil([this] { return world().time().time > 0; });
+    if (!(world().time().time > 0)) co_await platform::WaitUntil([this] { return world().time().time > 0; });
     _timerDetail.tempTime = world().time().time;
     for (;;) {
         currentTime_ = _timerDetail.maxTime - static_cast<float>(world().time().time - _timerDetail.tempTime);
         ShowTimerText(currentTime_);
         // The time is shown before the stop flag is looked at, so a stop is noticed one frame later.
-        if (currentTime_ <= 0 || isTimerStoped_)
-            break;
+        if (currentTime_ <= 0 || isTimerStoped_) break;
         co_await platform::WaitFrame();
     }
     if (TimerEvent.HasSubscribers()) {
@@ -251,8 +221,7 @@ void GamePlayUI::ShowTimerText(float timeSec) {
     timerString_ = platform::math::PadNumber(static_cast<float>(minutes), 2) + " : " +
                    platform::math::PadNumber(static_cast<float>(seconds), 2);
     timerVisible_ = timeSec > 0;
-    if (timerText_)
-        timerText_->SetText(timerString_);
+    if (timerText_) timerText_->SetText(timerString_);
     SetShown(TimerObject, timerVisible_);
 }
 

@@ -6,8 +6,7 @@ namespace Orvane {
 
 void GoingToDie::OnEnable() {
     ++timesOpened_;
-    if (GameController* gc = GameController::Instance())
-        gc->IsAlertEnemy = false;
+    if (GameController* gc = GameController::Instance()) gc->IsAlertEnemy = false;
 }
 
 }  // namespace Orvane

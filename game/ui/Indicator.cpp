@@ -26,25 +26,19 @@ void Indicator::Describe(platform::Fields& f) {
     f.Field("player", player);
 }
 
-std::string Indicator::DistanceText(float metres) {
-    return platform::math::PadNumber(metres, 2) + " m";
-}
+std::string Indicator::DistanceText(float metres) { return platform::math::PadNumber(metres, 2) + " m"; }
 
 void Indicator::FindPlayer() {
-    if (player)
-        return;
+    if (player) return;
     GameController* gc = GameController::Instance();
-    if (!gc)
-        return;
+    if (!gc) return;
     if (gc->inputControl)
         player = gc->inputControl->gameObject().transformRef();
     else if (gc->mainPlayer)
         player = gc->mainPlayer->transformRef();
 }
 
-void Indicator::Awake() {
-    FindPlayer();
-}
+void Indicator::Awake() { FindPlayer(); }
 
 void Indicator::OnEnable() {
     platform::Transform& t = transform();
@@ -58,22 +52,18 @@ void Indicator::OnEnable() {
 
 void Indicator::FixedUpdate() {
     FindPlayer();
-    if (!player)
-        return;
+    if (!player) return;
     platform::Transform& t = transform();
     glm::vec3 toPlayer = player->position() - t.position();
     distance = glm::length(toPlayer);
-    if (distance < kMinDistance)
-        return;
+    if (distance < kMinDistance) return;
     t.SetRotation(platform::math::LookRotation(toPlayer / distance, platform::math::kUp, t.rotation()));
     shownText_ = DistanceText(distance);
-    if (distanceText)
-        distanceText->SetText(shownText_);
+    if (distanceText) distanceText->SetText(shownText_);
     if (IsDeActive && distance < deActiveDistance) {
         ++arrivals_;
         GameController* gc = GameController::Instance();
-        if (gc && gc->missionHandler)
-            gc->missionHandler->ReachedOnPoint();
+        if (gc && gc->missionHandler) gc->missionHandler->ReachedOnPoint();
         gameObject().SetActive(false);
     }
 }

@@ -43,17 +43,14 @@ void MainMenuSimple::Start() {
     ButtonHook::Connect(playButton, this, &MainMenuSimple::Play);
     // Keyboard and gamepad players start on Play: Enter or A plays at once, arrows move from there.
     if (playButton)
-        if (auto* b = playButton->GetComponent<platform::Button>())
-            b->Select();
-    if (loadingPanel)
-        loadingPanel->SetActive(false);
+        if (auto* b = playButton->GetComponent<platform::Button>()) b->Select();
+    if (loadingPanel) loadingPanel->SetActive(false);
     Generic* g = Generic::Instance();
     campaign_ = g ? g->gameData.gameType : Enum::GameType::Assualt;
     // Start on the newest playable mission: what a returning player wants to play next.
     mission_ = MaxMission();
     Refresh();
-    if (SoundController* s = SoundController::Instance())
-        s->PlayMusic(SoundController::SoundType::MainMenu);
+    if (SoundController* s = SoundController::Instance()) s->PlayMusic(SoundController::SoundType::MainMenu);
 }
 
 int MainMenuSimple::MaxMission() const {
@@ -65,8 +62,7 @@ int MainMenuSimple::MaxMission() const {
 }
 
 void MainMenuSimple::Click() {
-    if (SoundController* s = SoundController::Instance())
-        s->PlaySound(SoundController::SoundType::Click);
+    if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::Click);
 }
 
 void MainMenuSimple::SetCampaign(Enum::GameType type) {
@@ -76,12 +72,8 @@ void MainMenuSimple::SetCampaign(Enum::GameType type) {
     Refresh();
 }
 
-void MainMenuSimple::ChooseAssault() {
-    SetCampaign(Enum::GameType::Assualt);
-}
-void MainMenuSimple::ChooseSniper() {
-    SetCampaign(Enum::GameType::Sniper);
-}
+void MainMenuSimple::ChooseAssault() { SetCampaign(Enum::GameType::Assualt); }
+void MainMenuSimple::ChooseSniper() { SetCampaign(Enum::GameType::Sniper); }
 
 void MainMenuSimple::NextMission() {
     Click();
@@ -98,18 +90,14 @@ void MainMenuSimple::PreviousMission() {
 void MainMenuSimple::Refresh() {
     mission_ = std::clamp(mission_, 1, MaxMission());
     missionLabel_ = "Mission " + std::to_string(mission_) + " / " + std::to_string(MaxMission());
-    if (missionText)
-        missionText->SetText(missionLabel_);
+    if (missionText) missionText->SetText(missionLabel_);
     bool assault = campaign_ == Enum::GameType::Assualt;
-    if (assaultMark)
-        assaultMark->colour = assault ? kChosen : kNotChosen;
-    if (sniperMark)
-        sniperMark->colour = assault ? kNotChosen : kChosen;
+    if (assaultMark) assaultMark->colour = assault ? kChosen : kNotChosen;
+    if (sniperMark) sniperMark->colour = assault ? kNotChosen : kChosen;
 }
 
 void MainMenuSimple::Play() {
-    if (loadingStarted_)
-        return;  // a double press must not start a second load
+    if (loadingStarted_) return;  // a double press must not start a second load
     Click();
     Generic* g = Generic::Instance();
     if (g) {
@@ -122,11 +110,9 @@ void MainMenuSimple::Play() {
     } else {
         spdlog::warn("main menu: no game state; the mission will start with its defaults");
     }
-    if (loadingPanel)
-        loadingPanel->SetActive(true);
+    if (loadingPanel) loadingPanel->SetActive(true);
     Loading* l = loading.get();
-    if (!l && loadingPanel)
-        l = loadingPanel->GetComponent<Loading>();
+    if (!l && loadingPanel) l = loadingPanel->GetComponent<Loading>();
     if (!l) {
         spdlog::error("main menu: no loading panel to load \"{}\"", Loading::kGameplayScene);
         return;

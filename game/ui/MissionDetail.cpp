@@ -14,6 +14,4 @@ void MissionDetail::Mission::Describe(platform::Fields& f) {
     f.Field("IsUnLocked", IsUnLocked);
 }
 
-void MissionDetail::Describe(platform::Fields& f) {
-    f.Field("mission", mission);
-}
+void MissionDetail::Describe(platform::Fields& f) { f.Field("mission", mission); }

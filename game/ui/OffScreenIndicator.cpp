@@ -68,8 +68,7 @@ uint32_t ArrowTexture(float degrees) {
     static std::array<uint32_t, kDirections> ids{};
     float step = 360.0f / kDirections;
     int i = static_cast<int>(std::lround(degrees / step)) % kDirections;
-    if (i < 0)
-        i += kDirections;
+    if (i < 0) i += kDirections;
     if (ids[static_cast<size_t>(i)] == 0)
         ids[static_cast<size_t>(i)] = platform::UITextures::Add(ArrowPicture(i * step));
     return ids[static_cast<size_t>(i)];
@@ -81,9 +80,7 @@ void OffScreenIndicator::Style::Describe(platform::Fields& f) {
     f.Field("size", size, {.min = 1, .doc = "canvas units"});
 }
 
-OffScreenIndicator::OffScreenIndicator() {
-    raycastTarget = false;
-}
+OffScreenIndicator::OffScreenIndicator() { raycastTarget = false; }
 
 void OffScreenIndicator::Describe(platform::Fields& f) {
     Graphic::Describe(f);
@@ -93,8 +90,7 @@ void OffScreenIndicator::Describe(platform::Fields& f) {
 }
 
 void OffScreenIndicator::AddIndicator(platform::Ref<platform::Transform> target, int style) {
-    if (!target)
-        return;
+    if (!target) return;
     for (auto& t : targets_)
         if (t.target == target) {
             t.style = style;
@@ -109,10 +105,8 @@ void OffScreenIndicator::RemoveIndicator(const platform::Transform* target) {
 
 const OffScreenIndicator::Style& OffScreenIndicator::StyleOf(int index) const {
     static const Style fallback;
-    if (styles.empty())
-        return fallback;
-    if (index < 0 || index >= static_cast<int>(styles.size()))
-        return styles.front();
+    if (styles.empty()) return fallback;
+    if (index < 0 || index >= static_cast<int>(styles.size())) return styles.front();
     return styles[static_cast<size_t>(index)];
 }
 
@@ -120,26 +114,21 @@ std::vector<OffScreenIndicator::Arrow> OffScreenIndicator::ComputeArrows(const p
                                                                          glm::vec2 screen,
                                                                          float pxPerUnit) const {
     std::vector<Arrow> out;
-    if (screen.x <= 0 || screen.y <= 0)
-        return out;
+    if (screen.x <= 0 || screen.y <= 0) return out;
     glm::ivec2 size{static_cast<int>(screen.x), static_cast<int>(screen.y)};
     glm::vec2 centre = screen * 0.5f;
     float margin = std::min(edgeMargin * pxPerUnit, std::min(centre.x, centre.y) * 0.9f);
     glm::vec2 halfBand = centre - glm::vec2(margin);
     for (const Target& t : targets_) {
-        if (!t.target || !t.target->gameObject().activeInHierarchy())
-            continue;
+        if (!t.target || !t.target->gameObject().activeInHierarchy()) continue;
         glm::vec3 p = camera.WorldToScreenPoint(t.target->position(), size);
         bool inFront = p.z > 0;
-        if (inFront && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y)
-            continue;
+        if (inFront && p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y) continue;
         // Screen offset from the centre, y up. Behind the camera the projection mirrors, so flip it;
         // a target straight behind points down.
         glm::vec2 d{p.x - centre.x, centre.y - p.y};
-        if (!inFront)
-            d = -d;
-        if (glm::length(d) < 1e-3f)
-            d = {0, -1};
+        if (!inFront) d = -d;
+        if (glm::length(d) < 1e-3f) d = {0, -1};
         // Slide along the ray from the centre until it meets the edge band.
         float sx = std::abs(d.x) > 1e-6f ? halfBand.x / std::abs(d.x) : HUGE_VALF;
         float sy = std::abs(d.y) > 1e-6f ? halfBand.y / std::abs(d.y) : HUGE_VALF;
@@ -148,8 +137,7 @@ std::vector<OffScreenIndicator::Arrow> OffScreenIndicator::ComputeArrows(const p
         Arrow a;
         a.position = {centre.x + onBand.x, centre.y - onBand.y};
         a.angle = glm::degrees(std::atan2(d.y, d.x));
-        if (a.angle < 0)
-            a.angle += 360;
+        if (a.angle < 0) a.angle += 360;
         a.style = t.style;
         out.push_back(a);
     }
@@ -157,11 +145,9 @@ std::vector<OffScreenIndicator::Arrow> OffScreenIndicator::ComputeArrows(const p
 }
 
 void OffScreenIndicator::Build(platform::UIDrawList& out, const platform::Canvas& canvas) {
-    if (targets_.empty())
-        return;
+    if (targets_.empty()) return;
     platform::Camera* camera = platform::Camera::Main(world());
-    if (!camera)
-        return;
+    if (!camera) return;
     glm::vec2 canvasSize = canvas.size();
     platform::UIRect screenRect = canvas.CanvasToScreen(platform::UIRect{0, 0, canvasSize.x, canvasSize.y});
     float pxPerUnit = canvas.scaleFactor();

@@ -19,8 +19,7 @@ void OffScreenIndicatorPoint::OnEnable() {
 
 void OffScreenIndicatorPoint::OnDisable() {
     GameController* gc = GameController::Instance();
-    if (gc && gc->offScreenIndicator)
-        gc->offScreenIndicator->RemoveIndicator(&transform());
+    if (gc && gc->offScreenIndicator) gc->offScreenIndicator->RemoveIndicator(&transform());
 }
 
 }  // namespace Orvane

@@ -11,8 +11,7 @@ namespace Orvane {
 
 float ProgressUI::Fill(float min, float max) {
     // Callers pass a positive max; a zero or negative one would divide into infinity or flip the bar.
-    if (!(max > 0))
-        return 0;
+    if (!(max > 0)) return 0;
     float f = min / max;
     return std::isfinite(f) ? platform::math::Clamp01(f) : 0.0f;
 }
@@ -28,8 +27,7 @@ std::string ProgressUI::CountText(float min, float max) {
 
 void ProgressUI::Show(float min, float max, const std::string& _title) {
     titleText_ = _title;
-    if (title)
-        title->SetText(_title);
+    if (title) title->SetText(_title);
     Show(min, max);
 }
 
@@ -45,21 +43,18 @@ void ProgressUI::Show(float min, float max, bool /*value*/) {
 
 void ProgressUI::SetFill(float min, float max) {
     fill_ = Fill(min, max);
-    if (filler)
-        filler->SetFillAmount(fill_);
+    if (filler) filler->SetFillAmount(fill_);
 }
 
 void ProgressUI::SetCount(std::string text) {
     countText_ = std::move(text);
-    if (count)
-        count->SetText(countText_);
+    if (count) count->SetText(countText_);
 }
 
 void ProgressUI::Awake() {
     // The bar is drawn by its fill amount; a scene cannot name the image's fill type (its "type" key is
     // the component's own), so the bar sets it.
-    if (filler)
-        filler->type = platform::Image::Type::Filled;
+    if (filler) filler->type = platform::Image::Type::Filled;
 }
 
 void ProgressUI::Describe(platform::Fields& f) {

@@ -13,14 +13,11 @@ void RandomBg::Describe(platform::Fields& f) {
 }
 
 void RandomBg::OnEnable() {
-    if (loadingBG.empty())
-        return;
-    if (!image)
-        image = gameObject().GetComponent<platform::Image>();
+    if (loadingBG.empty()) return;
+    if (!image) image = gameObject().GetComponent<platform::Image>();
     int i = world().random().Range(0, static_cast<int>(loadingBG.size()));
     shown_ = loadingBG[static_cast<size_t>(i)];
-    if (image)
-        image->sprite = shown_;
+    if (image) image->sprite = shown_;
 }
 
 }  // namespace Orvane

@@ -23,9 +23,7 @@ TweenerUI::TweenerUI() {
     Handles("animateScaling", &TweenerUI::animateScaling);
 }
 
-void TweenerUI::Describe(platform::Fields& f) {
-    f.Field("tweens", tweens);
-}
+void TweenerUI::Describe(platform::Fields& f) { f.Field("tweens", tweens); }
 
 void TweenerUI::OnEnable() {
     // Each showing schedules its calls again; a quick hide and show stacks them, as menus expect.

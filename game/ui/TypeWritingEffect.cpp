@@ -13,20 +13,16 @@ void TypeWritingEffect::Describe(platform::Fields& f) {
 }
 
 void TypeWritingEffect::Start() {
-    if (!text)
-        text = gameObject().GetComponent<platform::Text>();
-    if (!text)
-        return;
+    if (!text) text = gameObject().GetComponent<platform::Text>();
+    if (!text) return;
     fullText_ = text->text();
     StartRoutine("Type", Type());
 }
 
 platform::Routine TypeWritingEffect::Type() {
-    if (startDelay > 0)
-        co_await platform::Wait(startDelay);
+    if (startDelay > 0) co_await platform::Wait(startDelay);
     std::string shown;
-    if (text)
-        text->SetText(shown);
+    if (text) text->SetText(shown);
     size_t i = 0;
     while (i < fullText_.size()) {
         // A code point is a lead byte and its continuation bytes (10xxxxxx); a split one would draw
@@ -35,8 +31,7 @@ platform::Routine TypeWritingEffect::Type() {
         while (j < fullText_.size() && (static_cast<unsigned char>(fullText_[j]) & 0xC0) == 0x80) ++j;
         shown.append(fullText_, i, j - i);
         i = j;
-        if (text)
-            text->SetText(shown);
+        if (text) text->SetText(shown);
         co_await platform::Wait(speed);
     }
     finished_ = true;

@@ -13,15 +13,13 @@ void SetPosition(platform::GameObject& o, const glm::vec3& p) {
 }
 
 glm::vec3 Position(platform::GameObject& o) {
-    if (auto* rt = o.GetComponent<platform::RectTransform>())
-        return {rt->anchoredPosition, 0};
+    if (auto* rt = o.GetComponent<platform::RectTransform>()) return {rt->anchoredPosition, 0};
     return o.transform().localPosition();
 }
 
 platform::TweenHandle Eased(platform::TweenHandle h, int easing) {
     h.SetEase(easing);
-    if (easing == kPingPong)
-        h.SetLoops(kPingPongLegs, platform::LoopType::PingPong);
+    if (easing == kPingPong) h.SetLoops(kPingPongLegs, platform::LoopType::PingPong);
     return h;
 }
 

@@ -18,8 +18,7 @@ void UIBaseRotation::Describe(platform::Fields& f) {
 }
 
 void UIBaseRotation::Start() {
-    if (rotationObject)
-        startRotation = rotationObject->localRotation();
+    if (rotationObject) startRotation = rotationObject->localRotation();
 }
 
 void UIBaseRotation::OnBeginDrag(platform::PointerEventData& e) {
@@ -27,9 +26,7 @@ void UIBaseRotation::OnBeginDrag(platform::PointerEventData& e) {
     lastDelta = e.delta;
 }
 
-void UIBaseRotation::OnDrag(platform::PointerEventData& e) {
-    lastDelta = e.delta;
-}
+void UIBaseRotation::OnDrag(platform::PointerEventData& e) { lastDelta = e.delta; }
 
 void UIBaseRotation::OnEndDrag(platform::PointerEventData& e) {
     IsRotate = false;
@@ -37,8 +34,7 @@ void UIBaseRotation::OnEndDrag(platform::PointerEventData& e) {
 }
 
 void UIBaseRotation::Update() {
-    if (!rotationObject)
-        return;
+    if (!rotationObject) return;
     float dt = world().time().deltaTime;
     if (IsRotate) {
         // The last event's movement keeps turning the model while the finger rests mid-drag.

@@ -34,12 +34,9 @@ void UIElementAnimationController::Describe(platform::Fields& f) {
 
 void UIElementAnimationController::OnEnable() {
     UIAnimation::SetPosition(gameObject(), initialPosition);
-    if (isAnimateScale)
-        transform().SetLocalScale(initialScale);
-    if (!isMoveCustom)
-        Invoke("animatePosition", positionStartWait);
-    if (isAnimateScale)
-        Invoke("animateScaling", scalingStartWait);
+    if (isAnimateScale) transform().SetLocalScale(initialScale);
+    if (!isMoveCustom) Invoke("animatePosition", positionStartWait);
+    if (isAnimateScale) Invoke("animateScaling", scalingStartWait);
 }
 
 void UIElementAnimationController::animatePosition() {

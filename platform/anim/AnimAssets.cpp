@@ -22,7 +22,8 @@ std::shared_ptr<const ControllerAsset> AnimAssets::Controller(std::string_view n
     }
     const auto path = DataPaths::File("anim", name);
     if (!path) {
-        error = "anim/" + std::string(name) + ": expected a controller name of letters, digits, '_', '-' and '/'";
+        error =
+            "anim/" + std::string(name) + ": expected a controller name of letters, digits, '_', '-' and '/'";
         return nullptr;
     }
     auto asset = ControllerAsset::Load(path->string(), ClipLibrary::Humanoid(), error);

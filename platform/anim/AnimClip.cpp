@@ -61,7 +61,8 @@ void AnimClip::Sample(float t, Pose& out) const {
     for (std::size_t i = 0; i < kHumanBoneCount; ++i) {
         out.rotations[i] = SampleRotation(rotationTracks[i], t);
     }
-    out.hipsPosition = hipsTrack.empty() ? HumanoidRig::RestOffset(HumanBone::Hips) : SamplePosition(hipsTrack, t);
+    out.hipsPosition =
+        hipsTrack.empty() ? HumanoidRig::RestOffset(HumanBone::Hips) : SamplePosition(hipsTrack, t);
 }
 
 RootMotionDelta AnimClip::RootMotion(float from, float to) const {
@@ -84,7 +85,8 @@ RootMotionDelta AnimClip::RootMotion(float from, float to) const {
             const float a = from + h * static_cast<float>(s);
             const float b = a + h;
             const float midYaw = yaw + turnRate.Integrate(a, a + h * 0.5f) * duration;
-            const glm::vec3 local(velocityX.Integrate(a, b), velocityY.Integrate(a, b), velocityZ.Integrate(a, b));
+            const glm::vec3 local(velocityX.Integrate(a, b), velocityY.Integrate(a, b),
+                                  velocityZ.Integrate(a, b));
             d.position += RotateYaw(local, midYaw) * duration;
             yaw += turnRate.Integrate(a, b) * duration;
         }
@@ -100,7 +102,8 @@ bool AnimClip::HasRootMotion() const {
 float AnimClip::AverageSpeed() const { return velocityZ.Integrate(0.0f, 1.0f); }
 
 void AnimClip::SortEvents() {
-    std::stable_sort(events.begin(), events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
 }
 
 }  // namespace platform

@@ -34,7 +34,8 @@ void AnimSystem::Unregister(Animator& animator) {
 }
 
 std::size_t AnimSystem::AnimatorCount() const {
-    return static_cast<std::size_t>(std::count_if(animators.begin(), animators.end(), [](const Ref<Animator>& r) { return static_cast<bool>(r); }));
+    return static_cast<std::size_t>(std::count_if(
+        animators.begin(), animators.end(), [](const Ref<Animator>& r) { return static_cast<bool>(r); }));
 }
 
 }  // namespace platform

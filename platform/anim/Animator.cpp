@@ -1,16 +1,16 @@
 #include "platform/anim/Animator.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <spdlog/spdlog.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/anim/AnimAssets.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/AnimatorListener.h"
-#include "platform/physics/CharacterController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/physics/CharacterController.h"
 
 namespace platform {
 namespace {
@@ -139,7 +139,9 @@ const BoneMatrices& Animator::BoneWorldMatrices() {
     return boneWorld_;
 }
 
-glm::vec3 Animator::BoneWorldPosition(HumanBone bone) { return glm::vec3(BoneWorldMatrices()[BoneIndex(bone)][3]); }
+glm::vec3 Animator::BoneWorldPosition(HumanBone bone) {
+    return glm::vec3(BoneWorldMatrices()[BoneIndex(bone)][3]);
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (controller_) {
@@ -177,9 +179,13 @@ void Animator::ResetTrigger(std::string_view name) {
     }
 }
 
-float Animator::GetFloat(std::string_view name) const { return controller_ ? controller_->GetFloat(name) : 0.0f; }
+float Animator::GetFloat(std::string_view name) const {
+    return controller_ ? controller_->GetFloat(name) : 0.0f;
+}
 
-int Animator::GetInteger(std::string_view name) const { return controller_ ? controller_->GetInteger(name) : 0; }
+int Animator::GetInteger(std::string_view name) const {
+    return controller_ ? controller_->GetInteger(name) : 0;
+}
 
 bool Animator::GetBool(std::string_view name) const { return controller_ && controller_->GetBool(name); }
 

@@ -19,9 +19,9 @@ public:
     Animator() = default;
     explicit Animator(std::string controller) : controllerName(std::move(controller)) {}
 
-    std::string controllerName;    // data/anim/<name>.json; set from data or before the object wakes
-    bool applyRootMotion = true;   // move the object by the clips' root motion
-    bool unscaledTime = false;     // advance on real time (menus that animate while the game is paused)
+    std::string controllerName;   // data/anim/<name>.json; set from data or before the object wakes
+    bool applyRootMotion = true;  // move the object by the clips' root motion
+    bool unscaledTime = false;    // advance on real time (menus that animate while the game is paused)
 
     void Describe(Fields& fields) override;
     void Awake() override;

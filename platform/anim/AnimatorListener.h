@@ -15,7 +15,8 @@ public:
     virtual ~AnimatorListener() = default;
     virtual void OnAnimatorIK(Animator& animator, int layer);
     // Root motion in world space; return true when this component applied it.
-    virtual bool OnAnimatorMove(Animator& animator, const glm::vec3& deltaPosition, const glm::quat& deltaRotation);
+    virtual bool OnAnimatorMove(Animator& animator, const glm::vec3& deltaPosition,
+                                const glm::quat& deltaRotation);
 };
 
 }  // namespace platform

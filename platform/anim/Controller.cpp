@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-constexpr float kTimeEps = 1e-4f;  // normalised time; absorbs float drift of summed frame steps
+constexpr float kTimeEps = 1e-4f;      // normalised time; absorbs float drift of summed frame steps
 constexpr int kMaxLoopsPerUpdate = 8;  // events of a looping clip fire at most this many passes per update
 
 const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
@@ -38,8 +38,8 @@ Controller::Controller(std::shared_ptr<const ControllerAsset> a) : asset(std::mo
             for (const BehaviourDef& b : def.states[s].behaviours) {
                 std::shared_ptr<StateBehaviour> handler = StateBehaviour::Create(b.type, b.args);
                 if (!handler) {
-                    spdlog::warn("{}: state \"{}\" lists behaviour \"{}\", which no code registered", asset->sourcePath,
-                                 def.states[s].name, b.type);
+                    spdlog::warn("{}: state \"{}\" lists behaviour \"{}\", which no code registered",
+                                 asset->sourcePath, def.states[s].name, b.type);
                     continue;
                 }
                 behaviours[l][s].push_back(std::move(handler));
@@ -85,7 +85,9 @@ int Controller::Param(std::string_view name, ParamType type) const {
     return id;
 }
 
-void Controller::SetFloat(std::string_view name, float value) { SetFloat(Param(name, ParamType::Float), value); }
+void Controller::SetFloat(std::string_view name, float value) {
+    SetFloat(Param(name, ParamType::Float), value);
+}
 
 void Controller::SetFloat(int id, float value) {
     if (id >= 0 && static_cast<std::size_t>(id) < params.size() &&
@@ -328,9 +330,7 @@ void Controller::Notify(int layer, const Playing& p, BehaviourHook hook) {
     }
 }
 
-void Controller::NotifyEnter(int layer, const Playing& p) {
-    Notify(layer, p, &StateBehaviour::OnStateEnter);
-}
+void Controller::NotifyEnter(int layer, const Playing& p) { Notify(layer, p, &StateBehaviour::OnStateEnter); }
 
 void Controller::NotifyExit(int layer, const Playing& p) {
     if (p.state < 0 || !p.notified) {
@@ -343,7 +343,8 @@ void Controller::NotifyUpdate(int layer, const Playing& p) {
     Notify(layer, p, &StateBehaviour::OnStateUpdate);
 }
 
-bool Controller::AddBehaviour(std::string_view stateName, std::shared_ptr<StateBehaviour> behaviour, int layer) {
+bool Controller::AddBehaviour(std::string_view stateName, std::shared_ptr<StateBehaviour> behaviour,
+                              int layer) {
     if (!behaviour) {
         return false;
     }
@@ -401,7 +402,9 @@ void Controller::FireEvents(int layer, const Playing& p, const std::vector<float
     const bool inclusive = p.fresh;
     // One tolerance on both ends, so a time that lands a hair short of an event fires it exactly once.
     constexpr float tol = 1e-6f;
-    auto due = [&](float at) { return (at > prev + tol || (inclusive && at >= prev - tol)) && at <= now + tol; };
+    auto due = [&](float at) {
+        return (at > prev + tol || (inclusive && at >= prev - tol)) && at <= now + tol;
+    };
     if (!clip->loop) {
         for (const AnimEvent& e : clip->events) {
             if (due(e.time)) {
@@ -471,7 +474,8 @@ bool Controller::ExitTimeReached(const TransitionDef& t, const Playing& p, bool 
         return true;
     }
     const float prev = p.prevTime + kTimeEps;
-    return std::floor(now) > std::floor(prev) && (prev - std::floor(prev) < e || std::floor(now) - std::floor(prev) >= 2.0f);
+    return std::floor(now) > std::floor(prev) &&
+           (prev - std::floor(prev) < e || std::floor(now) - std::floor(prev) >= 2.0f);
 }
 
 void Controller::ConsumeTriggers(const TransitionDef& t) {
@@ -585,7 +589,8 @@ void Controller::Update(float dt) {
     deltaPending = true;
 }
 
-void Controller::SampleState(const StateDef& s, const Playing& p, const std::vector<float>& weights, Pose& out) const {
+void Controller::SampleState(const StateDef& s, const Playing& p, const std::vector<float>& weights,
+                             Pose& out) const {
     const float t = SampleTime(s, p);
     if (s.motion.kind == MotionKind::Clip) {
         s.motion.clip->Sample(t, out);
@@ -610,7 +615,8 @@ void Controller::SampleState(const StateDef& s, const Playing& p, const std::vec
     NormalisePose(out, total);
 }
 
-RootMotionDelta Controller::StateRootMotion(const StateDef& s, const Playing& p, const std::vector<float>& weights) const {
+RootMotionDelta Controller::StateRootMotion(const StateDef& s, const Playing& p,
+                                            const std::vector<float>& weights) const {
     RootMotionDelta sum;
     if (p.time <= p.prevTime) {
         return sum;
@@ -706,7 +712,8 @@ void Controller::EvaluatePose() {
         const BoneMask& mask = asset->layers[static_cast<std::size_t>(l)].mask;
         for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
             if (mask.test(b)) {
-                pose.rotations[b] = lw >= 1.0f ? scratch.rotations[b] : glm::slerp(pose.rotations[b], scratch.rotations[b], lw);
+                pose.rotations[b] = lw >= 1.0f ? scratch.rotations[b]
+                                               : glm::slerp(pose.rotations[b], scratch.rotations[b], lw);
             }
         }
         if (mask.test(BoneIndex(HumanBone::Hips))) {
@@ -773,12 +780,14 @@ glm::vec3 Controller::BoneWorldPosition(HumanBone bone) const {
 }
 
 void Controller::MatchTarget(const glm::vec3& position, const glm::quat& rotation, HumanBone bodyPoint,
-                             const MatchTargetWeightMask& weightMask, float startNormTime, float endNormTime) {
+                             const MatchTargetWeightMask& weightMask, float startNormTime,
+                             float endNormTime) {
     const LayerState& L = layers.front();
     if (L.inTransition || endNormTime <= startNormTime || L.current.time >= endNormTime) {
         return;
     }
-    match = Match{position, glm::normalize(rotation), bodyPoint, weightMask, startNormTime, endNormTime, L.current.state};
+    match = Match{position,    glm::normalize(rotation), bodyPoint, weightMask, startNormTime,
+                  endNormTime, L.current.state};
 }
 
 void Controller::InterruptMatchTarget() { match.reset(); }
@@ -810,10 +819,12 @@ void Controller::ApplyTargetMatch() {
         const glm::quat boneModel = HumanoidRig::ModelRotation(pose, match->bodyPoint);
         const glm::quat wanted = glm::normalize(match->rotation * glm::inverse(boneModel));
         const glm::quat correction = glm::normalize(wanted * glm::inverse(rot));
-        deltaRotation = glm::normalize(glm::slerp(kIdentity, correction, f * match->mask.rotationWeight) * deltaRotation);
+        deltaRotation =
+            glm::normalize(glm::slerp(kIdentity, correction, f * match->mask.rotationWeight) * deltaRotation);
         rot = deltaRotation * rootRotation;
     }
-    const glm::vec3 body = rootPosition + deltaPosition + rot * glm::vec3(modelMatrices[BoneIndex(match->bodyPoint)][3]);
+    const glm::vec3 body =
+        rootPosition + deltaPosition + rot * glm::vec3(modelMatrices[BoneIndex(match->bodyPoint)][3]);
     deltaPosition += (match->position - body) * match->mask.positionXYZWeight * f;
     if (now >= match->end) {
         match.reset();

@@ -119,7 +119,8 @@ public:
     void SetIKRotation(AvatarIKGoal goal, const glm::quat& rotation);
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
     void SetLookAtPosition(const glm::vec3& position);
-    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f, float clampWeight = 0.5f);
+    void SetLookAtWeight(float weight, float bodyWeight = 0.0f, float headWeight = 1.0f,
+                         float clampWeight = 0.5f);
     using IKCallback = std::function<void(Controller&, int layer)>;
     void SetIKCallback(IKCallback callback) { ikCallback = std::move(callback); }
 
@@ -194,7 +195,8 @@ private:
     void NotifyUpdate(int layerIndex, const Playing& p);
     void EvaluateTransitions(int layerIndex);
     void SampleState(const StateDef& s, const Playing& p, const std::vector<float>& weights, Pose& out) const;
-    RootMotionDelta StateRootMotion(const StateDef& s, const Playing& p, const std::vector<float>& weights) const;
+    RootMotionDelta StateRootMotion(const StateDef& s, const Playing& p,
+                                    const std::vector<float>& weights) const;
     void EvaluatePose();
     void EvaluateRootMotion();
     void EvaluateCurves();

@@ -55,11 +55,11 @@ public:
     static std::string At(const std::string& base, std::string_view key) {
         return base + "/" + EscapePointerToken(key);
     }
-    static std::string At(const std::string& base, std::size_t index) { return base + "/" + std::to_string(index); }
-
-    bool Object(const json& j, const std::string& ptr) {
-        return j.is_object() || Fail(ptr, "an object", &j);
+    static std::string At(const std::string& base, std::size_t index) {
+        return base + "/" + std::to_string(index);
     }
+
+    bool Object(const json& j, const std::string& ptr) { return j.is_object() || Fail(ptr, "an object", &j); }
 
     bool String(const json& obj, const std::string& ptr, const char* key, std::string& out, bool required) {
         auto it = obj.find(key);
@@ -155,8 +155,8 @@ public:
         return true;
     }
 
-    bool FloatParameter(const json& obj, const std::string& ptr, const char* key, const ControllerAsset& asset,
-                        int& out) {
+    bool FloatParameter(const json& obj, const std::string& ptr, const char* key,
+                        const ControllerAsset& asset, int& out) {
         std::string name;
         if (!String(obj, ptr, key, name, true)) {
             return false;
@@ -222,7 +222,8 @@ public:
         }
         auto children = blend.find("children");
         if (children == blend.end() || !children->is_array() || children->empty()) {
-            return Fail(At(at, "children"), "a non-empty array of blend children", children == blend.end() ? nullptr : &*children);
+            return Fail(At(at, "children"), "a non-empty array of blend children",
+                        children == blend.end() ? nullptr : &*children);
         }
         for (std::size_t i = 0; i < children->size(); ++i) {
             const json& c = (*children)[i];
@@ -238,7 +239,8 @@ public:
                 auto pos = c.find("position");
                 if (pos == c.end() || !pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() ||
                     !(*pos)[1].is_number()) {
-                    return Fail(At(cat, "position"), "an array of two numbers [x, y]", pos == c.end() ? nullptr : &*pos);
+                    return Fail(At(cat, "position"), "an array of two numbers [x, y]",
+                                pos == c.end() ? nullptr : &*pos);
                 }
                 child.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
                 for (const BlendChild& other : motion.children) {
@@ -254,7 +256,8 @@ public:
                     return false;
                 }
                 if (!motion.children.empty() && child.threshold <= motion.children.back().threshold) {
-                    return Fail(At(cat, "threshold"), "a threshold above the previous child's", &c["threshold"]);
+                    return Fail(At(cat, "threshold"), "a threshold above the previous child's",
+                                &c["threshold"]);
                 }
             }
             motion.thresholds.push_back(child.threshold);
@@ -290,7 +293,8 @@ public:
             }
         }
         if (!found) {
-            return Fail(At(ptr, "mode"), "one of \"greater\", \"less\", \"equals\", \"not-equal\", \"if\", \"if-not\"",
+            return Fail(At(ptr, "mode"),
+                        "one of \"greater\", \"less\", \"equals\", \"not-equal\", \"if\", \"if-not\"",
                         &c["mode"]);
         }
         const bool flag = def.mode == ConditionMode::If || def.mode == ConditionMode::IfNot;
@@ -298,10 +302,12 @@ public:
         if (flag != boolish) {
             return Fail(At(ptr, "mode"),
                         boolish ? "\"if\" or \"if-not\" for a bool or trigger parameter"
-                                : "a comparison (\"greater\", \"less\", \"equals\", \"not-equal\") for a number parameter",
+                                : "a comparison (\"greater\", \"less\", \"equals\", \"not-equal\") for a "
+                                  "number parameter",
                         &c["mode"]);
         }
-        if (type == ParamType::Float && (def.mode == ConditionMode::Equals || def.mode == ConditionMode::NotEqual)) {
+        if (type == ParamType::Float &&
+            (def.mode == ConditionMode::Equals || def.mode == ConditionMode::NotEqual)) {
             return Fail(At(ptr, "mode"), "\"greater\" or \"less\" for a float parameter", &c["mode"]);
         }
         if (type == ParamType::Trigger && def.mode == ConditionMode::IfNot) {
@@ -343,7 +349,8 @@ public:
                 return false;
             }
         }
-        if (!Number(t, ptr, "duration", def.duration, 0.0f, 60.0f) || !Bool(t, ptr, "fixedDuration", def.fixedDuration) ||
+        if (!Number(t, ptr, "duration", def.duration, 0.0f, 60.0f) ||
+            !Bool(t, ptr, "fixedDuration", def.fixedDuration) ||
             !Number(t, ptr, "offset", def.offset, 0.0f, 1.0f)) {
             return false;
         }
@@ -364,8 +371,10 @@ public:
             }
         }
         if (!def.hasExitTime && def.conditions.empty()) {
-            return Fail(ptr, "at least one condition or an exit time (a transition with neither would fire every update)",
-                        nullptr);
+            return Fail(
+                ptr,
+                "at least one condition or an exit time (a transition with neither would fire every update)",
+                nullptr);
         }
         return true;
     }
@@ -444,7 +453,8 @@ public:
             if (mask->is_string()) {
                 auto named = HumanoidRig::MaskByName(mask->get<std::string>());
                 if (!named) {
-                    return Fail(At(ptr, "mask"), "\"full\", \"upper\", \"lower\" or an array of bone names", &*mask);
+                    return Fail(At(ptr, "mask"), "\"full\", \"upper\", \"lower\" or an array of bone names",
+                                &*mask);
                 }
                 layer.mask = *named;
             } else if (mask->is_array()) {
@@ -453,24 +463,28 @@ public:
                     const json& b = (*mask)[i];
                     auto bone = b.is_string() ? HumanoidRig::FromName(b.get<std::string>()) : std::nullopt;
                     if (!bone) {
-                        return Fail(At(At(ptr, "mask"), i), "a bone name such as \"Chest\" or \"LeftHand\"", &b);
+                        return Fail(At(At(ptr, "mask"), i), "a bone name such as \"Chest\" or \"LeftHand\"",
+                                    &b);
                     }
                     layer.mask.set(BoneIndex(*bone));
                 }
             } else {
-                return Fail(At(ptr, "mask"), "\"full\", \"upper\", \"lower\" or an array of bone names", &*mask);
+                return Fail(At(ptr, "mask"), "\"full\", \"upper\", \"lower\" or an array of bone names",
+                            &*mask);
             }
         }
         auto states = l.find("states");
         if (states == l.end() || !states->is_array() || states->empty()) {
-            return Fail(At(ptr, "states"), "a non-empty array of states", states == l.end() ? nullptr : &*states);
+            return Fail(At(ptr, "states"), "a non-empty array of states",
+                        states == l.end() ? nullptr : &*states);
         }
         std::set<std::string> names;
         for (std::size_t i = 0; i < states->size(); ++i) {
             const json& s = (*states)[i];
             const std::string at = At(At(ptr, "states"), i);
             StateDef state;
-            if (!Object(s, at) || !String(s, at, "name", state.name, true) || !String(s, at, "tag", state.tag, false)) {
+            if (!Object(s, at) || !String(s, at, "name", state.name, true) ||
+                !String(s, at, "tag", state.tag, false)) {
                 return false;
             }
             if (!names.insert(state.name).second) {
@@ -478,10 +492,12 @@ public:
             }
             state.nameHash = ControllerAsset::Hash(state.name);
             state.tagHash = ControllerAsset::Hash(state.tag);
-            if (!Motion(s, at, asset, state.motion) || !Number(s, at, "speed", state.speed, -100.0f, 100.0f)) {
+            if (!Motion(s, at, asset, state.motion) ||
+                !Number(s, at, "speed", state.speed, -100.0f, 100.0f)) {
                 return false;
             }
-            if (s.contains("speedParameter") && !FloatParameter(s, at, "speedParameter", asset, state.speedParameter)) {
+            if (s.contains("speedParameter") &&
+                !FloatParameter(s, at, "speedParameter", asset, state.speedParameter)) {
                 return false;
             }
             if (!Behaviours(s, at, state)) {
@@ -491,7 +507,8 @@ public:
         }
         for (std::size_t i = 0; i < states->size(); ++i) {
             const std::string at = At(At(ptr, "states"), i);
-            if (!Transitions((*states)[i], at, "transitions", asset, *states, layer.states[i].transitions, false)) {
+            if (!Transitions((*states)[i], at, "transitions", asset, *states, layer.states[i].transitions,
+                             false)) {
                 return false;
             }
         }
@@ -532,7 +549,8 @@ public:
                 def.drivenByCurve = true;
                 asset.parameters.push_back(def);
             } else if (asset.parameters[static_cast<std::size_t>(index)].type != ParamType::Float) {
-                return Fail("/parameters", "parameter \"" + curve + "\" to be a float: a clip curve writes it", nullptr);
+                return Fail("/parameters",
+                            "parameter \"" + curve + "\" to be a float: a clip curve writes it", nullptr);
             } else {
                 asset.parameters[static_cast<std::size_t>(index)].drivenByCurve = true;
             }
@@ -641,7 +659,8 @@ int ControllerAsset::FindStateIn(const LayerDef& layer, std::string_view stateNa
     return -1;
 }
 
-std::shared_ptr<const ControllerAsset> ControllerAsset::Parse(std::string_view text, const std::string& sourceName,
+std::shared_ptr<const ControllerAsset> ControllerAsset::Parse(std::string_view text,
+                                                              const std::string& sourceName,
                                                               const ClipLibrary& clips, std::string& error) {
     json root;
     try {
@@ -666,8 +685,8 @@ std::shared_ptr<const ControllerAsset> ControllerAsset::Parse(std::string_view t
     return asset;
 }
 
-std::shared_ptr<const ControllerAsset> ControllerAsset::Load(const std::string& path, const ClipLibrary& clips,
-                                                             std::string& error) {
+std::shared_ptr<const ControllerAsset> ControllerAsset::Load(const std::string& path,
+                                                             const ClipLibrary& clips, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": /: expected a readable file";

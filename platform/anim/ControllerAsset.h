@@ -42,10 +42,10 @@ struct TransitionDef {
     int target = -1;  // state index in the same layer
     std::vector<ConditionDef> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;        // normalised time of the source state
-    bool fixedDuration = true;    // duration in seconds, else in source-state lengths
-    float duration = 0.0f;        // >= 0
-    float offset = 0.0f;          // normalised start time of the target, 0..1
+    float exitTime = 1.0f;             // normalised time of the source state
+    bool fixedDuration = true;         // duration in seconds, else in source-state lengths
+    float duration = 0.0f;             // >= 0
+    float offset = 0.0f;               // normalised start time of the target, 0..1
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -62,8 +62,8 @@ struct ClipCurve {
 struct BlendChild {
     std::shared_ptr<const AnimClip> clip;
     std::vector<ClipCurve> curves;  // the clip's named curves
-    float threshold = 0.0f;   // 1D
-    glm::vec2 position{0.0f};  // 2D
+    float threshold = 0.0f;         // 1D
+    glm::vec2 position{0.0f};       // 2D
 };
 
 struct MotionDef {
@@ -88,8 +88,8 @@ struct StateDef {
     std::string tag;
     std::uint32_t tagHash = 0;
     MotionDef motion;
-    float speed = 1.0f;          // playback rate, any sign
-    int speedParameter = -1;     // float parameter multiplying `speed`, or -1
+    float speed = 1.0f;       // playback rate, any sign
+    int speedParameter = -1;  // float parameter multiplying `speed`, or -1
     std::vector<TransitionDef> transitions;
     std::vector<BehaviourDef> behaviours;
 };

@@ -5,7 +5,8 @@
 namespace platform {
 
 FloatCurve::FloatCurve(std::vector<CurveKey> k) : keys(std::move(k)) {
-    std::stable_sort(keys.begin(), keys.end(), [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
 FloatCurve FloatCurve::Constant(float value) { return FloatCurve({{0.0f, value}}); }
@@ -20,7 +21,8 @@ float FloatCurve::Evaluate(float t) const {
     if (t >= keys.back().time) {
         return keys.back().value;
     }
-    auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
+    auto hi =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const CurveKey& k) { return x < k.time; });
     auto lo = hi - 1;
     const float span = hi->time - lo->time;
     if (span <= 0.0f) {

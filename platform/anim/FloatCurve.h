@@ -7,7 +7,7 @@
 namespace platform {
 
 struct CurveKey {
-    float time = 0.0f;   // normalised clip time, 0..1
+    float time = 0.0f;  // normalised clip time, 0..1
     float value = 0.0f;
 };
 

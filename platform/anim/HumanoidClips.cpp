@@ -18,7 +18,8 @@ constexpr float kHipHalfWidth = 0.095f;  // metres, hip joint to body centre
 // Degrees, applied yaw (Y) then pitch (X) then roll (Z). For a bone hanging down, a negative pitch
 // swings its end forward and a positive roll swings it to the right.
 glm::quat Euler(float pitch, float yaw = 0.0f, float roll = 0.0f) {
-    return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
+    return glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0)) *
            glm::angleAxis(glm::radians(roll), glm::vec3(0, 0, 1));
 }
 
@@ -82,17 +83,17 @@ void RelaxedArms(Pose& p, float swingLeft, float swingRight, float elbow) {
 
 struct Gait {
     const char* name;
-    float speed;        // m/s along `direction`
+    float speed;          // m/s along `direction`
     glm::vec2 direction;  // (x, z), unit
-    float cycle;        // seconds per two steps
-    float stance;       // share of the cycle a foot is on the ground
-    float hipsHeight;   // metres
-    float bob;          // metres; positive: highest at mid-stance (walking), negative: lowest (running)
-    float lift;         // metres, swing foot clearance
-    float lean;         // degrees forward
-    float armSwing;     // degrees
-    float elbow;        // degrees
-    float stanceWidth;  // metres added to each foot's sideways offset
+    float cycle;          // seconds per two steps
+    float stance;         // share of the cycle a foot is on the ground
+    float hipsHeight;     // metres
+    float bob;            // metres; positive: highest at mid-stance (walking), negative: lowest (running)
+    float lift;           // metres, swing foot clearance
+    float lean;           // degrees forward
+    float armSwing;       // degrees
+    float elbow;          // degrees
+    float stanceWidth;    // metres added to each foot's sideways offset
 };
 
 AnimClip Locomotion(const Gait& g) {
@@ -117,7 +118,8 @@ AnimClip Locomotion(const Gait& g) {
             along = -halfTravel + 2.0f * halfTravel * Smooth(s);
             lift = g.lift * std::sin(kPi * s);
         }
-        return glm::vec3(side * (kHipHalfWidth + g.stanceWidth), HumanoidRig::kAnkleHeight + lift, 0.0f) + dir * along;
+        return glm::vec3(side * (kHipHalfWidth + g.stanceWidth), HumanoidRig::kAnkleHeight + lift, 0.0f) +
+               dir * along;
     };
 
     Bake(clip, 32, [&](float t, Pose& p) {
@@ -126,7 +128,8 @@ AnimClip Locomotion(const Gait& g) {
         float alongR = 0.0f;
         const glm::vec3 left = foot(t, -1.0f, alongL);
         const glm::vec3 right = foot(t + 0.5f, 1.0f, alongR);
-        p.hipsPosition = glm::vec3(0.02f * std::sin(w), g.hipsHeight + g.bob * std::cos(2.0f * (w - kPi * g.stance)), 0.0f);
+        p.hipsPosition = glm::vec3(0.02f * std::sin(w),
+                                   g.hipsHeight + g.bob * std::cos(2.0f * (w - kPi * g.stance)), 0.0f);
         // Pelvis turns with the forward leg, chest against it; the spine leans into the speed.
         const float twist = 6.0f * std::sin(w) * g.direction.y;
         p[H::Hips] = Euler(g.lean * 0.3f, -twist);
@@ -136,7 +139,8 @@ AnimClip Locomotion(const Gait& g) {
         p[H::Head] = Euler(-g.lean * 0.3f + 2.0f * std::sin(2.0f * w));
         const float norm = halfTravel > 1e-4f ? 1.0f / halfTravel : 0.0f;
         // An arm swings with the opposite leg.
-        RelaxedArms(p, g.armSwing * alongR * norm * g.direction.y, g.armSwing * alongL * norm * g.direction.y, g.elbow);
+        RelaxedArms(p, g.armSwing * alongR * norm * g.direction.y, g.armSwing * alongL * norm * g.direction.y,
+                    g.elbow);
         PlantFoot(p, H::LeftFoot, left, left.y > HumanoidRig::kAnkleHeight + 1e-3f ? -10.0f : 0.0f);
         PlantFoot(p, H::RightFoot, right, right.y > HumanoidRig::kAnkleHeight + 1e-3f ? -10.0f : 0.0f);
     });
@@ -150,7 +154,8 @@ AnimClip Idle(const char* name, float hipsHeight, float lean, bool crouched) {
     clip.loop = true;
     Bake(clip, 24, [&](float t, Pose& p) {
         const float breath = std::sin(2.0f * kPi * t);
-        p.hipsPosition = glm::vec3(0.01f * std::sin(2.0f * kPi * t + 1.0f), hipsHeight - 0.004f * breath, 0.0f);
+        p.hipsPosition =
+            glm::vec3(0.01f * std::sin(2.0f * kPi * t + 1.0f), hipsHeight - 0.004f * breath, 0.0f);
         p[H::Hips] = Euler(lean * 0.4f, 0.0f, 1.5f * std::sin(2.0f * kPi * t + 1.0f));
         p[H::Spine] = Euler(lean * 0.3f + 1.2f * breath);
         p[H::Chest] = Euler(lean * 0.3f - 2.0f * breath);
@@ -160,8 +165,10 @@ AnimClip Idle(const char* name, float hipsHeight, float lean, bool crouched) {
         p[H::LeftUpperArm] = p[H::LeftUpperArm] * Euler(0.0f, 0.0f, -1.0f * breath);
         p[H::RightUpperArm] = p[H::RightUpperArm] * Euler(0.0f, 0.0f, 1.0f * breath);
         const float spread = crouched ? 0.05f : 0.02f;
-        PlantFoot(p, H::LeftFoot, {-kHipHalfWidth - spread, HumanoidRig::kAnkleHeight, crouched ? 0.12f : 0.03f});
-        PlantFoot(p, H::RightFoot, {kHipHalfWidth + spread, HumanoidRig::kAnkleHeight, crouched ? -0.18f : -0.03f});
+        PlantFoot(p, H::LeftFoot,
+                  {-kHipHalfWidth - spread, HumanoidRig::kAnkleHeight, crouched ? 0.12f : 0.03f});
+        PlantFoot(p, H::RightFoot,
+                  {kHipHalfWidth + spread, HumanoidRig::kAnkleHeight, crouched ? -0.18f : -0.03f});
     });
     return clip;
 }
@@ -227,12 +234,14 @@ AnimClip Reload(const char* name, bool rifle) {
     Bake(clip, 20, [&](float t, Pose& p) {
         HoldWeapon(p, rifle, 0.0f, 0.0f);
         // The support hand drops to the belt for a fresh magazine and comes back.
-        const float away = Keys({{0.0f, 0.0f}, {0.15f, 0.0f}, {0.35f, 1.0f}, {0.6f, 1.0f}, {0.85f, 0.0f}, {1.0f, 0.0f}}, t);
+        const float away =
+            Keys({{0.0f, 0.0f}, {0.15f, 0.0f}, {0.35f, 1.0f}, {0.6f, 1.0f}, {0.85f, 0.0f}, {1.0f, 0.0f}}, t);
         const glm::vec3 onGun = rifle ? glm::vec3(0.02f, 1.37f, 0.52f) : glm::vec3(0.02f, 1.34f, 0.5f);
         const glm::vec3 belt(-0.18f, 1.0f, 0.12f);
         PlaceHand(p, H::LeftHand, glm::mix(onGun, belt, away), {-0.5f, 0.8f, 0.0f});
         p[H::Chest] = p[H::Chest] * Euler(6.0f * away, -8.0f * away);
-        p[H::Head] = p[H::Head] * Euler(12.0f * Keys({{0.0f, 0.0f}, {0.2f, 1.0f}, {0.9f, 1.0f}, {1.0f, 0.0f}}, t));
+        p[H::Head] =
+            p[H::Head] * Euler(12.0f * Keys({{0.0f, 0.0f}, {0.2f, 1.0f}, {0.9f, 1.0f}, {1.0f, 0.0f}}, t));
     });
     return clip;
 }
@@ -249,7 +258,8 @@ AnimClip Throw() {
     release.stringValue = "Throw";
     clip.events = {take, release};
     Bake(clip, 20, [&](float t, Pose& p) {
-        const float windUp = Keys({{0.0f, 0.0f}, {0.4f, 1.0f}, {0.55f, -0.6f}, {0.8f, -0.3f}, {1.0f, 0.0f}}, t);
+        const float windUp =
+            Keys({{0.0f, 0.0f}, {0.4f, 1.0f}, {0.55f, -0.6f}, {0.8f, -0.3f}, {1.0f, 0.0f}}, t);
         p[H::Spine] = Euler(-6.0f * windUp, 10.0f * windUp);
         p[H::Chest] = Euler(-8.0f * windUp, 18.0f * windUp);
         p[H::RightUpperArm] = Euler(40.0f * windUp - 20.0f, 0.0f, 60.0f + 40.0f * std::max(windUp, 0.0f));
@@ -273,7 +283,8 @@ AnimClip Punch() {
         p[H::Chest] = Euler(4.0f, -20.0f * jab);
         p[H::LeftUpperArm] = Euler(-40.0f, 0.0f, -10.0f);
         p[H::LeftLowerArm] = Euler(-110.0f);
-        PlaceHand(p, H::RightHand, glm::mix(glm::vec3(0.15f, 1.25f, 0.15f), glm::vec3(0.05f, 1.4f, 0.62f), jab),
+        PlaceHand(p, H::RightHand,
+                  glm::mix(glm::vec3(0.15f, 1.25f, 0.15f), glm::vec3(0.05f, 1.4f, 0.62f), jab),
                   {0.6f, 1.0f, -0.2f});
     });
     return clip;
@@ -288,7 +299,14 @@ AnimClip Roll() {
     Bake(clip, 36, [&](float t, Pose& p) {
         const float tuck = Keys({{0.0f, 0.0f}, {0.15f, 1.0f}, {0.75f, 1.0f}, {1.0f, 0.0f}}, t);
         const float spin = 360.0f * Smooth((t - 0.12f) / 0.66f);
-        p.hipsPosition = glm::vec3(0.0f, Keys({{0.0f, HumanoidRig::kStandingHipsHeight - 0.05f}, {0.15f, 0.55f}, {0.45f, 0.35f}, {0.8f, 0.5f}, {1.0f, HumanoidRig::kStandingHipsHeight - 0.05f}}, t), 0.0f);
+        p.hipsPosition = glm::vec3(0.0f,
+                                   Keys({{0.0f, HumanoidRig::kStandingHipsHeight - 0.05f},
+                                         {0.15f, 0.55f},
+                                         {0.45f, 0.35f},
+                                         {0.8f, 0.5f},
+                                         {1.0f, HumanoidRig::kStandingHipsHeight - 0.05f}},
+                                        t),
+                                   0.0f);
         p[H::Hips] = Euler(spin);
         p[H::Spine] = Euler(30.0f * tuck);
         p[H::Chest] = Euler(25.0f * tuck);
@@ -312,7 +330,8 @@ AnimClip Hurt() {
     clip.loop = false;
     Bake(clip, 12, [&](float t, Pose& p) {
         const float hit = Keys({{0.0f, 0.0f}, {0.15f, 1.0f}, {1.0f, 0.0f}}, t);
-        p.hipsPosition = glm::vec3(0.0f, HumanoidRig::kStandingHipsHeight - 0.03f - 0.04f * hit, -0.03f * hit);
+        p.hipsPosition =
+            glm::vec3(0.0f, HumanoidRig::kStandingHipsHeight - 0.03f - 0.04f * hit, -0.03f * hit);
         p[H::Spine] = Euler(-10.0f * hit, 5.0f * hit);
         p[H::Chest] = Euler(-14.0f * hit, 8.0f * hit);
         p[H::Head] = Euler(-18.0f * hit, 0.0f, 6.0f * hit);
@@ -332,7 +351,8 @@ AnimClip Death() {
     Bake(clip, 24, [&](float t, Pose& p) {
         const float fall = Keys({{0.0f, 0.0f}, {0.2f, 0.15f}, {0.6f, 1.0f}, {1.0f, 1.0f}}, t);
         const float buckle = Keys({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.6f, 0.3f}, {1.0f, 0.1f}}, t);
-        p.hipsPosition = glm::vec3(0.0f, glm::mix(HumanoidRig::kStandingHipsHeight, 0.14f, fall), -0.1f * fall);
+        p.hipsPosition =
+            glm::vec3(0.0f, glm::mix(HumanoidRig::kStandingHipsHeight, 0.14f, fall), -0.1f * fall);
         p[H::Hips] = Euler(-88.0f * fall);
         p[H::Spine] = Euler(-6.0f * fall);
         p[H::Head] = Euler(-20.0f * buckle, 25.0f * fall);
@@ -357,12 +377,20 @@ AnimClip Parkour(const char* name, float duration, float rise, float forward, fl
     clip.loop = false;
     const float up = rise / (0.4f * duration);
     const float down = drop / (0.3f * duration);
-    clip.velocityY = FloatCurve({{0.0f, 0.0f}, {0.05f, up}, {0.45f, up}, {0.5f, 0.0f}, {0.6f, 0.0f}, {0.65f, -down}, {0.95f, -down}, {1.0f, 0.0f}});
+    clip.velocityY = FloatCurve({{0.0f, 0.0f},
+                                 {0.05f, up},
+                                 {0.45f, up},
+                                 {0.5f, 0.0f},
+                                 {0.6f, 0.0f},
+                                 {0.65f, -down},
+                                 {0.95f, -down},
+                                 {1.0f, 0.0f}});
     clip.velocityZ = FloatCurve::Constant(forward / duration);
     clip.curves["ParkourState"] = FloatCurve({{0.0f, 0.0f}, {0.02f, 1.0f}, {0.95f, 1.0f}, {1.0f, 0.0f}});
     clip.curves["ColY"] = FloatCurve({{0.0f, 0.9f}, {0.2f, 1.2f}, {0.8f, 1.2f}, {1.0f, 0.9f}});
     clip.curves["ColH"] = FloatCurve({{0.0f, 1.76f}, {0.2f, 1.0f}, {0.8f, 1.0f}, {1.0f, 1.76f}});
-    clip.curves["ColOff"] = FloatCurve({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 1.0f}, {0.7f, 0.0f}, {1.0f, 0.0f}});
+    clip.curves["ColOff"] =
+        FloatCurve({{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 1.0f}, {0.7f, 0.0f}, {1.0f, 0.0f}});
     Bake(clip, 24, [&](float t, Pose& p) {
         const float tuck = Keys({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.65f, 1.0f}, {1.0f, 0.0f}}, t);
         const float reach = Keys({{0.0f, 0.0f}, {0.1f, 1.0f}, {0.45f, 1.0f}, {0.6f, 0.0f}}, t);
@@ -494,22 +522,73 @@ void HumanoidClips::AddAll(ClipLibrary& lib) {
     lib.Add(Idle("crouch_idle", 0.58f, 22.0f, true));
     // Low behind a waist-high wall: the head stays under its top.
     lib.Add(Idle("cover_idle", 0.42f, 50.0f, true));
-    //                 name            speed             direction      cycle stance hips  bob     lift  lean  arms elbow width
-    lib.Add(Locomotion({"walk", kWalkSpeed, {0, 1}, 0.9f, 0.55f, 0.91f, 0.012f, 0.09f, 4.0f, 22.0f, 12.0f, 0.0f}));
-    lib.Add(Locomotion({"walk_back", kWalkBackSpeed, {0, -1}, 0.9f, 0.55f, 0.92f, 0.01f, 0.08f, -2.0f, 12.0f, 12.0f, 0.0f}));
-    lib.Add(Locomotion({"run", kRunSpeed, {0, 1}, 0.66f, 0.36f, 0.88f, -0.03f, 0.2f, 10.0f, 38.0f, 60.0f, 0.0f}));
-    lib.Add(Locomotion({"sprint", kSprintSpeed, {0, 1}, 0.6f, 0.25f, 0.85f, -0.035f, 0.28f, 18.0f, 55.0f, 85.0f, 0.0f}));
-    lib.Add(Locomotion({"strafe_left", kStrafeSpeed, {-1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
-    lib.Add(Locomotion({"strafe_right", kStrafeSpeed, {1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
-    lib.Add(Locomotion({"crouch_walk", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.62f, 0.01f, 0.08f, 24.0f, 10.0f, 35.0f, 0.04f}));
+    //                 name            speed             direction      cycle stance hips  bob     lift  lean
+    //                 arms elbow width
+    lib.Add(Locomotion(
+        {"walk", kWalkSpeed, {0, 1}, 0.9f, 0.55f, 0.91f, 0.012f, 0.09f, 4.0f, 22.0f, 12.0f, 0.0f}));
+    lib.Add(Locomotion(
+        {"walk_back", kWalkBackSpeed, {0, -1}, 0.9f, 0.55f, 0.92f, 0.01f, 0.08f, -2.0f, 12.0f, 12.0f, 0.0f}));
+    lib.Add(
+        Locomotion({"run", kRunSpeed, {0, 1}, 0.66f, 0.36f, 0.88f, -0.03f, 0.2f, 10.0f, 38.0f, 60.0f, 0.0f}));
+    lib.Add(Locomotion(
+        {"sprint", kSprintSpeed, {0, 1}, 0.6f, 0.25f, 0.85f, -0.035f, 0.28f, 18.0f, 55.0f, 85.0f, 0.0f}));
+    lib.Add(Locomotion(
+        {"strafe_left", kStrafeSpeed, {-1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
+    lib.Add(Locomotion(
+        {"strafe_right", kStrafeSpeed, {1, 0}, 0.8f, 0.5f, 0.92f, 0.01f, 0.09f, 3.0f, 6.0f, 15.0f, 0.04f}));
+    lib.Add(Locomotion({"crouch_walk",
+                        kCrouchWalkSpeed,
+                        {0, 1},
+                        1.0f,
+                        0.6f,
+                        0.62f,
+                        0.01f,
+                        0.08f,
+                        24.0f,
+                        10.0f,
+                        35.0f,
+                        0.04f}));
     // Into cover at a run-down crouch; the slide is done (the cover code is told) near its end.
-    AnimClip slide = Locomotion({"cover_slide", kCrouchWalkSpeed, {0, 1}, 1.0f, 0.6f, 0.55f, 0.01f, 0.08f, 30.0f, 10.0f, 40.0f, 0.04f});
+    AnimClip slide = Locomotion({"cover_slide",
+                                 kCrouchWalkSpeed,
+                                 {0, 1},
+                                 1.0f,
+                                 0.6f,
+                                 0.55f,
+                                 0.01f,
+                                 0.08f,
+                                 30.0f,
+                                 10.0f,
+                                 40.0f,
+                                 0.04f});
     slide.loop = false;
     slide.events.push_back({"DonePSlidin", 0.75f});
     lib.Add(std::move(slide));
     // Sideways along a low wall, knees deep, shoulders under the top of the cover.
-    lib.Add(Locomotion({"crouch_strafe_left", kCrouchWalkSpeed, {-1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));
-    lib.Add(Locomotion({"crouch_strafe_right", kCrouchWalkSpeed, {1, 0}, 0.9f, 0.55f, 0.47f, 0.01f, 0.07f, 32.0f, 4.0f, 40.0f, 0.06f}));
+    lib.Add(Locomotion({"crouch_strafe_left",
+                        kCrouchWalkSpeed,
+                        {-1, 0},
+                        0.9f,
+                        0.55f,
+                        0.47f,
+                        0.01f,
+                        0.07f,
+                        32.0f,
+                        4.0f,
+                        40.0f,
+                        0.06f}));
+    lib.Add(Locomotion({"crouch_strafe_right",
+                        kCrouchWalkSpeed,
+                        {1, 0},
+                        0.9f,
+                        0.55f,
+                        0.47f,
+                        0.01f,
+                        0.07f,
+                        32.0f,
+                        4.0f,
+                        40.0f,
+                        0.06f}));
     lib.Add(Roll());
     lib.Add(Aim("aim_rifle", true));
     lib.Add(Aim("aim_pistol", false));

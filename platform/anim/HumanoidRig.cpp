@@ -23,17 +23,38 @@ const std::array<BoneInfo, kHumanBoneCount>& Bones() {
         {"Neck", 2, {0.0f, 0.20f, 0.0f}, {{0.0f, 0.04f, 0.0f}, {0.045f, 0.045f, 0.045f}}},
         {"Head", 3, {0.0f, 0.08f, 0.0f}, {{0.0f, 0.12f, 0.02f}, {0.11f, 0.125f, 0.12f}}},
         {"LeftUpperArm", 2, {-0.20f, 0.15f, 0.0f}, {{0.0f, -0.15f, 0.0f}, {0.05f, 0.15f, 0.05f}}},
-        {"LeftLowerArm", 5, {0.0f, -H::kUpperArmLength, 0.0f}, {{0.0f, -0.135f, 0.0f}, {0.042f, 0.135f, 0.042f}}},
+        {"LeftLowerArm",
+         5,
+         {0.0f, -H::kUpperArmLength, 0.0f},
+         {{0.0f, -0.135f, 0.0f}, {0.042f, 0.135f, 0.042f}}},
         {"LeftHand", 6, {0.0f, -H::kLowerArmLength, 0.0f}, {{0.0f, -0.05f, 0.0f}, {0.035f, 0.06f, 0.05f}}},
         {"RightUpperArm", 2, {0.20f, 0.15f, 0.0f}, {{0.0f, -0.15f, 0.0f}, {0.05f, 0.15f, 0.05f}}},
-        {"RightLowerArm", 8, {0.0f, -H::kUpperArmLength, 0.0f}, {{0.0f, -0.135f, 0.0f}, {0.042f, 0.135f, 0.042f}}},
+        {"RightLowerArm",
+         8,
+         {0.0f, -H::kUpperArmLength, 0.0f},
+         {{0.0f, -0.135f, 0.0f}, {0.042f, 0.135f, 0.042f}}},
         {"RightHand", 9, {0.0f, -H::kLowerArmLength, 0.0f}, {{0.0f, -0.05f, 0.0f}, {0.035f, 0.06f, 0.05f}}},
-        {"LeftUpperLeg", 0, {-0.095f, -H::kHipJointDrop, 0.0f}, {{0.0f, -0.21f, 0.0f}, {0.075f, 0.22f, 0.075f}}},
-        {"LeftLowerLeg", 11, {0.0f, -H::kUpperLegLength, 0.0f}, {{0.0f, -0.22f, 0.0f}, {0.06f, 0.22f, 0.06f}}},
+        {"LeftUpperLeg",
+         0,
+         {-0.095f, -H::kHipJointDrop, 0.0f},
+         {{0.0f, -0.21f, 0.0f}, {0.075f, 0.22f, 0.075f}}},
+        {"LeftLowerLeg",
+         11,
+         {0.0f, -H::kUpperLegLength, 0.0f},
+         {{0.0f, -0.22f, 0.0f}, {0.06f, 0.22f, 0.06f}}},
         {"LeftFoot", 12, {0.0f, -H::kLowerLegLength, 0.0f}, {{0.0f, -0.035f, 0.05f}, {0.05f, 0.035f, 0.12f}}},
-        {"RightUpperLeg", 0, {0.095f, -H::kHipJointDrop, 0.0f}, {{0.0f, -0.21f, 0.0f}, {0.075f, 0.22f, 0.075f}}},
-        {"RightLowerLeg", 14, {0.0f, -H::kUpperLegLength, 0.0f}, {{0.0f, -0.22f, 0.0f}, {0.06f, 0.22f, 0.06f}}},
-        {"RightFoot", 15, {0.0f, -H::kLowerLegLength, 0.0f}, {{0.0f, -0.035f, 0.05f}, {0.05f, 0.035f, 0.12f}}},
+        {"RightUpperLeg",
+         0,
+         {0.095f, -H::kHipJointDrop, 0.0f},
+         {{0.0f, -0.21f, 0.0f}, {0.075f, 0.22f, 0.075f}}},
+        {"RightLowerLeg",
+         14,
+         {0.0f, -H::kUpperLegLength, 0.0f},
+         {{0.0f, -0.22f, 0.0f}, {0.06f, 0.22f, 0.06f}}},
+        {"RightFoot",
+         15,
+         {0.0f, -H::kLowerLegLength, 0.0f},
+         {{0.0f, -0.035f, 0.05f}, {0.05f, 0.035f, 0.12f}}},
         {"WeaponSocket", 10, {0.0f, -0.07f, 0.02f}, {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}},
     }};
     return bones;
@@ -60,8 +81,9 @@ BonePart HumanoidRig::Part(HumanBone bone) { return Bones()[BoneIndex(bone)].par
 
 std::optional<BoneMask> HumanoidRig::MaskByName(std::string_view name) {
     BoneMask lower;
-    for (HumanBone b : {HumanBone::Hips, HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot,
-                        HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot}) {
+    for (HumanBone b :
+         {HumanBone::Hips, HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot,
+          HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot}) {
         lower.set(BoneIndex(b));
     }
     if (name == "full") {

@@ -32,7 +32,8 @@ public:
     static constexpr float kUpperArmLength = 0.30f;  // metres
     static constexpr float kLowerArmLength = 0.27f;  // metres
     static constexpr float kHipJointDrop = 0.04f;    // metres, hip joints below the hips bone
-    static constexpr float kStandingHipsHeight = kUpperLegLength + kLowerLegLength + kAnkleHeight + kHipJointDrop;
+    static constexpr float kStandingHipsHeight =
+        kUpperLegLength + kLowerLegLength + kAnkleHeight + kHipJointDrop;
     static constexpr float kHeight = 1.80f;  // metres, sole to crown
 
     // -1 for the hips (the root of the chain).

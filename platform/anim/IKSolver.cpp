@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "platform/anim/HumanoidRig.h"
 
 namespace platform {
@@ -33,7 +32,8 @@ glm::quat FromTo(const glm::vec3& from, const glm::vec3& to) {
 
 glm::quat ParentModelRotation(const Pose& pose, HumanBone bone) {
     const int p = HumanoidRig::Parent(bone);
-    return p < 0 ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : HumanoidRig::ModelRotation(pose, static_cast<HumanBone>(p));
+    return p < 0 ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                 : HumanoidRig::ModelRotation(pose, static_cast<HumanBone>(p));
 }
 
 // Rotates a bone by a root-space rotation about its own joint.

@@ -39,7 +39,7 @@ constexpr std::size_t BoneIndex(HumanBone bone) { return static_cast<std::size_t
 
 struct Pose {
     std::array<glm::quat, kHumanBoneCount> rotations;  // local, relative to the rest pose
-    glm::vec3 hipsPosition{0.0f};                       // metres, in root space (y up, z forward)
+    glm::vec3 hipsPosition{0.0f};                      // metres, in root space (y up, z forward)
 
     Pose() { rotations.fill(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
 

@@ -14,7 +14,9 @@ void StateBehaviour::OnStateEnter(Controller&, const AnimStateInfo&, int) {}
 void StateBehaviour::OnStateUpdate(Controller&, const AnimStateInfo&, int) {}
 void StateBehaviour::OnStateExit(Controller&, const AnimStateInfo&, int) {}
 
-void StateBehaviour::Register(std::string type, Factory factory) { Factories()[std::move(type)] = std::move(factory); }
+void StateBehaviour::Register(std::string type, Factory factory) {
+    Factories()[std::move(type)] = std::move(factory);
+}
 
 std::unique_ptr<StateBehaviour> StateBehaviour::Create(std::string_view type, const BehaviourArgs& args) {
     auto it = Factories().find(type);

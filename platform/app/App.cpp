@@ -2,23 +2,23 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <csignal>
+#include <ctime>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/app/EngineSystems.h"
+#include "platform/app/SdlUIInput.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/data/DataPaths.h"
 #include "platform/input/InputSystem.h"
-#include "platform/app/SdlUIInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/UIRenderAdapter.h"
-#include "platform/ui/UISystem.h"
 #include "platform/store/ProfileDir.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreSystem.h"
+#include "platform/ui/UIRenderAdapter.h"
+#include "platform/ui/UISystem.h"
 
 namespace platform {
 
@@ -50,11 +50,13 @@ bool App::Init() {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
-    profileDir_ = ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
+    profileDir_ =
+        ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
     auto opened = Store::Open(ProfileStorePath(profileDir_));
     if (!opened) spdlog::error("profile store: {}", opened.error);
     if (!opened.movedAside.empty())
-        spdlog::warn("the old profile database was unreadable and was moved to {}", opened.movedAside.string());
+        spdlog::warn("the old profile database was unreadable and was moved to {}",
+                     opened.movedAside.string());
     world_.AddSystem<StoreSystem>(std::move(opened.store));
     scenes_ = &world_.AddSystem<SceneManager>();
     if (!scenes_->LoadBuildList()) return false;
@@ -106,7 +108,8 @@ int App::Run(const std::function<bool()>& stop) {
             if (auto* ui = world_.GetSystem<UISystem>()) ui->SetScreenSize(window->window().drawableSize());
         world_.Frame(backend_->FrameSeconds());
         bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
-        if (last && renderer_ && !config_.screenshot.empty()) renderer_->RequestScreenshot(config_.screenshot);
+        if (last && renderer_ && !config_.screenshot.empty())
+            renderer_->RequestScreenshot(config_.screenshot);
         if (renderer_) TakeScreenshotOnKey();
         if (backend_->HasWindow()) {
             world_.Render();

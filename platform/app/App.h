@@ -10,8 +10,8 @@
 
 #include "platform/app/Backend.h"
 #include "platform/app/CommandLine.h"
-#include "platform/data/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/data/SceneManager.h"
 
 namespace platform {
 

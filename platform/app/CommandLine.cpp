@@ -1,8 +1,8 @@
 #include "platform/app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 namespace platform {
 
@@ -19,7 +19,8 @@ int ParseCommandLine(int argc, char** argv, AppConfig& c) {
     cli.add_option("--seed", c.seed, "Seed of the world's random numbers");
     cli.add_option("--frames", c.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_flag("--until-end", c.untilEnd, "Stop when the mission has ended");
-    cli.add_option("--frame-time", c.frameTime, "Seconds per frame when headless")->check(CLI::Range(0.001f, 1.0f));
+    cli.add_option("--frame-time", c.frameTime, "Seconds per frame when headless")
+        ->check(CLI::Range(0.001f, 1.0f));
     cli.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame");
     cli.add_flag("--fullscreen", c.fullscreen, "Borderless fullscreen window");
     cli.add_option("--width", c.width, "Window width")->check(CLI::Range(320, 7680));

@@ -31,12 +31,15 @@ void CheckBuildList(const fs::path& file, DataErrors& errors) {
         const auto& s = j["scenes"][i];
         auto path = s.is_string() ? DataPaths::File("scenes", s.get<std::string>()) : std::nullopt;
         if (!path || !fs::exists(*path))
-            errors.push_back({rel, "/scenes/" + std::to_string(i), "expected the name of a scene file, got " + s.dump()});
+            errors.push_back(
+                {rel, "/scenes/" + std::to_string(i), "expected the name of a scene file, got " + s.dump()});
     }
 }
 }  // namespace
 
-void DataChecker::Register(std::string prefix, Check check) { Checks().emplace_back(std::move(prefix), std::move(check)); }
+void DataChecker::Register(std::string prefix, Check check) {
+    Checks().emplace_back(std::move(prefix), std::move(check));
+}
 
 DataErrors DataChecker::CheckAll(size_t* filesChecked) {
     DataErrors errors;
@@ -44,8 +47,8 @@ DataErrors DataChecker::CheckAll(size_t* filesChecked) {
     const fs::path root = DataPaths::Root();
     std::vector<fs::path> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
     if (ec) errors.push_back({root.string(), "", "cannot list the data folder: " + ec.message()});
     std::sort(files.begin(), files.end());
@@ -89,7 +92,8 @@ int DataChecker::Run() {
     size_t files = 0;
     DataErrors errors = CheckAll(&files);
     for (auto& e : errors) std::printf("%s\n", e.ToString().c_str());
-    std::printf("checked %zu data files: %zu problem%s\n", files, errors.size(), errors.size() == 1 ? "" : "s");
+    std::printf("checked %zu data files: %zu problem%s\n", files, errors.size(),
+                errors.size() == 1 ? "" : "s");
     return errors.empty() ? 0 : 1;
 }
 

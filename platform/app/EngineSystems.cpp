@@ -5,19 +5,20 @@
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/ControllerAsset.h"
-#include "platform/app/DataChecker.h"
-#include "platform/data/SceneLoader.h"
-#include "platform/physics/PhysicsLayers.h"
-#include "platform/physics/PhysicsSystem.h"
 #include "platform/app/App.h"
+#include "platform/app/DataChecker.h"
+#include "platform/app/SdlUIInput.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -25,17 +26,16 @@
 #include "platform/ui/TweenSystem.h"
 #include "platform/ui/UIRenderAdapter.h"
 #include "platform/ui/UISystem.h"
-#include "platform/app/SdlUIInput.h"
 
 namespace platform {
-
 
 void RegisterEngineDataChecks() {
     // Scenes and templates name layers; the checker reads them from the same file the game does.
     PhysicsLayers gameLayers;
     DataErrors layerErrors;
     if (gameLayers.LoadDefault(layerErrors))
-        SceneLoader::SetLayerNames(std::vector<std::string>(gameLayers.names().begin(), gameLayers.names().end()));
+        SceneLoader::SetLayerNames(
+            std::vector<std::string>(gameLayers.names().begin(), gameLayers.names().end()));
     DataChecker::Register("anim/", [](const std::filesystem::path& file, DataErrors& errors) {
         std::string error;
         if (!ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), error))
@@ -71,7 +71,8 @@ void AddEngineSystems(App& app, WindowBackend* window) {
     auto& input = world.AddSystem<InputSystem>(std::move(bindings));
     auto& ui = world.AddSystem<UISystem>();
     TouchControls::SetForced(app.config().touch);
-    ui.SetScreenSize(window ? window->window().drawableSize() : glm::ivec2(app.config().width, app.config().height));
+    ui.SetScreenSize(window ? window->window().drawableSize()
+                            : glm::ivec2(app.config().width, app.config().height));
     if (window) {
         auto* uiInput = app.uiInput();
         Window* w = &window->window();

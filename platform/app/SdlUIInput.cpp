@@ -19,7 +19,8 @@ void SdlUIInput::HandleEvent(const SDL_Event& e, float ratio, glm::ivec2 drawabl
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (mouseLooks || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (mouseLooks || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
             push({e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp, -1,
                   glm::vec2(e.button.x, e.button.y) * ratio});
             break;
@@ -36,34 +37,63 @@ void SdlUIInput::HandleEvent(const SDL_Event& e, float ratio, glm::ivec2 drawabl
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x), e.tfinger.y * static_cast<float>(drawable.y));
+            glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x),
+                        e.tfinger.y * static_cast<float>(drawable.y));
             int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
-            T type = e.type == SDL_FINGERDOWN ? T::PointerDown : e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove;
+            T type = e.type == SDL_FINGERDOWN ? T::PointerDown
+                     : e.type == SDL_FINGERUP ? T::PointerUp
+                                              : T::PointerMove;
             push({type, id, p});
             if (e.type == SDL_FINGERUP) push({T::PointerLeave, id});
             break;
         }
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
-                case SDLK_LEFT: push({T::Move, -1, {}, {}, {-1, 0}}); break;
-                case SDLK_RIGHT: push({T::Move, -1, {}, {}, {1, 0}}); break;
-                case SDLK_UP: push({T::Move, -1, {}, {}, {0, 1}}); break;
-                case SDLK_DOWN: push({T::Move, -1, {}, {}, {0, -1}}); break;
+                case SDLK_LEFT:
+                    push({T::Move, -1, {}, {}, {-1, 0}});
+                    break;
+                case SDLK_RIGHT:
+                    push({T::Move, -1, {}, {}, {1, 0}});
+                    break;
+                case SDLK_UP:
+                    push({T::Move, -1, {}, {}, {0, 1}});
+                    break;
+                case SDLK_DOWN:
+                    push({T::Move, -1, {}, {}, {0, -1}});
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: push({T::Submit}); break;
-                case SDLK_ESCAPE: push({T::Cancel}); break;
-                default: break;
+                case SDLK_KP_ENTER:
+                    push({T::Submit});
+                    break;
+                case SDLK_ESCAPE:
+                    push({T::Cancel});
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: push({T::Move, -1, {}, {}, {-1, 0}}); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: push({T::Move, -1, {}, {}, {1, 0}}); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: push({T::Move, -1, {}, {}, {0, 1}}); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: push({T::Move, -1, {}, {}, {0, -1}}); break;
-                case SDL_CONTROLLER_BUTTON_A: push({T::Submit}); break;
-                case SDL_CONTROLLER_BUTTON_B: push({T::Cancel}); break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    push({T::Move, -1, {}, {}, {-1, 0}});
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    push({T::Move, -1, {}, {}, {1, 0}});
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    push({T::Move, -1, {}, {}, {0, 1}});
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    push({T::Move, -1, {}, {}, {0, -1}});
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    push({T::Submit});
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    push({T::Cancel});
+                    break;
+                default:
+                    break;
             }
             break;
         default:

@@ -23,7 +23,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const AppConfig& config) {
 
 WindowBackend::~WindowBackend() = default;
 
-void WindowBackend::SetEventHook(std::function<void(const SDL_Event&)> hook) { window_->SetEventHook(std::move(hook)); }
+void WindowBackend::SetEventHook(std::function<void(const SDL_Event&)> hook) {
+    window_->SetEventHook(std::move(hook));
+}
 
 bool WindowBackend::PumpEvents() {
     for (const WindowEvent& e : window_->PollEvents()) {

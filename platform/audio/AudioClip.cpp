@@ -19,8 +19,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     WavData data;
     std::string why;
     if (!WavFile::Read(path, data, why)) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return nullptr;
     }
     return std::make_shared<AudioClip>(std::filesystem::path(path).stem().string(), data.sampleRate,

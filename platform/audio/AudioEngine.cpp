@@ -29,21 +29,17 @@ AudioEngine::AudioEngine(AudioBackendKind kind, int sampleRate) : mixer_(sampleR
     backend_->Start(mixer_.outputRate(), nullptr, unused);
 }
 
-AudioEngine::~AudioEngine() {
-    backend_->Stop();
-}
+AudioEngine::~AudioEngine() { backend_->Stop(); }
 
 std::shared_ptr<const AudioClip> AudioEngine::LoadClip(const std::string& path) const {
     std::string error;
     auto clip = AudioClip::LoadWav(path, &error);
-    if (!clip)
-        spdlog::error("audio: {}", error);
+    if (!clip) spdlog::error("audio: {}", error);
     return clip;
 }
 
 void AudioEngine::Update(float unscaledSeconds) {
-    if (backend_->pullsFrames() || !(unscaledSeconds > 0) || !std::isfinite(unscaledSeconds))
-        return;
+    if (backend_->pullsFrames() || !(unscaledSeconds > 0) || !std::isfinite(unscaledSeconds)) return;
     pendingFrames_ += static_cast<double>(unscaledSeconds) * mixer_.outputRate();
     const double whole = std::floor(pendingFrames_);
     pendingFrames_ -= whole;

@@ -14,8 +14,7 @@ AudioSourceDef Sanitised(AudioSourceDef d) {
     d.volume = AudioMixer::ClampVolume(d.volume);
     d.pitch = AudioMixer::ClampPitch(d.pitch);
     d.minDistance = std::max(0.0f, std::isfinite(d.minDistance) ? d.minDistance : 1.0f);
-    if (!(d.maxDistance > d.minDistance))
-        d.maxDistance = d.minDistance + 1.0f;
+    if (!(d.maxDistance > d.minDistance)) d.maxDistance = d.minDistance + 1.0f;
     return d;
 }
 
@@ -23,10 +22,8 @@ AudioSourceDef Sanitised(AudioSourceDef d) {
 bool AdvanceVoice(double& pos, double step, int64_t frames, int64_t clipFrames, bool loop) {
     const double end = static_cast<double>(clipFrames);
     pos += step * static_cast<double>(frames);
-    if (pos < end)
-        return true;
-    if (!loop || clipFrames <= 0)
-        return false;
+    if (pos < end) return true;
+    if (!loop || clipFrames <= 0) return false;
     pos = std::fmod(pos, end);
     return true;
 }
@@ -35,9 +32,7 @@ bool AdvanceVoice(double& pos, double step, int64_t frames, int64_t clipFrames, 
 
 AudioMixer::AudioMixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : 44100) {}
 
-float AudioMixer::ClampVolume(float v) {
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-}
+float AudioMixer::ClampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 float AudioMixer::ClampPitch(float p) {
     return std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f;
@@ -46,8 +41,7 @@ float AudioMixer::ClampPitch(float p) {
 AudioMixer::Slot* AudioMixer::Find(AudioSourceId id) {
     const uint32_t index = static_cast<uint32_t>(id & 0xffffffffu);
     const uint32_t generation = static_cast<uint32_t>(id >> 32);
-    if (index == 0 || index > slots_.size())
-        return nullptr;
+    if (index == 0 || index > slots_.size()) return nullptr;
     Slot& s = slots_[index - 1];
     return s.alive && s.generation == generation ? &s : nullptr;
 }
@@ -90,8 +84,7 @@ void AudioMixer::Release(size_t index) {
 
 void AudioMixer::DestroySource(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        Release(static_cast<size_t>(s - slots_.data()));
+    if (Slot* s = Find(id)) Release(static_cast<size_t>(s - slots_.data()));
 }
 
 bool AudioMixer::Exists(AudioSourceId id) const {
@@ -122,32 +115,27 @@ std::shared_ptr<const AudioClip> AudioMixer::clip(AudioSourceId id) const {
 
 void AudioMixer::SetVolume(AudioSourceId id, float volume) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.volume = ClampVolume(volume);
+    if (Slot* s = Find(id)) s->def.volume = ClampVolume(volume);
 }
 
 void AudioMixer::SetPitch(AudioSourceId id, float pitch) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.pitch = ClampPitch(pitch);
+    if (Slot* s = Find(id)) s->def.pitch = ClampPitch(pitch);
 }
 
 void AudioMixer::SetLoop(AudioSourceId id, bool loop) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.loop = loop;
+    if (Slot* s = Find(id)) s->def.loop = loop;
 }
 
 void AudioMixer::SetBus(AudioSourceId id, AudioBus bus) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.bus = bus;
+    if (Slot* s = Find(id)) s->def.bus = bus;
 }
 
 void AudioMixer::SetIgnoreGlobalPause(AudioSourceId id, bool ignore) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.ignoreGlobalPause = ignore;
+    if (Slot* s = Find(id)) s->def.ignoreGlobalPause = ignore;
 }
 
 void AudioMixer::SetSpatial(AudioSourceId id, bool spatial, float minDistance, float maxDistance) {
@@ -163,8 +151,7 @@ void AudioMixer::SetSpatial(AudioSourceId id, bool spatial, float minDistance, f
 
 void AudioMixer::SetPosition(AudioSourceId id, const glm::vec3& position) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->def.position = position;
+    if (Slot* s = Find(id)) s->def.position = position;
 }
 
 AudioSourceDef AudioMixer::settings(AudioSourceId id) const {
@@ -176,10 +163,8 @@ AudioSourceDef AudioMixer::settings(AudioSourceId id) const {
 void AudioMixer::Play(AudioSourceId id) {
     std::lock_guard lock(mutex_);
     Slot* s = Find(id);
-    if (!s)
-        return;
-    if (s->playing)
-        s->pos = 0;
+    if (!s) return;
+    if (s->playing) s->pos = 0;
     s->playing = s->clip && s->clip->frames() > 0;
     s->paused = false;
 }
@@ -196,14 +181,12 @@ void AudioMixer::Stop(AudioSourceId id) {
 
 void AudioMixer::Pause(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id); s && (s->playing || !s->oneShots.empty()))
-        s->paused = true;
+    if (Slot* s = Find(id); s && (s->playing || !s->oneShots.empty())) s->paused = true;
 }
 
 void AudioMixer::UnPause(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->paused = false;
+    if (Slot* s = Find(id)) s->paused = false;
 }
 
 bool AudioMixer::IsPlaying(AudioSourceId id) const {
@@ -227,8 +210,7 @@ double AudioMixer::Time(AudioSourceId id) const {
 void AudioMixer::SetTime(AudioSourceId id, double seconds) {
     std::lock_guard lock(mutex_);
     Slot* s = Find(id);
-    if (!s || !s->clip || !std::isfinite(seconds))
-        return;
+    if (!s || !s->clip || !std::isfinite(seconds)) return;
     const double frames = static_cast<double>(s->clip->frames());
     s->pos = std::clamp(seconds * s->clip->sampleRate(), 0.0, std::max(0.0, frames - 1));
 }
@@ -240,17 +222,14 @@ int AudioMixer::OneShotCount(AudioSourceId id) const {
 }
 
 void AudioMixer::PlayOneShot(AudioSourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (!clip || clip->frames() <= 0)
-        return;
+    if (!clip || clip->frames() <= 0) return;
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id))
-        s->oneShots.push_back(Voice{std::move(clip), 0.0, ClampVolume(volumeScale)});
+    if (Slot* s = Find(id)) s->oneShots.push_back(Voice{std::move(clip), 0.0, ClampVolume(volumeScale)});
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, AudioBus bus,
                              const glm::vec3* position) {
-    if (!clip || clip->frames() <= 0)
-        return;
+    if (!clip || clip->frames() <= 0) return;
     std::lock_guard lock(mutex_);
     AudioSourceDef def;
     def.volume = volume;
@@ -307,8 +286,7 @@ bool AudioMixer::Runs(const Slot& s) const {
 void AudioMixer::Gains(const Slot& s, float& left, float& right) const {
     const float g = s.def.volume * busVolumes_[static_cast<int>(s.def.bus) & 1] * masterVolume_;
     left = right = g;
-    if (!s.def.spatial)
-        return;
+    if (!s.def.spatial) return;
     const glm::vec3 d = s.def.position - listenerPosition_;
     const float dist = glm::length(d);
     float att = 1.0f;
@@ -329,11 +307,9 @@ double AudioMixer::Step(const Slot& s, const AudioClip& clip) const {
 void AudioMixer::Process(float* out, int64_t frames) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        if (!Runs(s))
-            continue;
+        if (!Runs(s)) continue;
         float gl = 0, gr = 0;
-        if (out)
-            Gains(s, gl, gr);
+        if (out) Gains(s, gl, gr);
         const bool silent = !out || (gl == 0.0f && gr == 0.0f);
         if (s.playing && s.clip) {
             const double step = Step(s, *s.clip);
@@ -368,23 +344,20 @@ void AudioMixer::Process(float* out, int64_t frames) {
                 s.oneShots.erase(s.oneShots.begin() + static_cast<std::ptrdiff_t>(v));
             }
         }
-        if (s.autoRelease && !s.playing && s.oneShots.empty())
-            Release(i);
+        if (s.autoRelease && !s.playing && s.oneShots.empty()) Release(i);
     }
     framesProcessed_ += frames;
 }
 
 void AudioMixer::Render(float* stereo, int frames) {
-    if (frames <= 0)
-        return;
+    if (frames <= 0) return;
     std::fill(stereo, stereo + 2 * static_cast<size_t>(frames), 0.0f);
     std::lock_guard lock(mutex_);
     Process(stereo, frames);
 }
 
 void AudioMixer::Advance(int64_t frames) {
-    if (frames <= 0)
-        return;
+    if (frames <= 0) return;
     std::lock_guard lock(mutex_);
     Process(nullptr, frames);
 }
@@ -393,8 +366,7 @@ int AudioMixer::soundingVoiceCount() const {
     std::lock_guard lock(mutex_);
     int n = 0;
     for (const Slot& s : slots_)
-        if (Runs(s))
-            n += (s.playing ? 1 : 0) + static_cast<int>(s.oneShots.size());
+        if (Runs(s)) n += (s.playing ? 1 : 0) + static_cast<int>(s.oneShots.size());
     return n;
 }
 

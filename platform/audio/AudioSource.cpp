@@ -10,18 +10,13 @@
 
 namespace platform {
 
-AudioSource::~AudioSource() {
-    Release();
-}
+AudioSource::~AudioSource() { Release(); }
 
-AudioMixer* AudioSource::Mixer() const {
-    return system_ && id_ ? &system_->mixer() : nullptr;
-}
+AudioMixer* AudioSource::Mixer() const { return system_ && id_ ? &system_->mixer() : nullptr; }
 
 void AudioSource::Release() {
     if (system_) {
-        if (id_)
-            system_->mixer().DestroySource(id_);
+        if (id_) system_->mixer().DestroySource(id_);
         system_->Untrack(*this);
     }
     system_ = nullptr;
@@ -34,8 +29,7 @@ void AudioSource::Awake() {
         spdlog::debug("audio: '{}' has an AudioSource but the world has no audio", gameObject().name);
         return;
     }
-    if (!clip_ && !clipName_.empty())
-        clip_ = system_->GetClip(clipName_);
+    if (!clip_ && !clipName_.empty()) clip_ = system_->GetClip(clipName_);
     id_ = system_->mixer().CreateSource(def_);
     def_ = system_->mixer().settings(id_);  // the clamped values
     system_->mixer().SetClip(id_, clip_);
@@ -43,22 +37,16 @@ void AudioSource::Awake() {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake)
-        Play();
+    if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() {
-    Stop();
-}
+void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
-    Release();
-}
+void AudioSource::OnDestroy() { Release(); }
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     clip_ = std::move(clip);
-    if (AudioMixer* m = Mixer())
-        m->SetClip(id_, clip_);
+    if (AudioMixer* m = Mixer()) m->SetClip(id_, clip_);
 }
 
 void AudioSource::SetClip(std::string_view name) {
@@ -69,32 +57,27 @@ void AudioSource::SetClip(std::string_view name) {
 
 void AudioSource::SetVolume(float volume) {
     def_.volume = AudioMixer::ClampVolume(volume);
-    if (AudioMixer* m = Mixer())
-        m->SetVolume(id_, def_.volume);
+    if (AudioMixer* m = Mixer()) m->SetVolume(id_, def_.volume);
 }
 
 void AudioSource::SetPitch(float pitch) {
     def_.pitch = AudioMixer::ClampPitch(pitch);
-    if (AudioMixer* m = Mixer())
-        m->SetPitch(id_, def_.pitch);
+    if (AudioMixer* m = Mixer()) m->SetPitch(id_, def_.pitch);
 }
 
 void AudioSource::SetLoop(bool loop) {
     def_.loop = loop;
-    if (AudioMixer* m = Mixer())
-        m->SetLoop(id_, loop);
+    if (AudioMixer* m = Mixer()) m->SetLoop(id_, loop);
 }
 
 void AudioSource::SetBus(AudioBus bus) {
     def_.bus = bus;
-    if (AudioMixer* m = Mixer())
-        m->SetBus(id_, bus);
+    if (AudioMixer* m = Mixer()) m->SetBus(id_, bus);
 }
 
 void AudioSource::SetIgnoreListenerPause(bool ignore) {
     def_.ignoreGlobalPause = ignore;
-    if (AudioMixer* m = Mixer())
-        m->SetIgnoreGlobalPause(id_, ignore);
+    if (AudioMixer* m = Mixer()) m->SetIgnoreGlobalPause(id_, ignore);
 }
 
 void AudioSource::SetSpatial(bool spatial, float minDistance, float maxDistance) {
@@ -109,28 +92,23 @@ void AudioSource::SetSpatial(bool spatial, float minDistance, float maxDistance)
 }
 
 void AudioSource::Play() {
-    if (!isActiveAndEnabled())
-        return;
+    if (!isActiveAndEnabled()) return;
     if (AudioMixer* m = Mixer()) {
-        if (def_.spatial)
-            m->SetPosition(id_, transform().position());
+        if (def_.spatial) m->SetPosition(id_, transform().position());
         m->Play(id_);
     }
 }
 
 void AudioSource::Stop() {
-    if (AudioMixer* m = Mixer())
-        m->Stop(id_);
+    if (AudioMixer* m = Mixer()) m->Stop(id_);
 }
 
 void AudioSource::Pause() {
-    if (AudioMixer* m = Mixer())
-        m->Pause(id_);
+    if (AudioMixer* m = Mixer()) m->Pause(id_);
 }
 
 void AudioSource::UnPause() {
-    if (AudioMixer* m = Mixer())
-        m->UnPause(id_);
+    if (AudioMixer* m = Mixer()) m->UnPause(id_);
 }
 
 bool AudioSource::isPlaying() const {
@@ -144,18 +122,15 @@ float AudioSource::time() const {
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
-    if (!clip || !isActiveAndEnabled())
-        return;
+    if (!clip || !isActiveAndEnabled()) return;
     if (AudioMixer* m = Mixer()) {
-        if (def_.spatial)
-            m->SetPosition(id_, transform().position());
+        if (def_.spatial) m->SetPosition(id_, transform().position());
         m->PlayOneShot(id_, std::move(clip), volumeScale);
     }
 }
 
 void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
-    if (system_)
-        PlayOneShot(system_->GetClip(clipName), volumeScale);
+    if (system_) PlayOneShot(system_->GetClip(clipName), volumeScale);
 }
 
 void AudioSource::Describe(Fields& f) {

@@ -20,22 +20,19 @@ namespace {
 
 // Clip names come from data; they may name sub-folders but never leave the sounds folder.
 bool IsSafeClipName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/')
-        return false;
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     size_t partStart = 0;
     for (size_t i = 0; i <= name.size(); ++i) {
         if (i == name.size() || name[i] == '/') {
             std::string_view part = name.substr(partStart, i - partStart);
-            if (part.empty() || part == "." || part == "..")
-                return false;
+            if (part.empty() || part == "." || part == "..") return false;
             partStart = i + 1;
             continue;
         }
         const char c = name[i];
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                         c == '_' || c == '-' || c == ' ' || c == '.';
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     return true;
 }
@@ -55,26 +52,22 @@ AudioSystem* AudioSystem::Current() {
 }
 
 std::string AudioSystem::DefaultSoundsFolder() {
-    if (const char* env = std::getenv("ORVANE_SOUNDS"); env && *env)
-        return env;
+    if (const char* env = std::getenv("ORVANE_SOUNDS"); env && *env) return env;
     return ORVANE_DEFAULT_SOUNDS_DIR;
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     std::string key(name);
-    if (auto it = clips_.find(key); it != clips_.end())
-        return it->second;
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     if (!IsSafeClipName(name)) {
-        if (reported_.insert(key).second)
-            spdlog::error("audio: '{}' is not a valid clip name", key);
+        if (reported_.insert(key).second) spdlog::error("audio: '{}' is not a valid clip name", key);
         return nullptr;
     }
     std::filesystem::path path = std::filesystem::path(folder_) / (key + ".wav");
     std::string error;
     std::shared_ptr<const AudioClip> clip = AudioClip::LoadWav(path.string(), &error);
     if (!clip) {
-        if (reported_.insert(key).second)
-            spdlog::error("audio: clip '{}': {}", key, error);
+        if (reported_.insert(key).second) spdlog::error("audio: clip '{}': {}", key, error);
         return nullptr;
     }
     clips_[key] = clip;
@@ -91,8 +84,7 @@ void AudioSystem::PlayClipAtPoint(std::shared_ptr<const AudioClip> clip, const g
 }
 
 void AudioSystem::Track(AudioSource& source) {
-    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
-        sources_.push_back(&source);
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
 
 void AudioSystem::Untrack(AudioSource& source) {
@@ -101,11 +93,9 @@ void AudioSystem::Untrack(AudioSource& source) {
 
 void AudioSystem::OnLateFrame(float /*dt*/) {
     AudioMixer& m = engine_.mixer();
-    if (Transform* ears = listener_.get())
-        m.SetListener(ears->position(), ears->right());
+    if (Transform* ears = listener_.get()) m.SetListener(ears->position(), ears->right());
     for (AudioSource* s : sources_)
-        if (s->spatial())
-            m.SetPosition(s->id(), s->transform().position());
+        if (s->spatial()) m.SetPosition(s->id(), s->transform().position());
     engine_.Update(world().time().unscaledDeltaTime);
 }
 

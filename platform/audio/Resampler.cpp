@@ -17,12 +17,10 @@ inline float CatmullRom(float y0, float y1, float y2, float y3, float t) {
 
 inline float At(const float* s, int64_t frames, int channels, int ch, int64_t i, bool loop) {
     if (i < 0) {
-        if (!loop)
-            return s[ch];
+        if (!loop) return s[ch];
         i += frames;
     } else if (i >= frames) {
-        if (!loop)
-            return 0.0f;
+        if (!loop) return 0.0f;
         i -= frames;
     }
     return s[i * channels + ch];
@@ -31,8 +29,7 @@ inline float At(const float* s, int64_t frames, int channels, int ch, int64_t i,
 }  // namespace
 
 float Resampler::Cubic(const float* samples, int64_t frames, int channels, int ch, double pos, bool loop) {
-    if (frames <= 0)
-        return 0.0f;
+    if (frames <= 0) return 0.0f;
     const int64_t i = static_cast<int64_t>(std::floor(pos));
     const float t = static_cast<float>(pos - static_cast<double>(i));
     if (i >= 1 && i + 2 < frames) {
@@ -57,8 +54,7 @@ int Resampler::MixStereo(const AudioClip& clip, double& pos, double step, bool l
     int written = 0;
     for (; written < outFrames; ++written) {
         if (pos >= end) {
-            if (!loop)
-                break;
+            if (!loop) break;
             pos = std::fmod(pos, end);
         }
         const float l = Cubic(s, frames, channels, 0, pos, loop);
@@ -67,8 +63,7 @@ int Resampler::MixStereo(const AudioClip& clip, double& pos, double step, bool l
         out[2 * written + 1] += r * gainRight;
         pos += step;
     }
-    if (loop && pos >= end)
-        pos = std::fmod(pos, end);
+    if (loop && pos >= end) pos = std::fmod(pos, end);
     return written;
 }
 

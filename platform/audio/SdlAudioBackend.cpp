@@ -8,9 +8,7 @@
 
 namespace platform {
 
-SdlAudioBackend::~SdlAudioBackend() {
-    Stop();
-}
+SdlAudioBackend::~SdlAudioBackend() { Stop(); }
 
 bool SdlAudioBackend::Start(int sampleRate, std::function<void(float*, int)> render, std::string& error) {
     Stop();
@@ -24,8 +22,7 @@ bool SdlAudioBackend::Start(int sampleRate, std::function<void(float*, int)> ren
     // No allowed changes: SDL converts to the device, so the hook always sees 16-bit stereo.
     if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, bufferFrames_, nullptr, 0) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
-        if (ownsSubsystem_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return false;
     }

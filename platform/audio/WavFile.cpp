@@ -14,9 +14,7 @@ namespace {
 uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-uint16_t Le16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
@@ -76,11 +74,9 @@ bool WavFile::Parse(const std::vector<uint8_t>& bytes, WavData& out, std::string
             data = bytes.data() + body;
             // Some writers leave the size at 0 or 0xFFFFFFFF while streaming; take what is there.
             dataSize = std::min(size, avail);
-            if (haveFmt)
-                break;
+            if (haveFmt) break;
         }
-        if (size > avail)
-            break;
+        if (size > avail) break;
         pos = body + size + (size & 1);
     }
     if (!haveFmt) {
@@ -120,8 +116,7 @@ bool WavFile::Parse(const std::vector<uint8_t>& bytes, WavData& out, std::string
         float v = 0;
         if (isFloat) {
             v = std::bit_cast<float>(Le32(s));
-            if (!std::isfinite(v))
-                v = 0;
+            if (!std::isfinite(v)) v = 0;
         } else if (bits == 8) {
             v = (float(s[0]) - 128.0f) / 128.0f;
         } else if (bits == 16) {

@@ -25,15 +25,19 @@ void Component::StartRoutine(std::string name, Routine routine) {
 }
 void Component::StopRoutine(std::string_view name) { world().StopRoutine(*this, name); }
 void Component::StopAllRoutines() { world().StopAllRoutines(*this); }
-bool Component::IsRoutineRunning(std::string_view name) const { return world().IsRoutineRunning(*this, name); }
+bool Component::IsRoutineRunning(std::string_view name) const {
+    return world().IsRoutineRunning(*this, name);
+}
 
-void Component::Invoke(std::string name, float seconds) { world().ScheduleInvoke(*this, std::move(name), seconds, -1, nullptr); }
+void Component::Invoke(std::string name, float seconds) {
+    world().ScheduleInvoke(*this, std::move(name), seconds, -1, nullptr);
+}
 void Component::Invoke(std::string name, float seconds, std::function<void()> fn) {
     world().ScheduleInvoke(*this, std::move(name), seconds, -1, std::move(fn));
 }
 void Component::InvokeRepeating(std::string name, float firstSeconds, float repeatSeconds) {
-    world().ScheduleInvoke(*this, std::move(name), firstSeconds, repeatSeconds < 0.001f ? 0.001f : repeatSeconds,
-                           nullptr);
+    world().ScheduleInvoke(*this, std::move(name), firstSeconds,
+                           repeatSeconds < 0.001f ? 0.001f : repeatSeconds, nullptr);
 }
 void Component::CancelInvoke(std::string_view name) { world().CancelInvoke(*this, name); }
 void Component::CancelInvoke() { world().CancelAllInvokes(*this); }

@@ -20,9 +20,9 @@ namespace platform {
 class GameObject;
 class Transform;
 class World;
-class Collider;   // defined by platform/physics
+class Collider;    // defined by platform/physics
 struct Collision;  // defined by platform/physics
-class Fields;     // defined by platform/data
+class Fields;      // defined by platform/data
 
 class Component : public Object {
 public:

@@ -37,7 +37,9 @@ public:
     void Remove(C* owner, void (C::*method)(Args...)) {
         Erase(owner ? owner->life().get() : nullptr, MethodKey(method));
     }
-    void Remove(const Object* owner, const std::string& key) { Erase(owner ? owner->life().get() : nullptr, key); }
+    void Remove(const Object* owner, const std::string& key) {
+        Erase(owner ? owner->life().get() : nullptr, key);
+    }
     void RemoveAll(const Object* owner) {
         for (auto& s : subs_)
             if (s->owner.get() == (owner ? owner->life().get() : nullptr)) s->removed = true;

@@ -25,8 +25,8 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;      // 0..31, names in data/physics.json
-    std::string id;     // the id it had in its scene or template file, for references and messages
+    int layer = 0;   // 0..31, names in data/physics.json
+    std::string id;  // the id it had in its scene or template file, for references and messages
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -111,8 +111,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool kept_ = false;           // survives scene loads
-    size_t index_ = 0;            // slot in the world's object list
+    bool kept_ = false;  // survives scene loads
+    size_t index_ = 0;   // slot in the world's object list
     int64_t createdFrame_ = 0;
 };
 

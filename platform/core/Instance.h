@@ -20,8 +20,7 @@ public:
             cache_.reset();
             return nullptr;
         }
-        if (missWorld_ == w->serial() && missVersion_ == w->structureVersion())
-            return nullptr;
+        if (missWorld_ == w->serial() && missVersion_ == w->structureVersion()) return nullptr;
         cache_ = Ref<T>(w->FindObjectOfType<T>());
         if (cache_.get()) {
             missWorld_ = 0;

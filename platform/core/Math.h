@@ -30,13 +30,13 @@ bool Approximately(const glm::vec3& a, const glm::vec3& b);  // |a - b| < 1e-5
 bool Approximately(const glm::quat& a, const glm::quat& b);  // |dot| >= 1 - 1e-6
 bool Approximately(float a, float b);
 
-glm::vec3 SafeNormalize(const glm::vec3& v);  // zero for near-zero input
-float Angle(const glm::vec3& from, const glm::vec3& to);             // degrees, 0..180
+glm::vec3 SafeNormalize(const glm::vec3& v);              // zero for near-zero input
+float Angle(const glm::vec3& from, const glm::vec3& to);  // degrees, 0..180
 float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);  // degrees
-float Angle(const glm::quat& a, const glm::quat& b);                 // degrees, 0..180
-float DeltaAngle(float current, float target);                       // degrees, -180..180
-float Repeat(float t, float length);                                 // 0 <= result < length
-float WrapAngle360(float degrees);                                   // [0, 360)
+float Angle(const glm::quat& a, const glm::quat& b);                                   // degrees, 0..180
+float DeltaAngle(float current, float target);                                         // degrees, -180..180
+float Repeat(float t, float length);                                                   // 0 <= result < length
+float WrapAngle360(float degrees);                                                     // [0, 360)
 
 glm::quat Euler(const glm::vec3& degrees);
 glm::quat Euler(float x, float y, float z);

@@ -15,7 +15,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From anything derived from Object.
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
     Ref(U* object) : life_(object ? object->life() : nullptr), ptr_(object) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : life_(other.lifeRecord()), ptr_(other.rawPointer()) {}

@@ -25,12 +25,14 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        int64_t frame = 0;      // frame on which the wait began; waits finish on a later frame
-        double until = 0;       // clock value that ends a timed wait
+        int64_t frame = 0;  // frame on which the wait began; waits finish on a later frame
+        double until = 0;   // clock value that ends a timed wait
         std::function<bool()> predicate;
         std::coroutine_handle<promise_type> child;  // inner routine being awaited
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

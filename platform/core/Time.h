@@ -7,16 +7,16 @@
 namespace platform {
 
 struct Time {
-    double time = 0;                  // scaled seconds since start
-    float deltaTime = 0;              // scaled seconds of this frame (fixed step inside FixedUpdate)
-    double unscaledTime = 0;          // real seconds since start
-    float unscaledDeltaTime = 0;      // real seconds of this frame
-    float timeScale = 1;              // >= 0; 0 freezes game time, frames and UI go on
-    float fixedDeltaTime = 0.02f;     // seconds per physics step
+    double time = 0;                       // scaled seconds since start
+    float deltaTime = 0;                   // scaled seconds of this frame (fixed step inside FixedUpdate)
+    double unscaledTime = 0;               // real seconds since start
+    float unscaledDeltaTime = 0;           // real seconds of this frame
+    float timeScale = 1;                   // >= 0; 0 freezes game time, frames and UI go on
+    float fixedDeltaTime = 0.02f;          // seconds per physics step
     float maximumDeltaTime = 1.0f / 3.0f;  // frame time cap, seconds
     int maxFixedStepsPerFrame = 5;
-    double fixedTime = 0;             // scaled seconds of physics steps done
-    int64_t frameCount = 0;           // frames begun
+    double fixedTime = 0;    // scaled seconds of physics steps done
+    int64_t frameCount = 0;  // frames begun
     bool inFixedStep = false;
 };
 

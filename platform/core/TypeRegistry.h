@@ -31,7 +31,8 @@ public:
 
     template <class T>
     void Component(std::string name) {
-        Add(Entry{std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<platform::Component>(new T()); }});
+        Add(Entry{std::move(name), std::type_index(typeid(T)),
+                  [] { return std::unique_ptr<platform::Component>(new T()); }});
     }
     void Add(Entry entry);
 

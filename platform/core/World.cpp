@@ -80,7 +80,9 @@ GameObject& World::Create(std::string name, Transform* parent) {
 }
 
 void World::AddRoot(GameObject& o) { roots_.push_back(&o); }
-void World::RemoveRoot(GameObject& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void World::RemoveRoot(GameObject& o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 int World::RootIndex(const GameObject& o) const {
     return static_cast<int>(std::find(roots_.begin(), roots_.end(), &o) - roots_.begin());
 }
@@ -196,7 +198,8 @@ void World::HierarchyActivationChanged(GameObject& o, bool wasActive) {
     std::vector<Ref<GameObject>> changed;
     bool activating = !wasActive && o.activeInHierarchy_;
     for (size_t i = 0; i < tree.size(); ++i)
-        if (static_cast<bool>(before[i]) != tree[i]->activeInHierarchy_) changed.push_back(Ref<GameObject>(tree[i]));
+        if (static_cast<bool>(before[i]) != tree[i]->activeInHierarchy_)
+            changed.push_back(Ref<GameObject>(tree[i]));
     if (activating) {
         for (auto& r : changed) {
             GameObject* g = r.get();
@@ -234,7 +237,8 @@ void World::RunPendingStarts() {
             Component* c = r.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || c->IsDestroying() || c->owner_->IsDestroying() || !c->isActiveAndEnabled()) continue;
+            if (c->started_ || c->IsDestroying() || c->owner_->IsDestroying() || !c->isActiveAndEnabled())
+                continue;
             c->started_ = true;
             c->Start();
         }
@@ -409,7 +413,8 @@ void World::StartRoutine(Component& owner, std::string name, Routine routine) {
     }
     if (!name.empty()) StopRoutine(owner, name);
     size_t idx = routines_.size();
-    routines_.push_back(RoutineRecord{Ref<Component>(&owner), &owner, std::move(name), std::move(routine), false});
+    routines_.push_back(
+        RoutineRecord{Ref<Component>(&owner), &owner, std::move(name), std::move(routine), false});
     Routine::Handle h = routines_[idx].routine.handle();
     h.resume();  // the body runs at once up to its first wait
     if (h.done()) routines_[idx].stopped = true;
@@ -454,7 +459,8 @@ void World::RunRoutines() {
 
 // Named delayed calls
 
-void World::ScheduleInvoke(Component& owner, std::string name, float seconds, float repeat, std::function<void()> fn) {
+void World::ScheduleInvoke(Component& owner, std::string name, float seconds, float repeat,
+                           std::function<void()> fn) {
     InvokeRecord rec;
     rec.due = time_.time + std::max(0.0f, seconds);
     rec.seq = ++invokeSeq_;
@@ -466,7 +472,8 @@ void World::ScheduleInvoke(Component& owner, std::string name, float seconds, fl
     rec.count = &invokeCounts_[InvokeKey(&owner, rec.name)];
     ++*rec.count;
     invokes_.push_back(std::move(rec));
-    std::push_heap(invokes_.begin(), invokes_.end(), [](const auto& a, const auto& b) { return InvokeLater(a, b); });
+    std::push_heap(invokes_.begin(), invokes_.end(),
+                   [](const auto& a, const auto& b) { return InvokeLater(a, b); });
     ++invokeLive_;
 }
 

@@ -192,7 +192,7 @@ private:
     std::vector<Ref<Component>> batchAwake_;
     std::vector<RoutineRecord> routines_;
     std::vector<InvokeRecord> invokes_;  // a min-heap on (due, seq)
-    std::vector<InvokeRecord> dueNow_;  // the calls being run this frame
+    std::vector<InvokeRecord> dueNow_;   // the calls being run this frame
     size_t dueCursor_ = 0;
     // Live calls per (component, name); entries stay until their component is destroyed, so records
     // can keep a pointer to their count.

@@ -31,12 +31,12 @@ std::string EnumName(E value) {
 
 }  // namespace platform
 
-#define ORVANE_ENUM_NAMES(EnumType, NameText, ...)                                                   \
-    template <>                                                                                      \
-    struct platform::EnumTable<EnumType> {                                                           \
-        static const std::vector<std::pair<std::string, int>>& Names() {                             \
-            static const std::vector<std::pair<std::string, int>> names = __VA_ARGS__;               \
-            return names;                                                                            \
-        }                                                                                            \
-        static const char* TypeName() { return NameText; }                                           \
+#define ORVANE_ENUM_NAMES(EnumType, NameText, ...)                                     \
+    template <>                                                                        \
+    struct platform::EnumTable<EnumType> {                                             \
+        static const std::vector<std::pair<std::string, int>>& Names() {               \
+            static const std::vector<std::pair<std::string, int>> names = __VA_ARGS__; \
+            return names;                                                              \
+        }                                                                              \
+        static const char* TypeName() { return NameText; }                             \
     }

@@ -33,8 +33,8 @@ namespace platform {
 struct FieldLimits {
     double min = -HUGE_VAL;  // inclusive limits for numbers (and list sizes for lists)
     double max = HUGE_VAL;
-    bool required = false;   // a missing field is an error instead of keeping the default
-    const char* doc = "";    // unit and meaning, shown by the data checker
+    bool required = false;  // a missing field is an error instead of keeping the default
+    const char* doc = "";   // unit and meaning, shown by the data checker
     // For a string naming a data file: the folder it must exist in ("templates" for an object
     // template, "anim" for a controller); the loader refuses a name with no such file.
     const char* assetFolder = nullptr;
@@ -42,7 +42,7 @@ struct FieldLimits {
 
 // How a reference field is filled: the expected target kind and how to set it from an object.
 struct RefSlot {
-    std::string targetType;  // "GameObject", "Transform" or a registered component type name
+    std::string targetType;                // "GameObject", "Transform" or a registered component type name
     std::function<bool(GameObject*)> set;  // false when the object lacks the expected component
     std::function<GameObject*()> get;
 };

@@ -119,12 +119,13 @@ const json* JsonReader::Child(const char* name, const FieldLimits& limits, std::
     return &*it;
 }
 
-bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits, bool integer, std::string& pointer) {
+bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits, bool integer,
+                        std::string& pointer) {
     const json* j = Child(name, limits, pointer);
     if (!j) return false;
     if (!j->is_number()) {
-        Error(pointer, std::string("expected ") + (integer ? "an integer" : "a number") + Limits(limits) + ", got " +
-                           Describe(*j));
+        Error(pointer, std::string("expected ") + (integer ? "an integer" : "a number") + Limits(limits) +
+                           ", got " + Describe(*j));
         return false;
     }
     double d = j->get<double>();
@@ -181,7 +182,8 @@ void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limi
     if (limits.assetFolder && !(text.empty() && !limits.required)) {
         auto file = DataPaths::File(limits.assetFolder, text);
         if (!file || !std::filesystem::exists(*file)) {
-            Error(p, std::string("expected the name of a file in data/") + limits.assetFolder + ", got " + Describe(*j));
+            Error(p, std::string("expected the name of a file in data/") + limits.assetFolder + ", got " +
+                         Describe(*j));
             return;
         }
     }
@@ -282,7 +284,8 @@ void JsonReader::Reference(const char* name, RefSlot slot, const FieldLimits& li
         return;
     }
     if (!j->is_string() || j->get<std::string>().size() < 2 || j->get<std::string>()[0] != '#') {
-        Error(p, "expected a reference \"#objectId\" or \"#objectId/" + slot.targetType + "\", got " + Describe(*j));
+        Error(p, "expected a reference \"#objectId\" or \"#objectId/" + slot.targetType + "\", got " +
+                     Describe(*j));
         return;
     }
     if (!references_) {
@@ -350,7 +353,9 @@ void JsonWriter::Value(const char* name, double& v, const FieldLimits&) { Slot(n
 void JsonWriter::Value(const char* name, std::string& v, const FieldLimits&) { Slot(name) = v; }
 void JsonWriter::Value(const char* name, glm::vec2& v, const FieldLimits&) { Slot(name) = {v.x, v.y}; }
 void JsonWriter::Value(const char* name, glm::vec3& v, const FieldLimits&) { Slot(name) = {v.x, v.y, v.z}; }
-void JsonWriter::Value(const char* name, glm::vec4& v, const FieldLimits&) { Slot(name) = {v.x, v.y, v.z, v.w}; }
+void JsonWriter::Value(const char* name, glm::vec4& v, const FieldLimits&) {
+    Slot(name) = {v.x, v.y, v.z, v.w};
+}
 void JsonWriter::Value(const char* name, glm::quat& v, const FieldLimits&) {
     glm::vec3 e = math::ToEuler(v);
     Slot(name) = {e.x, e.y, e.z};

@@ -21,8 +21,9 @@ std::mutex gLayerMutex;
 std::unordered_map<std::string, std::shared_ptr<const json>> gTemplateCache;
 std::vector<std::string> gLayerNames;
 
-const std::set<std::string> kObjectKeys = {"id", "name", "active", "tag", "layer", "position", "rotation",
-                                           "scale", "template", "components", "children", "note"};
+const std::set<std::string> kObjectKeys = {"id",       "name",       "active",   "tag",
+                                           "layer",    "position",   "rotation", "scale",
+                                           "template", "components", "children", "note"};
 
 std::shared_ptr<const json> LoadTemplate(const std::string& name, DataErrors& errors, const std::string& file,
                                          const std::string& pointer) {
@@ -36,8 +37,9 @@ std::shared_ptr<const json> LoadTemplate(const std::string& name, DataErrors& er
         return nullptr;
     }
     if (!std::filesystem::exists(*path)) {
-        errors.push_back({file, pointer, "no template named \"" + name + "\" (looked for " +
-                                             DataPaths::Relative(*path) + ")"});
+        errors.push_back(
+            {file, pointer,
+             "no template named \"" + name + "\" (looked for " + DataPaths::Relative(*path) + ")"});
         return nullptr;
     }
     json j;
@@ -84,7 +86,8 @@ const std::vector<std::string>& LayerNames() {
         json j;
         if (ReadJsonFile((DataPaths::Root() / "physics.json").string(), j, ignored) && j.is_object() &&
             j.contains("layers") && j["layers"].is_array())
-            for (auto& n : j["layers"]) gLayerNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
+            for (auto& n : j["layers"])
+                gLayerNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
     }
     return gLayerNames;
 }
@@ -114,8 +117,8 @@ struct Builder {
         return scopes.back().get();
     }
 
-    bool ReadVec3(const json& j, const char* key, glm::vec3& out, const std::string& file, const std::string& ptr,
-                  bool allowScalar) {
+    bool ReadVec3(const json& j, const char* key, glm::vec3& out, const std::string& file,
+                  const std::string& ptr, bool allowScalar) {
         auto it = j.find(key);
         if (it == j.end()) return false;
         if (allowScalar && it->is_number()) {
@@ -131,9 +134,11 @@ struct Builder {
         return true;
     }
 
-    void ApplyCommon(GameObject& o, const json& j, Scope* scope, const std::string& file, const std::string& ptr) {
+    void ApplyCommon(GameObject& o, const json& j, Scope* scope, const std::string& file,
+                     const std::string& ptr) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kObjectKeys.count(it.key())) Error(file, ptr + "/" + it.key(), "unknown object field '" + it.key() + "'");
+            if (!kObjectKeys.count(it.key()))
+                Error(file, ptr + "/" + it.key(), "unknown object field '" + it.key() + "'");
         if (auto it = j.find("id"); it != j.end()) {
             if (!it->is_string() || it->get<std::string>().empty()) {
                 Error(file, ptr + "/id", "expected a non-empty string");
@@ -165,7 +170,8 @@ struct Builder {
             } else if (it->is_string()) {
                 auto n = std::find(layerNames.begin(), layerNames.end(), it->get<std::string>());
                 if (n == layerNames.end() || it->get<std::string>().empty())
-                    Error(file, ptr + "/layer", "no layer named \"" + it->get<std::string>() + "\" in data/physics.json");
+                    Error(file, ptr + "/layer",
+                          "no layer named \"" + it->get<std::string>() + "\" in data/physics.json");
                 else
                     o.layer = static_cast<int>(n - layerNames.begin());
             } else {
@@ -178,7 +184,8 @@ struct Builder {
         if (ReadVec3(j, "scale", v, file, ptr, true)) o.transform().SetLocalScale(v);
     }
 
-    void ApplyComponents(GameObject& o, const json& j, const std::string& file, const std::string& ptr, bool merge) {
+    void ApplyComponents(GameObject& o, const json& j, const std::string& file, const std::string& ptr,
+                         bool merge) {
         auto it = j.find("components");
         if (it == j.end()) return;
         if (!it->is_array()) {
@@ -212,7 +219,8 @@ struct Builder {
 
     Scope* currentScope = nullptr;
 
-    GameObject* Build(const json& j, Transform* parent, Scope* scope, const std::string& file, const std::string& ptr) {
+    GameObject* Build(const json& j, Transform* parent, Scope* scope, const std::string& file,
+                      const std::string& ptr) {
         if (!j.is_object()) {
             Error(file, ptr, "expected an object entry");
             return nullptr;
@@ -277,13 +285,15 @@ struct Builder {
                 if (auto it = s->ids.find(target); it != s->ids.end()) o = it->second;
             const std::string& file = doc.file;
             if (!o) {
-                Error(file, r.pointer, "dangling reference \"" + r.target + "\": no object with id \"" + target +
-                                           "\" in this file");
+                Error(file, r.pointer,
+                      "dangling reference \"" + r.target + "\": no object with id \"" + target +
+                          "\" in this file");
                 continue;
             }
             bool objectSlot = r.slot.targetType == "GameObject" || r.slot.targetType == "Transform";
             if (!type.empty() && objectSlot) {
-                Error(file, r.pointer, "expected a reference to an object (\"#" + target + "\"), got a component");
+                Error(file, r.pointer,
+                      "expected a reference to an object (\"#" + target + "\"), got a component");
                 continue;
             }
             if (!type.empty() && !o->GetComponentByName(type)) {
@@ -291,7 +301,8 @@ struct Builder {
                 continue;
             }
             if (!r.slot.set(o))
-                Error(file, r.pointer, "object \"#" + target + "\" has no " + r.slot.targetType + " component");
+                Error(file, r.pointer,
+                      "object \"#" + target + "\" has no " + r.slot.targetType + " component");
         }
     }
 };

@@ -80,7 +80,8 @@ bool SceneManager::LoadScene(std::string_view name, DataErrors* errorsOut) {
     DataErrors local;
     DataErrors& errors = errorsOut ? *errorsOut : local;
     if (IndexOf(name) < 0) {
-        errors.push_back({"data/scenes/index.json", "", "no scene \"" + std::string(name) + "\" in the build list"});
+        errors.push_back(
+            {"data/scenes/index.json", "", "no scene \"" + std::string(name) + "\" in the build list"});
         spdlog::error("{}", errors.back().ToString());
         return false;
     }

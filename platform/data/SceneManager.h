@@ -19,7 +19,7 @@ namespace platform {
 
 struct SceneLoadOperation {
     std::string sceneName;
-    float progress = 0;               // 0..1
+    float progress = 0;  // 0..1
     bool isDone = false;
     bool failed = false;
     bool allowSceneActivation = true;  // false holds the load at 0.9

@@ -15,19 +15,16 @@ static_assert(GamepadSource::kAxes == SDL_CONTROLLER_AXIS_MAX);
 
 GamepadSource::~GamepadSource() {
     for (auto& [id, pad] : pads_) Close(pad);
-    if (started_)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void GamepadSource::Close(Pad& pad) {
-    if (pad.handle)
-        SDL_GameControllerClose(pad.handle);
+    if (pad.handle) SDL_GameControllerClose(pad.handle);
     pad.handle = nullptr;
 }
 
 bool GamepadSource::Start() {
-    if (started_)
-        return true;
+    if (started_) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         spdlog::warn("input: game controllers unavailable: {}", SDL_GetError());
         return false;
@@ -40,8 +37,7 @@ bool GamepadSource::Start() {
 
 int GamepadSource::LoadDatabase() {
     std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("ORVANE_GAMECONTROLLERDB"); env && *env)
-        candidates.emplace_back(env);
+    if (const char* env = std::getenv("ORVANE_GAMECONTROLLERDB"); env && *env) candidates.emplace_back(env);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         candidates.push_back(std::filesystem::path(xdg) / "orvane" / "gamecontrollerdb.txt");
     else if (const char* home = std::getenv("HOME"); home && *home)
@@ -52,8 +48,7 @@ int GamepadSource::LoadDatabase() {
         candidates.emplace_back(p);
     for (const auto& path : candidates) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
-            continue;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
         const int added = SDL_GameControllerAddMappingsFromFile(path.string().c_str());
         if (added < 0) {
             spdlog::warn("input: {}: not a controller database: {}", path.string(), SDL_GetError());
@@ -69,8 +64,7 @@ int GamepadSource::LoadDatabase() {
 void GamepadSource::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: {
-            if (!started_)
-                return;
+            if (!started_) return;
             SDL_GameController* gc = SDL_GameControllerOpen(e.cdevice.which);
             if (!gc) {
                 spdlog::warn("input: cannot open controller {}: {}", e.cdevice.which, SDL_GetError());
@@ -78,8 +72,7 @@ void GamepadSource::HandleEvent(const SDL_Event& e) {
             }
             const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
             Pad& pad = pads_[id];
-            if (pad.handle && pad.handle != gc)
-                SDL_GameControllerClose(pad.handle);
+            if (pad.handle && pad.handle != gc) SDL_GameControllerClose(pad.handle);
             pad.handle = gc;
             const char* name = SDL_GameControllerName(gc);
             spdlog::info("input: controller connected: {}", name ? name : "unnamed");
@@ -87,8 +80,7 @@ void GamepadSource::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = pads_.find(e.cdevice.which);
-            if (it == pads_.end())
-                return;
+            if (it == pads_.end()) return;
             Close(it->second);
             pads_.erase(it);
             spdlog::info("input: controller disconnected");
@@ -97,19 +89,16 @@ void GamepadSource::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const int b = e.cbutton.button;
-            if (b < 0 || b >= kButtons)
-                return;
+            if (b < 0 || b >= kButtons) return;
             Pad& pad = pads_[e.cbutton.which];
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (down)
-                pad.tapped[b] = true;
+            if (down) pad.tapped[b] = true;
             pad.held[b] = down;
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {
             const int a = e.caxis.axis;
-            if (a < 0 || a >= kAxes)
-                return;
+            if (a < 0 || a >= kAxes) return;
             pads_[e.caxis.which].axes[a] = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
             return;
         }
@@ -127,17 +116,12 @@ void GamepadSource::BeginFrame() {
             pad.tapped[b] = false;
         }
         for (int a = 0; a < kAxes; ++a)
-            if (std::fabs(pad.axes[a]) > std::fabs(frameAxes_[a]))
-                frameAxes_[a] = pad.axes[a];
+            if (std::fabs(pad.axes[a]) > std::fabs(frameAxes_[a])) frameAxes_[a] = pad.axes[a];
     }
 }
 
-bool GamepadSource::button(int b) const {
-    return b >= 0 && b < kButtons && frameButtons_[b];
-}
+bool GamepadSource::button(int b) const { return b >= 0 && b < kButtons && frameButtons_[b]; }
 
-float GamepadSource::axis(int a) const {
-    return a >= 0 && a < kAxes ? frameAxes_[a] : 0.0f;
-}
+float GamepadSource::axis(int a) const { return a >= 0 && a < kAxes ? frameAxes_[a] : 0.0f; }
 
 }  // namespace platform

@@ -4,9 +4,7 @@
 
 namespace platform {
 
-VirtualInput* Input::Current() {
-    return VirtualInput::Current();
-}
+VirtualInput* Input::Current() { return VirtualInput::Current(); }
 
 float Input::GetAxis(std::string_view name) {
     VirtualInput* v = Current();
@@ -59,23 +57,19 @@ bool Input::GetKeyUp(std::string_view keyName) {
 }
 
 void Input::PressButton(std::string_view name) {
-    if (VirtualInput* v = Current())
-        v->PressButton(name);
+    if (VirtualInput* v = Current()) v->PressButton(name);
 }
 
 void Input::ReleaseButton(std::string_view name) {
-    if (VirtualInput* v = Current())
-        v->ReleaseButton(name);
+    if (VirtualInput* v = Current()) v->ReleaseButton(name);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
-    if (VirtualInput* v = Current())
-        v->SetAxis(name, value);
+    if (VirtualInput* v = Current()) v->SetAxis(name, value);
 }
 
 void Input::ClearAxis(std::string_view name) {
-    if (VirtualInput* v = Current())
-        v->ClearAxis(name);
+    if (VirtualInput* v = Current()) v->ClearAxis(name);
 }
 
 }  // namespace platform

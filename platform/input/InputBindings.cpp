@@ -29,16 +29,14 @@ public:
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             bool ok = false;
             for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok)
-                Error(ptr + "/" + it.key(), "unknown key '" + it.key() + "'");
+            if (!ok) Error(ptr + "/" + it.key(), "unknown key '" + it.key() + "'");
         }
     }
 
     bool Number(const json& obj, const char* key, const std::string& ptr, float& out, double min, double max,
                 bool minOpen = false) {
         auto it = obj.find(key);
-        if (it == obj.end())
-            return true;
+        if (it == obj.end()) return true;
         const std::string p = ptr + "/" + key;
         if (!it->is_number()) {
             Error(p, std::string("expected a number, found ") + it->type_name());
@@ -48,8 +46,7 @@ public:
         if (!std::isfinite(v) || v < min || v > max || (minOpen && v == min)) {
             std::ostringstream m;
             m << "expected a number " << (minOpen ? "> " : ">= ") << min;
-            if (max != kNoLimit)
-                m << " and <= " << max;
+            if (max != kNoLimit) m << " and <= " << max;
             m << ", found " << v;
             Error(p, m.str());
             return false;
@@ -60,8 +57,7 @@ public:
 
     void Bool(const json& obj, const char* key, const std::string& ptr, bool& out) {
         auto it = obj.find(key);
-        if (it == obj.end())
-            return;
+        if (it == obj.end()) return;
         if (!it->is_boolean())
             Error(ptr + "/" + key, std::string("expected true or false, found ") + it->type_name());
         else
@@ -70,8 +66,7 @@ public:
 
     const json* Array(const json& obj, const char* key, const std::string& ptr) {
         auto it = obj.find(key);
-        if (it == obj.end())
-            return nullptr;
+        if (it == obj.end()) return nullptr;
         if (!it->is_array()) {
             Error(ptr + "/" + key, std::string("expected a list, found ") + it->type_name());
             return nullptr;
@@ -90,8 +85,7 @@ public:
 
     int Key(const json& v, const std::string& ptr) {
         std::string name;
-        if (!String(v, ptr, name))
-            return -1;
+        if (!String(v, ptr, name)) return -1;
         const int code = InputBindings::KeyFromName(name);
         if (code < 0)
             Error(ptr, "unknown key '" + name + "' (SDL key names, e.g. \"W\", \"Space\", \"Left Shift\")");
@@ -100,8 +94,7 @@ public:
 
     int PadButton(const json& v, const std::string& ptr) {
         std::string name;
-        if (!String(v, ptr, name))
-            return -1;
+        if (!String(v, ptr, name)) return -1;
         const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
         if (b == SDL_CONTROLLER_BUTTON_INVALID)
             Error(ptr, "unknown gamepad button '" + name +
@@ -112,8 +105,7 @@ public:
 
     int PadAxis(const json& v, const std::string& ptr) {
         std::string name;
-        if (!String(v, ptr, name))
-            return -1;
+        if (!String(v, ptr, name)) return -1;
         const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name.c_str());
         if (a == SDL_CONTROLLER_AXIS_INVALID)
             Error(ptr, "unknown gamepad axis '" + name +
@@ -123,23 +115,20 @@ public:
 
     int MouseButton(const json& v, const std::string& ptr) {
         std::string name;
-        if (!String(v, ptr, name))
-            return -1;
+        if (!String(v, ptr, name)) return -1;
         static const std::pair<const char*, int> names[] = {{"left", SDL_BUTTON_LEFT},
                                                             {"middle", SDL_BUTTON_MIDDLE},
                                                             {"right", SDL_BUTTON_RIGHT},
                                                             {"x1", SDL_BUTTON_X1},
                                                             {"x2", SDL_BUTTON_X2}};
         for (auto& [n, code] : names)
-            if (name == n)
-                return code;
+            if (name == n) return code;
         Error(ptr, "unknown mouse button '" + name + "' (left, middle, right, x1, x2)");
         return -1;
     }
 
     bool Object(const json& v, const std::string& ptr) {
-        if (v.is_object())
-            return true;
+        if (v.is_object()) return true;
         Error(ptr, std::string("expected an object, found ") + v.type_name());
         return false;
     }
@@ -160,15 +149,12 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
         for (size_t i = 0; i < keys->size(); ++i) {
             const std::string p = ptr + "/keys/" + std::to_string(i);
             const json& k = (*keys)[i];
-            if (!r.Object(k, p))
-                continue;
+            if (!r.Object(k, p)) continue;
             r.Keys(k, p, {"positive", "negative", "value"});
             KeyPair pair;
             r.Number(k, "value", p, pair.value, 0.01f, 1.0f);
-            if (k.contains("positive"))
-                pair.positive = r.Key(k["positive"], p + "/positive");
-            if (k.contains("negative"))
-                pair.negative = r.Key(k["negative"], p + "/negative");
+            if (k.contains("positive")) pair.positive = r.Key(k["positive"], p + "/positive");
+            if (k.contains("negative")) pair.negative = r.Key(k["negative"], p + "/negative");
             if (!k.contains("positive") && !k.contains("negative"))
                 r.Error(p, "expected \"positive\" or \"negative\"");
             out.keys.push_back(pair);
@@ -178,14 +164,11 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
         for (size_t i = 0; i < pads->size(); ++i) {
             const std::string p = ptr + "/gamepadButtons/" + std::to_string(i);
             const json& k = (*pads)[i];
-            if (!r.Object(k, p))
-                continue;
+            if (!r.Object(k, p)) continue;
             r.Keys(k, p, {"positive", "negative"});
             PadButtonPair pair;
-            if (k.contains("positive"))
-                pair.positive = r.PadButton(k["positive"], p + "/positive");
-            if (k.contains("negative"))
-                pair.negative = r.PadButton(k["negative"], p + "/negative");
+            if (k.contains("positive")) pair.positive = r.PadButton(k["positive"], p + "/positive");
+            if (k.contains("negative")) pair.negative = r.PadButton(k["negative"], p + "/negative");
             if (!k.contains("positive") && !k.contains("negative"))
                 r.Error(p, "expected \"positive\" or \"negative\"");
             out.padButtons.push_back(pair);
@@ -195,8 +178,7 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
         for (size_t i = 0; i < mouse->size(); ++i) {
             const std::string p = ptr + "/mouse/" + std::to_string(i);
             const json& m = (*mouse)[i];
-            if (!r.Object(m, p))
-                continue;
+            if (!r.Object(m, p)) continue;
             r.Keys(m, p, {"axis", "sensitivity", "invert"});
             MouseAxisBinding b;
             std::string axis;
@@ -221,8 +203,7 @@ void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out
         for (size_t i = 0; i < pad->size(); ++i) {
             const std::string p = ptr + "/gamepad/" + std::to_string(i);
             const json& m = (*pad)[i];
-            if (!r.Object(m, p))
-                continue;
+            if (!r.Object(m, p)) continue;
             r.Keys(m, p, {"axis", "deadZone", "sensitivity", "invert", "perSecond"});
             PadAxisBinding b;
             if (!m.contains("axis"))
@@ -253,8 +234,7 @@ void ReadButton(Reader& r, const json& b, const std::string& ptr, ButtonBinding&
         for (size_t i = 0; i < axes->size(); ++i) {
             const std::string p = ptr + "/gamepadAxes/" + std::to_string(i);
             const json& m = (*axes)[i];
-            if (!r.Object(m, p))
-                continue;
+            if (!r.Object(m, p)) continue;
             r.Keys(m, p, {"axis", "threshold"});
             PadAxisButton a;
             if (!m.contains("axis"))
@@ -271,8 +251,7 @@ template <class T>
 void ReadList(Reader& r, const json& root, const char* key, std::vector<T>& out,
               void (*readOne)(Reader&, const json&, const std::string&, T&)) {
     auto it = root.find(key);
-    if (it == root.end())
-        return;
+    if (it == root.end()) return;
     const std::string base = std::string("/") + key;
     if (!it->is_array()) {
         r.Error(base, std::string("expected a list, found ") + it->type_name());
@@ -282,16 +261,14 @@ void ReadList(Reader& r, const json& root, const char* key, std::vector<T>& out,
     for (size_t i = 0; i < it->size(); ++i) {
         const std::string p = base + "/" + std::to_string(i);
         const json& entry = (*it)[i];
-        if (!r.Object(entry, p))
-            continue;
+        if (!r.Object(entry, p)) continue;
         T item;
         if (!entry.contains("name") || !entry["name"].is_string() ||
             entry["name"].get<std::string>().empty()) {
             r.Error(p + "/name", "expected a non-empty name");
         } else {
             item.name = entry["name"].get<std::string>();
-            if (!seen.insert(item.name).second)
-                r.Error(p + "/name", "'" + item.name + "' is defined twice");
+            if (!seen.insert(item.name).second) r.Error(p + "/name", "'" + item.name + "' is defined twice");
         }
         readOne(r, entry, p, item);
         out.push_back(std::move(item));
@@ -353,15 +330,13 @@ bool InputBindings::Load(const std::string& path, InputBindings& out, DataErrors
 
 const AxisBinding* InputBindings::FindAxis(std::string_view name) const {
     for (const AxisBinding& a : axes)
-        if (a.name == name)
-            return &a;
+        if (a.name == name) return &a;
     return nullptr;
 }
 
 const ButtonBinding* InputBindings::FindButton(std::string_view name) const {
     for (const ButtonBinding& b : buttons)
-        if (b.name == name)
-            return &b;
+        if (b.name == name) return &b;
     return nullptr;
 }
 

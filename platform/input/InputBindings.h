@@ -18,7 +18,7 @@ enum class MouseAxis { X, Y, Wheel };
 struct KeyPair {
     int positive = -1;  // SDL_Scancode, -1 when unbound
     int negative = -1;
-    float value = 1;    // how far a press pushes the axis, 0 < value <= 1 (keys cannot half-press)
+    float value = 1;  // how far a press pushes the axis, 0 < value <= 1 (keys cannot half-press)
 };
 
 struct PadButtonPair {

@@ -9,8 +9,7 @@ InputSystem::InputSystem(InputBindings bindings) : input_(std::move(bindings)) {
 }
 
 InputSystem::~InputSystem() {
-    if (VirtualInput::Current() == &input_)
-        VirtualInput::SetCurrent(nullptr);
+    if (VirtualInput::Current() == &input_) VirtualInput::SetCurrent(nullptr);
 }
 
 void InputSystem::OnInput() {
@@ -19,8 +18,6 @@ void InputSystem::OnInput() {
     input_.BeginFrame(world().time().unscaledDeltaTime);
 }
 
-void InputSystem::OnFixedStep(float /*dt*/) {
-    input_.EndFixedStep();
-}
+void InputSystem::OnFixedStep(float /*dt*/) { input_.EndFixedStep(); }
 
 }  // namespace platform

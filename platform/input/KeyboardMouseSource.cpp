@@ -11,43 +11,35 @@ void KeyboardMouseSource::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const int code = e.key.keysym.scancode;
-            if (code <= 0 || code >= kKeyCount || e.key.repeat)
-                return;
+            if (code <= 0 || code >= kKeyCount || e.key.repeat) return;
             const bool down = e.type == SDL_KEYDOWN;
-            if (down)
-                tapped_[code] = true;
+            if (down) tapped_[code] = true;
             held_[code] = down;
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID)
-                return;
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
             const int b = e.button.button;
-            if (b <= 0 || b >= kMouseButtons)
-                return;
+            if (b <= 0 || b >= kMouseButtons) return;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down)
-                mouseTapped_[b] = true;
+            if (down) mouseTapped_[b] = true;
             mouseHeld_[b] = down;
             return;
         }
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID)
-                return;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             dx_ += static_cast<float>(e.motion.xrel);
             dy_ += static_cast<float>(e.motion.yrel);
             return;
         case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID)
-                return;
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
             const float notches = static_cast<float>(e.wheel.y);
             wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
             return;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             return;
         default:
             return;

@@ -10,8 +10,7 @@ namespace platform {
 
 ScriptedInput& ScriptedInput::Add(Step step) {
     step.order = steps_.size();
-    if (!steps_.empty() && step.frame < steps_.back().frame)
-        sorted_ = false;
+    if (!steps_.empty() && step.frame < steps_.back().frame) sorted_ = false;
     steps_.push_back(std::move(step));
     return *this;
 }
@@ -57,15 +56,13 @@ void ScriptedInput::Apply(int frame) {
                 held_.insert(s.name);
                 break;
             case Kind::Release:
-                if (auto it = held_.find(s.name); it != held_.end())
-                    held_.erase(it);
+                if (auto it = held_.find(s.name); it != held_.end()) held_.erase(it);
                 break;
             case Kind::Axis:
                 axes_[s.name] = s.value;
                 break;
             case Kind::KeyDown:
-                if (s.key >= 0)
-                    keys_.insert(s.key);
+                if (s.key >= 0) keys_.insert(s.key);
                 break;
             case Kind::KeyUp:
                 keys_.erase(s.key);
@@ -76,8 +73,7 @@ void ScriptedInput::Apply(int frame) {
 
 bool ScriptedInput::axis(std::string_view name, float& value) const {
     auto it = axes_.find(name);
-    if (it == axes_.end())
-        return false;
+    if (it == axes_.end()) return false;
     value = it->second;
     return true;
 }
@@ -108,8 +104,7 @@ bool ScriptedInput::FromJson(const nlohmann::json& steps, const std::string& fil
         }
         const int frame = s["frame"].get<int>();
         auto name = [&](const char* key, std::string& v) {
-            if (!s.contains(key))
-                return false;
+            if (!s.contains(key)) return false;
             if (!s[key].is_string() || s[key].get<std::string>().empty()) {
                 error(p + "/" + key, "expected a non-empty name");
                 return false;

@@ -13,8 +13,7 @@ void TouchSource::SetLayout(std::vector<TouchStickDef> sticks, std::vector<Touch
     looks_ = std::move(looks);
     buttons_ = std::move(buttons);
     for (auto& s : sticks_) {
-        if (!(s.radius > 0))
-            s.radius = 0.08f;
+        if (!(s.radius > 0)) s.radius = 0.08f;
         s.deadZone = std::clamp(s.deadZone, 0.0f, 0.95f);
     }
     fingers_.clear();
@@ -31,8 +30,7 @@ void TouchSource::SetLayout(std::vector<TouchStickDef> sticks, std::vector<Touch
 }
 
 void TouchSource::SetAspect(float widthOverHeight) {
-    if (widthOverHeight > 0 && std::isfinite(widthOverHeight))
-        aspect_ = widthOverHeight;
+    if (widthOverHeight > 0 && std::isfinite(widthOverHeight)) aspect_ = widthOverHeight;
 }
 
 void TouchSource::HandleEvent(const SDL_Event& e) {
@@ -52,8 +50,7 @@ void TouchSource::HandleEvent(const SDL_Event& e) {
 }
 
 void TouchSource::Down(int64_t id, float x, float y) {
-    if (fingers_.count(id))
-        Up(id);
+    if (fingers_.count(id)) Up(id);
     // Buttons sit on top of the stick and look areas, so test them first; later ones are drawn above.
     for (size_t i = buttons_.size(); i-- > 0;) {
         if (buttons_[i].area.Contains(x, y)) {
@@ -80,8 +77,7 @@ void TouchSource::Down(int64_t id, float x, float y) {
 
 void TouchSource::Move(int64_t id, float x, float y, float dx, float dy) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end())
-        return;
+    if (it == fingers_.end()) return;
     Finger& f = it->second;
     f.x = x;
     f.y = y;
@@ -96,8 +92,7 @@ void TouchSource::Move(int64_t id, float x, float y, float dx, float dy) {
 
 void TouchSource::Up(int64_t id) {
     auto it = fingers_.find(id);
-    if (it == fingers_.end())
-        return;
+    if (it == fingers_.end()) return;
     const Finger f = it->second;
     fingers_.erase(it);
     if (f.kind == Kind::Stick)
@@ -115,8 +110,7 @@ void TouchSource::ReleaseAll() {
 void TouchSource::StickValue(size_t i, float& vx, float& vy) const {
     vx = vy = 0;
     const StickState& s = stickStates_[i];
-    if (!s.active)
-        return;
+    if (!s.active) return;
     const TouchStickDef& d = sticks_[i];
     // In screen-height units so the stick's travel is the same in both directions on screen.
     float ox = (s.x - s.cx) * aspect_ / d.radius;
@@ -127,8 +121,7 @@ void TouchSource::StickValue(size_t i, float& vx, float& vy) const {
         oy /= len;
     }
     const float mag = std::min(len, 1.0f);
-    if (mag <= d.deadZone)
-        return;
+    if (mag <= d.deadZone) return;
     const float scale = (mag - d.deadZone) / (1 - d.deadZone) / mag;
     vx = ox * scale;
     vy = oy * scale;
@@ -149,38 +142,30 @@ void TouchSource::BeginFrame() {
 
 bool TouchSource::button(std::string_view name) const {
     for (size_t i = 0; i < buttons_.size(); ++i)
-        if (frameButtons_[i] && buttons_[i].button == name)
-            return true;
+        if (frameButtons_[i] && buttons_[i].button == name) return true;
     return false;
 }
 
 bool TouchSource::axis(std::string_view name, float& value) const {
     bool fed = false;
     auto take = [&](float v) {
-        if (!fed || std::fabs(v) > std::fabs(value))
-            value = v;
+        if (!fed || std::fabs(v) > std::fabs(value)) value = v;
         fed = true;
     };
     for (size_t i = 0; i < sticks_.size(); ++i) {
-        if (!stickStates_[i].active)
-            continue;
-        if (sticks_[i].axisX == name)
-            take(frameStickX_[i]);
-        if (sticks_[i].axisY == name)
-            take(frameStickY_[i]);
+        if (!stickStates_[i].active) continue;
+        if (sticks_[i].axisX == name) take(frameStickX_[i]);
+        if (sticks_[i].axisY == name) take(frameStickY_[i]);
     }
     for (size_t i = 0; i < looks_.size(); ++i) {
-        if (looks_[i].axisX == name && frameLookDx_[i] != 0)
-            take(frameLookDx_[i]);
-        if (looks_[i].axisY == name && frameLookDy_[i] != 0)
-            take(frameLookDy_[i]);
+        if (looks_[i].axisX == name && frameLookDx_[i] != 0) take(frameLookDx_[i]);
+        if (looks_[i].axisY == name && frameLookDy_[i] != 0) take(frameLookDy_[i]);
     }
     return fed;
 }
 
 TouchSource::StickView TouchSource::stick(size_t index) const {
-    if (index >= sticks_.size())
-        return {};
+    if (index >= sticks_.size()) return {};
     const StickState& s = stickStates_[index];
     return {s.active, s.cx, s.cy, frameStickX_[index], frameStickY_[index]};
 }

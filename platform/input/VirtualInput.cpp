@@ -13,42 +13,32 @@ namespace {
 VirtualInput* gCurrent = nullptr;
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta)
-        return target;
+    if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 // Take the input pushed furthest: a stick nudged while a key is held must not cancel the key.
 void Strongest(float& best, float candidate) {
-    if (std::fabs(candidate) > std::fabs(best))
-        best = candidate;
+    if (std::fabs(candidate) > std::fabs(best)) best = candidate;
 }
 
 float StickValue(float v, const PadAxisBinding& b) {
     const float mag = std::fabs(v);
-    if (mag <= b.deadZone)
-        return 0.0f;
+    if (mag <= b.deadZone) return 0.0f;
     const float scaled = std::min(1.0f, (mag - b.deadZone) / (1.0f - b.deadZone));
     return (v < 0 ? -scaled : scaled) * b.sensitivity * (b.invert ? -1.0f : 1.0f);
 }
 
 }  // namespace
 
-VirtualInput::VirtualInput(InputBindings bindings) {
-    SetBindings(std::move(bindings));
-}
+VirtualInput::VirtualInput(InputBindings bindings) { SetBindings(std::move(bindings)); }
 
 VirtualInput::~VirtualInput() {
-    if (gCurrent == this)
-        gCurrent = nullptr;
+    if (gCurrent == this) gCurrent = nullptr;
 }
 
-VirtualInput* VirtualInput::Current() {
-    return gCurrent;
-}
-void VirtualInput::SetCurrent(VirtualInput* input) {
-    gCurrent = input;
-}
+VirtualInput* VirtualInput::Current() { return gCurrent; }
+void VirtualInput::SetCurrent(VirtualInput* input) { gCurrent = input; }
 
 void VirtualInput::SetBindings(InputBindings bindings) {
     bindings_ = std::move(bindings);
@@ -62,33 +52,27 @@ void VirtualInput::SetBindings(InputBindings bindings) {
 
 VirtualInput::ButtonState& VirtualInput::Button(std::string_view name) {
     auto it = buttons_.find(name);
-    if (it == buttons_.end())
-        it = buttons_.emplace(std::string(name), ButtonState{}).first;
+    if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
     return it->second;
 }
 
 VirtualInput::AxisState& VirtualInput::Axis(std::string_view name) {
     auto it = axes_.find(name);
-    if (it == axes_.end())
-        it = axes_.emplace(std::string(name), AxisState{}).first;
+    if (it == axes_.end()) it = axes_.emplace(std::string(name), AxisState{}).first;
     return it->second;
 }
 
 const VirtualInput::ButtonState* VirtualInput::FindButton(std::string_view name) const {
     auto it = buttons_.find(name);
-    if (it != buttons_.end())
-        return &it->second;
-    if (warned_.insert(std::string(name)).second)
-        spdlog::warn("input: no button named '{}'", name);
+    if (it != buttons_.end()) return &it->second;
+    if (warned_.insert(std::string(name)).second) spdlog::warn("input: no button named '{}'", name);
     return nullptr;
 }
 
 const VirtualInput::AxisState* VirtualInput::FindAxis(std::string_view name) const {
     auto it = axes_.find(name);
-    if (it != axes_.end())
-        return &it->second;
-    if (warned_.insert(std::string(name)).second)
-        spdlog::warn("input: no axis named '{}'", name);
+    if (it != axes_.end()) return &it->second;
+    if (warned_.insert(std::string(name)).second) spdlog::warn("input: no axis named '{}'", name);
     return nullptr;
 }
 
@@ -96,25 +80,20 @@ void VirtualInput::HandleEvent(const SDL_Event& e) {
     keyboardMouse_.HandleEvent(e);
     gamepads_.HandleEvent(e);
     touch_.HandleEvent(e);
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        touch_.ReleaseAll();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touch_.ReleaseAll();
 }
 
 bool VirtualInput::DeviceHeld(std::string_view name, const ButtonState& b) const {
     if (b.binding >= 0) {
         const ButtonBinding& bind = bindings_.buttons[static_cast<size_t>(b.binding)];
         for (int k : bind.keys)
-            if (keyboardMouse_.key(k))
-                return true;
+            if (keyboardMouse_.key(k)) return true;
         for (int m : bind.mouse)
-            if (keyboardMouse_.mouseButton(m))
-                return true;
+            if (keyboardMouse_.mouseButton(m)) return true;
         for (int p : bind.padButtons)
-            if (gamepads_.button(p))
-                return true;
+            if (gamepads_.button(p)) return true;
         for (const PadAxisButton& a : bind.padAxes)
-            if (gamepads_.axis(a.axis) >= a.threshold)
-                return true;
+            if (gamepads_.axis(a.axis) >= a.threshold) return true;
     }
     return touch_.button(name) || (script_ && script_->button(name));
 }
@@ -135,8 +114,7 @@ void VirtualInput::UpdateAxis(std::string_view name, AxisState& a, float dt) {
         }
         const float target = pos - neg;
         if (target != 0) {
-            if (bind.snap && a.digital * target < 0)
-                a.digital = 0;
+            if (bind.snap && a.digital * target < 0) a.digital = 0;
             a.digital = MoveTowards(a.digital, target, bind.sensitivity * dt);
         } else {
             a.digital = MoveTowards(a.digital, 0, bind.gravity * dt);
@@ -200,8 +178,7 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
         bool held = device || b.uiHeld || b.uiTapped;
         b.uiTapped = false;
         if (b.suppressed) {
-            if (!device && !b.uiHeld)
-                b.suppressed = false;
+            if (!device && !b.uiHeld) b.suppressed = false;
             held = false;
         }
         b.down = held && !b.held;
@@ -256,8 +233,7 @@ int VirtualInput::KeyCode(std::string_view keyName) const {
     auto it = keyCodes_.find(keyName);
     if (it == keyCodes_.end()) {
         const int code = InputBindings::KeyFromName(keyName);
-        if (code < 0)
-            spdlog::warn("input: no key named '{}'", keyName);
+        if (code < 0) spdlog::warn("input: no key named '{}'", keyName);
         it = keyCodes_.emplace(std::string(keyName), code).first;
     }
     return it->second;
@@ -288,8 +264,7 @@ void VirtualInput::ReleaseButton(std::string_view name) {
     ButtonState& b = Button(name);
     // A press earlier in this batch (uiTapped) still counts for one frame: a quick click is a click.
     b.uiHeld = false;
-    if (b.held)
-        b.suppressed = true;
+    if (b.held) b.suppressed = true;
 }
 
 void VirtualInput::SetAxis(std::string_view name, float value) {
@@ -309,8 +284,6 @@ void VirtualInput::SetScript(std::shared_ptr<ScriptedInput> script) {
     scriptFrame_ = 0;
 }
 
-bool VirtualInput::scriptFinished() const {
-    return !script_ || scriptFrame_ > script_->lastFrame();
-}
+bool VirtualInput::scriptFinished() const { return !script_ || scriptFrame_ > script_->lastFrame(); }
 
 }  // namespace platform

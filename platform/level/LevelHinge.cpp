@@ -21,9 +21,7 @@ void LevelHinge::Describe(Fields& f) {
     f.Field("open", open, {.doc = "starts open"});
 }
 
-bool LevelHinge::moving() const {
-    return angle_ != (open ? openAngle : 0.0f);
-}
+bool LevelHinge::moving() const { return angle_ != (open ? openAngle : 0.0f); }
 
 void LevelHinge::Awake() {
     closed_ = transform().localRotation();
@@ -33,8 +31,7 @@ void LevelHinge::Awake() {
 
 void LevelHinge::Update() {
     const float target = open ? openAngle : 0.0f;
-    if (angle_ == target)
-        return;
+    if (angle_ == target) return;
     const float step = std::max(speed, 0.001f) * world().time().deltaTime;
     angle_ = angle_ < target ? std::min(angle_ + step, target) : std::max(angle_ - step, target);
     Apply();

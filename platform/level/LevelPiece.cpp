@@ -47,8 +47,7 @@ void AddQuad(std::vector<glm::vec3>& out, const glm::mat4& m, float x0, float z0
 // The bands of ground beside a cover part, in the part's frame: along its long sides, or all round a
 // part that is about as deep as it is wide (a crate).
 void AddCoverBands(std::vector<glm::vec3>& out, const glm::mat4& m, const glm::vec3& size, float depth) {
-    if (depth <= 0)
-        return;
+    if (depth <= 0) return;
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, y = -size.y * 0.5f + kCoverLift;
     const bool squareish = size.x < size.z * 1.5f && size.z < size.x * 1.5f;
     if (squareish || size.x >= size.z) {
@@ -83,8 +82,7 @@ void LevelPiece::Awake() {
                       problem);
     }
     mesh_ = BuildMesh();
-    if (mesh_)
-        gameObject().AddComponent<MeshRenderer>(mesh_, Material{});
+    if (mesh_) gameObject().AddComponent<MeshRenderer>(mesh_, Material{});
     AddColliders();
     if (NavSystem* nav = world().GetSystem<NavSystem>()) {
         for (const NavShare& share : NavTriangles())
@@ -96,27 +94,23 @@ std::shared_ptr<const MeshData> LevelPiece::BuildMesh() const {
     std::string key;
     for (size_t i = 0; i < parts.size(); ++i) {
         const PiecePart& p = parts[i];
-        if (!Usable(i) || !p.visible)
-            continue;
+        if (!Usable(i) || !p.visible) continue;
         const glm::mat4 m = p.LocalMatrix();
         key += fmt::format("{}|{}|{}|{}|{}|", int(p.shape), p.bevel, p.segments, p.steps,
                            fmt::join(&p.size.x, &p.size.x + 3, ","));
         key += fmt::format("{}|{}|", fmt::join(&p.colour.x, &p.colour.x + 4, ","),
                            fmt::join(&m[0][0], &m[0][0] + 16, ","));
     }
-    if (key.empty())
-        return nullptr;
+    if (key.empty()) return nullptr;
     std::lock_guard lock(MeshCacheMutex());
     auto& cache = MeshCache();
     if (auto it = cache.find(key); it != cache.end())
-        if (auto shared = it->second.lock())
-            return shared;
+        if (auto shared = it->second.lock()) return shared;
     // Descriptions whose pieces are all gone (an unloaded level) give their slot back.
     std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     auto merged = std::make_shared<MeshData>();
     for (size_t i = 0; i < parts.size(); ++i)
-        if (Usable(i) && parts[i].visible)
-            merged->Append(parts[i].BuildVisual(), parts[i].LocalMatrix());
+        if (Usable(i) && parts[i].visible) merged->Append(parts[i].BuildVisual(), parts[i].LocalMatrix());
     cache[key] = merged;
     return merged;
 }
@@ -125,8 +119,7 @@ void LevelPiece::AddColliders() {
     colliders_.clear();
     for (size_t i = 0; i < parts.size(); ++i) {
         const PiecePart& p = parts[i];
-        if (!Usable(i) || p.collider == PartCollider::None)
-            continue;
+        if (!Usable(i) || p.collider == PartCollider::None) continue;
         GameObject& holder =
             world().Create(p.name.empty() ? fmt::format("part {}", i) : p.name, &transform());
         holder.transform().SetLocalPosition(p.position);
@@ -162,24 +155,21 @@ std::vector<LevelPiece::NavShare> LevelPiece::NavTriangles() const {
     std::vector<NavShare> shares;
     auto share = [&shares](int area) -> std::vector<glm::vec3>& {
         for (NavShare& s : shares)
-            if (s.area == area)
-                return s.triangles;
+            if (s.area == area) return s.triangles;
         shares.push_back({area, {}});
         return shares.back().triangles;
     };
     const glm::mat4 world = transform().localToWorld();
     for (size_t i = 0; i < parts.size(); ++i) {
         const PiecePart& p = parts[i];
-        if (!Usable(i) || p.nav == PartNav::None)
-            continue;
+        if (!Usable(i) || p.nav == PartNav::None) continue;
         const glm::mat4 m = world * p.LocalMatrix();
         const int area = p.nav == PartNav::Walkable ? NavAreas::kWalkable : NavAreas::kNotWalkable;
         std::vector<glm::vec3>& out = share(area);
         const MeshData solid = p.BuildSolid();
         for (uint32_t index : solid.indices)
             out.emplace_back(m * glm::vec4(solid.vertices[index].position, 1));
-        if (p.nav == PartNav::Cover)
-            AddCoverBands(share(NavAreas::kCover), m, p.size, coverDepth);
+        if (p.nav == PartNav::Cover) AddCoverBands(share(NavAreas::kCover), m, p.size, coverDepth);
     }
     std::erase_if(shares, [](const NavShare& s) { return s.triangles.empty(); });
     return shares;

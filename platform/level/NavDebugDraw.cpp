@@ -53,21 +53,17 @@ std::vector<LinePath> NavDebugDraw::Lines() {
         path.colour = kPathColour;
         for (const glm::vec3& p : agent->DebugPathLines())
             path.points.push_back(p + glm::vec3(0, kLift * 2, 0));
-        if (path.points.size() >= 2)
-            lines.push_back(std::move(path));
+        if (path.points.size() >= 2) lines.push_back(std::move(path));
     }
     return lines;
 }
 
 void NavDebugDraw::OnLateFrame(float) {
-    if (!toggleKey_.empty() && Input::GetKeyDown(toggleKey_))
-        visible_ = !visible_;
-    if (!visible_)
-        return;
+    if (!toggleKey_.empty() && Input::GetKeyDown(toggleKey_)) visible_ = !visible_;
+    if (!visible_) return;
     RenderSystem* render = world().GetSystem<RenderSystem>();
     Renderer* renderer = render ? render->renderer() : nullptr;
-    if (!renderer)
-        return;
+    if (!renderer) return;
     for (const LinePath& line : Lines()) renderer->SubmitLine(line);
 }
 

@@ -21,8 +21,7 @@ Ref<Collider> PieceCollider::Add(GameObject& holder, const PieceColliderDef& def
         hull.SetMesh(def.hullPoints, {});
         collider = &hull;
     }
-    if (def.trigger)
-        collider->SetTrigger(true);
+    if (def.trigger) collider->SetTrigger(true);
     holder.SetActive(wasActive);
     return Ref<Collider>(collider);
 }

@@ -61,23 +61,18 @@ MeshData PiecePart::BuildVisual() const {
     return Shape(*this, shape == PartShape::Box ? bevel : 0.0f, colour);
 }
 
-MeshData PiecePart::BuildSolid() const {
-    return Shape(*this, 0.0f, glm::vec4(1));
-}
+MeshData PiecePart::BuildSolid() const { return Shape(*this, 0.0f, glm::vec4(1)); }
 
 std::string PiecePart::Validate() const {
-    if (static_cast<int>(shape) < 0 || shape > PartShape::Stairs)
-        return "a part needs a shape";
+    if (static_cast<int>(shape) < 0 || shape > PartShape::Stairs) return "a part needs a shape";
     if (!(size.x > 0 && size.y > 0 && size.z > 0) || !std::isfinite(size.x + size.y + size.z))
         return fmt::format("size ({}, {}, {}) must be positive on every axis", size.x, size.y, size.z);
     const float thinnest = std::min({size.x, size.y, size.z});
     if (shape == PartShape::Box && (bevel < 0 || bevel > thinnest * 0.5f))
         return fmt::format("bevel {} m is outside 0 .. {} m (half the thinnest side)", bevel,
                            thinnest * 0.5f);
-    if (segments < 3 || segments > 256)
-        return fmt::format("segments {} is outside 3..256", segments);
-    if (steps < 1 || steps > 256)
-        return fmt::format("steps {} is outside 1..256", steps);
+    if (segments < 3 || segments > 256) return fmt::format("segments {} is outside 3..256", segments);
+    if (steps < 1 || steps > 256) return fmt::format("steps {} is outside 1..256", steps);
     return {};
 }
 

@@ -25,8 +25,7 @@ constexpr std::array<AreaRow, 3> kTable{{
 
 std::optional<int> NavAreas::Find(std::string_view name) {
     for (const AreaRow& row : kTable)
-        if (row.name == name)
-            return row.index;
+        if (row.name == name) return row.index;
     return std::nullopt;
 }
 
@@ -38,31 +37,27 @@ uint32_t NavAreas::Mask(std::initializer_list<std::string_view> names) {
             spdlog::warn("nav: unknown area \"{}\" in an area mask (known: Walkable, Cover)", name);
             continue;
         }
-        if (*area >= 0)
-            mask |= 1u << *area;
+        if (*area >= 0) mask |= 1u << *area;
     }
     return mask;
 }
 
 std::string_view NavAreas::Name(int area) {
     for (const AreaRow& row : kTable)
-        if (row.index == area)
-            return row.name;
+        if (row.index == area) return row.name;
     return {};
 }
 
 int NavAreas::Count() {
     int n = 0;
     for (const AreaRow& row : kTable)
-        if (row.index >= 0)
-            ++n;
+        if (row.index >= 0) ++n;
     return n;
 }
 
 float NavAreas::Cost(int area) {
     for (const AreaRow& row : kTable)
-        if (row.index == area)
-            return row.cost;
+        if (row.index == area) return row.cost;
     return 1.0f;
 }
 

@@ -30,15 +30,13 @@ public:
     explicit Reader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
     template <class T>
     bool Get(T& value) {
-        if (bytes_.size() - pos_ < sizeof(T))
-            return false;
+        if (bytes_.size() - pos_ < sizeof(T)) return false;
         std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
         pos_ += sizeof(T);
         return true;
     }
     bool Take(size_t n, std::span<const unsigned char>& out) {
-        if (bytes_.size() - pos_ < n)
-            return false;
+        if (bytes_.size() - pos_ < n) return false;
         out = bytes_.subspan(pos_, n);
         pos_ += n;
         return true;
@@ -143,8 +141,7 @@ bool NavCacheFile::Write(const std::filesystem::path& file, uint64_t hash,
     Put(out, h.value());
 
     std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
         error = fmt::format("cannot create {}: {}", file.parent_path().string(), ec.message());
         return false;

@@ -22,14 +22,11 @@ constexpr int kMaxCorners = 128;
 // Below this horizontal speed the facing holds still rather than follow jitter.
 constexpr float kTurnMinSpeed = 0.05f;  // metres per second
 
-glm::vec3 ToVec(const float* p) {
-    return {p[0], p[1], p[2]};
-}
+glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 float WrapDegrees(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
-    if (a < 0)
-        a += 360.0f;
+    if (a < 0) a += 360.0f;
     return a - 180.0f;
 }
 
@@ -43,8 +40,7 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& p, int filter, float maxSpeed)
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoidance)
-        d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     d.obstacleAvoidanceType = 0;
     d.queryFilterType = static_cast<unsigned char>(filter);
     return d;
@@ -71,9 +67,7 @@ bool Pending(unsigned char state) {
 
 }  // namespace
 
-void NavCrowd::Deleter::operator()(dtCrowd* p) const {
-    dtFreeCrowd(p);
-}
+void NavCrowd::Deleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
 NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
     : mesh_(mesh), buildId_(mesh.buildId()), seenRevision_(mesh.revision()) {
@@ -100,26 +94,20 @@ NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
 
 NavCrowd::~NavCrowd() = default;
 
-bool NavCrowd::ready() const {
-    return crowd_ && mesh_.ready() && mesh_.buildId() == buildId_;
-}
+bool NavCrowd::ready() const { return crowd_ && mesh_.ready() && mesh_.buildId() == buildId_; }
 
 NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
-    if (!ready() || id.index < 0 || id.index >= static_cast<int>(agents_.size()))
-        return nullptr;
+    if (!ready() || id.index < 0 || id.index >= static_cast<int>(agents_.size())) return nullptr;
     Agent& a = agents_[static_cast<size_t>(id.index)];
     return a.live && a.generation == id.generation ? &a : nullptr;
 }
 
-const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const {
-    return const_cast<NavCrowd*>(this)->Find(id);
-}
+const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const { return const_cast<NavCrowd*>(this)->Find(id); }
 
 int NavCrowd::FilterFor(uint32_t areaMask) {
     const uint32_t mask = areaMask & 0xFFFFu;
     for (size_t i = 0; i < filterMasks_.size(); ++i)
-        if (filterMasks_[i] == mask)
-            return static_cast<int>(i);
+        if (filterMasks_[i] == mask) return static_cast<int>(i);
     if (filterMasks_.size() >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
         spdlog::warn("nav: more than {} distinct agent area masks; mask {:#x} walks all areas",
                      DT_CROWD_MAX_QUERY_FILTER_TYPE, mask);
@@ -132,8 +120,7 @@ int NavCrowd::FilterFor(uint32_t areaMask) {
 }
 
 NavAgentId NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, float yawDegrees) {
-    if (!ready() || !std::isfinite(position.x + position.y + position.z))
-        return {};
+    if (!ready() || !std::isfinite(position.x + position.y + position.z)) return {};
     const NavAgentParams p = Sanitised(params);
     const dtCrowdAgentParams d = ToDetour(p, FilterFor(p.areaMask), p.speed);
     const int index = crowd_->addAgent(&position.x, &d);
@@ -161,16 +148,13 @@ NavAgentId NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, 
 
 void NavCrowd::RemoveAgent(NavAgentId id) {
     Agent* a = Find(id);
-    if (!a)
-        return;
+    if (!a) return;
     crowd_->removeAgent(id.index);
     a->live = false;
     ++stamp_;
 }
 
-bool NavCrowd::Contains(NavAgentId id) const {
-    return Find(id) != nullptr;
-}
+bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
 
 int NavCrowd::agentCount() const {
     int n = 0;
@@ -210,13 +194,11 @@ bool NavCrowd::Plan(int index, Agent& agent) {
     int count = 0;
     const dtStatus status =
         query->findPath(startRef, endRef, start, end, filter, polys.data(), &count, kMaxCorridorPolys);
-    if (dtStatusFailed(status) || count == 0)
-        return fail();
+    if (dtStatusFailed(status) || count == 0) return fail();
     const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
     float target[3];
     dtVcopy(target, end);
-    if (partial)
-        query->closestPointOnPoly(polys[count - 1], end, target, nullptr);
+    if (partial) query->closestPointOnPoly(polys[count - 1], end, target, nullptr);
 
     // What dtCrowd does when its own path request completes, done here at once so the path (and the
     // remaining distance) exist before the next update.
@@ -237,8 +219,7 @@ bool NavCrowd::Plan(int index, Agent& agent) {
 
 bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     Agent* a = Find(id);
-    if (!a || !std::isfinite(destination.x + destination.y + destination.z))
-        return false;
+    if (!a || !std::isfinite(destination.x + destination.y + destination.z)) return false;
     const unsigned char state = crowd_->getAgent(id.index)->targetState;
     // A target that creeps (a walking player, the enemy's own spot) keeps the path it has.
     if (a->hasDestination && a->status != NavPathStatus::Invalid && state != DT_CROWDAGENT_TARGET_FAILED &&
@@ -251,8 +232,7 @@ bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
 
 void NavCrowd::ResetPath(NavAgentId id) {
     Agent* a = Find(id);
-    if (!a)
-        return;
+    if (!a) return;
     crowd_->resetMoveTarget(id.index);
     a->hasDestination = false;
     a->status = NavPathStatus::Invalid;
@@ -260,19 +240,16 @@ void NavCrowd::ResetPath(NavAgentId id) {
 }
 
 void NavCrowd::Stop(NavAgentId id) {
-    if (Agent* a = Find(id))
-        a->stopped = true;
+    if (Agent* a = Find(id)) a->stopped = true;
 }
 
 void NavCrowd::Resume(NavAgentId id) {
-    if (Agent* a = Find(id))
-        a->stopped = false;
+    if (Agent* a = Find(id)) a->stopped = false;
 }
 
 bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
     Agent* a = Find(id);
-    if (!a || !std::isfinite(position.x + position.y + position.z))
-        return false;
+    if (!a || !std::isfinite(position.x + position.y + position.z)) return false;
     dtCrowdAgent* ag = crowd_->getEditableAgent(id.index);
     const float* extents = crowd_->getQueryHalfExtents();
     dtPolyRef ref = 0;
@@ -298,23 +275,20 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
     ag->ncorners = 0;
     ag->targetState = DT_CROWDAGENT_TARGET_NONE;
     ++stamp_;
-    if (a->hasDestination)
-        Plan(id.index, *a);
+    if (a->hasDestination) Plan(id.index, *a);
     return true;
 }
 
 void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     Agent* a = Find(id);
-    if (!a)
-        return;
+    if (!a) return;
     const NavAgentParams p = Sanitised(params);
     const bool maskChanged = (p.areaMask & 0xFFFFu) != (a->params.areaMask & 0xFFFFu);
     a->params = p;
     a->appliedSpeed = p.speed;
     const dtCrowdAgentParams d = ToDetour(p, FilterFor(p.areaMask), p.speed);
     crowd_->updateAgentParameters(id.index, &d);
-    if (maskChanged && a->hasDestination)
-        Plan(id.index, *a);
+    if (maskChanged && a->hasDestination) Plan(id.index, *a);
 }
 
 const NavAgentParams& NavCrowd::params(NavAgentId id) const {
@@ -324,14 +298,12 @@ const NavAgentParams& NavCrowd::params(NavAgentId id) const {
 }
 
 void NavCrowd::SetYaw(NavAgentId id, float yawDegrees) {
-    if (Agent* a = Find(id); a && std::isfinite(yawDegrees))
-        a->yaw = WrapDegrees(yawDegrees);
+    if (Agent* a = Find(id); a && std::isfinite(yawDegrees)) a->yaw = WrapDegrees(yawDegrees);
 }
 
 bool NavCrowd::hasPath(NavAgentId id) const {
     const Agent* a = Find(id);
-    if (!a || !a->hasDestination)
-        return false;
+    if (!a || !a->hasDestination) return false;
     const dtCrowdAgent* ag = crowd_->getAgent(id.index);
     return a->status != NavPathStatus::Invalid && ag->corridor.getPathCount() > 0 &&
            (ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(ag->targetState));
@@ -360,8 +332,7 @@ glm::vec3 NavCrowd::destination(NavAgentId id) const {
 float NavCrowd::ExactRemaining(int index) const {
     const dtCrowdAgent* ag = crowd_->getAgent(index);
     const dtPathCorridor& c = ag->corridor;
-    if (c.getPathCount() == 0)
-        return 0;
+    if (c.getPathCount() == 0) return 0;
     std::array<float, kMaxCorners * 3> verts;
     int count = 0;
     mesh_.detourQuery()->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(),
@@ -374,8 +345,7 @@ float NavCrowd::ExactRemaining(int index) const {
         prev = corner;
     }
     // More turns than the buffer holds: the rest counts as a straight line, a lower bound.
-    if (count == kMaxCorners)
-        total += glm::distance(prev, ToVec(c.getTarget()));
+    if (count == kMaxCorners) total += glm::distance(prev, ToVec(c.getTarget()));
     return total;
 }
 
@@ -389,8 +359,7 @@ float NavCrowd::Remaining(int index, const Agent& agent) const {
 
 float NavCrowd::remainingDistance(NavAgentId id) const {
     const Agent* a = Find(id);
-    if (!a || !hasPath(id))
-        return 0;
+    if (!a || !hasPath(id)) return 0;
     return Remaining(id.index, *a);
 }
 
@@ -413,8 +382,7 @@ float NavCrowd::yaw(NavAgentId id) const {
 
 std::vector<glm::vec3> NavCrowd::PathCorners(NavAgentId id) const {
     std::vector<glm::vec3> corners;
-    if (!hasPath(id))
-        return corners;
+    if (!hasPath(id)) return corners;
     const dtCrowdAgent* ag = crowd_->getAgent(id.index);
     const dtPathCorridor& c = ag->corridor;
     std::array<float, kMaxCorners * 3> verts;
@@ -437,16 +405,14 @@ std::vector<glm::vec3> NavCrowd::DebugPathLines(NavAgentId id) const {
 }
 
 void NavCrowd::Apply(int index, Agent& agent, float maxSpeed) {
-    if (maxSpeed == agent.appliedSpeed)
-        return;
+    if (maxSpeed == agent.appliedSpeed) return;
     // Only the speed changes, so the crowd's own copy is edited rather than re-sent in full.
     crowd_->getEditableAgent(index)->params.maxSpeed = maxSpeed;
     agent.appliedSpeed = maxSpeed;
 }
 
 void NavCrowd::Update(float dt) {
-    if (!(dt > 0) || !ready())
-        return;
+    if (!(dt > 0) || !ready()) return;
     const int count = static_cast<int>(agents_.size());
     if (mesh_.revision() != seenRevision_) {
         // Obstacles carved or cleared: every route may have changed, and the crowd would only notice
@@ -458,8 +424,7 @@ void NavCrowd::Update(float dt) {
     }
     for (int i = 0; i < count; ++i) {
         Agent& a = agents_[static_cast<size_t>(i)];
-        if (!a.live)
-            continue;
+        if (!a.live) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(i);
         float maxSpeed = a.params.speed;
         if (a.stopped) {
@@ -493,8 +458,7 @@ void NavCrowd::Update(float dt) {
     ++stamp_;
     for (int i = 0; i < count; ++i) {
         Agent& a = agents_[static_cast<size_t>(i)];
-        if (!a.live)
-            continue;
+        if (!a.live) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(i);
         if (a.hasDestination) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)

@@ -14,13 +14,9 @@ namespace platform {
 
 namespace {
 
-bool Finite(glm::vec3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+bool Finite(glm::vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-bool KnownArea(int area) {
-    return area == NavAreas::kNotWalkable || (area >= 0 && area < NavAreas::Count());
-}
+bool KnownArea(int area) { return area == NavAreas::kNotWalkable || (area >= 0 && area < NavAreas::Count()); }
 
 }  // namespace
 

@@ -23,8 +23,7 @@ void NavGround::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
     const std::vector<int>& idx = geometry.indices();
     const float minNormalY = std::cos(glm::radians(maxSlopeDegrees));
     for (size_t t = 0; t < geometry.triangleCount(); ++t) {
-        if (geometry.areas()[t] < 0)
-            continue;
+        if (geometry.areas()[t] < 0) continue;
         glm::vec3 c[3];
         for (int k = 0; k < 3; ++k) {
             const size_t i = static_cast<size_t>(idx[t * 3 + static_cast<size_t>(k)]) * 3;
@@ -32,12 +31,10 @@ void NavGround::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
         }
         const glm::vec3 n = glm::cross(c[1] - c[0], c[2] - c[0]);
         const float len = glm::length(n);
-        if (len <= 0 || std::fabs(n.y) / len < minNormalY)
-            continue;
+        if (len <= 0 || std::fabs(n.y) / len < minNormalY) continue;
         corners_.insert(corners_.end(), {c[0], c[1], c[2]});
     }
-    if (corners_.empty())
-        return;
+    if (corners_.empty()) return;
     origin_ = {geometry.boundsMin().x, geometry.boundsMin().z};
     width_ = std::max(1, static_cast<int>(std::ceil((geometry.boundsMax().x - origin_.x) / kCellSize)));
     depth_ = std::max(1, static_cast<int>(std::ceil((geometry.boundsMax().z - origin_.y) / kCellSize)));
@@ -73,12 +70,10 @@ void NavGround::Build(const NavGeometry& geometry, float maxSlopeDegrees) {
 }
 
 std::optional<float> NavGround::HeightAt(glm::vec3 p, float tolerance) const {
-    if (width_ == 0)
-        return std::nullopt;
+    if (width_ == 0) return std::nullopt;
     const int x = static_cast<int>(std::floor((p.x - origin_.x) / kCellSize));
     const int z = static_cast<int>(std::floor((p.z - origin_.y) / kCellSize));
-    if (x < 0 || z < 0 || x >= width_ || z >= depth_)
-        return std::nullopt;
+    if (x < 0 || z < 0 || x >= width_ || z >= depth_) return std::nullopt;
     const size_t cell = static_cast<size_t>(z * width_ + x);
     std::optional<float> best;
     float bestGap = tolerance;
@@ -87,13 +82,11 @@ std::optional<float> NavGround::HeightAt(glm::vec3 p, float tolerance) const {
         // Barycentric coordinates in the ground plane; points on an edge count as inside.
         const glm::vec2 a{c[0].x, c[0].z}, b{c[1].x, c[1].z}, d{c[2].x, c[2].z}, q{p.x, p.z};
         const float den = (b.y - d.y) * (a.x - d.x) + (d.x - b.x) * (a.y - d.y);
-        if (std::fabs(den) < 1e-12f)
-            continue;
+        if (std::fabs(den) < 1e-12f) continue;
         const float u = ((b.y - d.y) * (q.x - d.x) + (d.x - b.x) * (q.y - d.y)) / den;
         const float w = ((d.y - a.y) * (q.x - d.x) + (a.x - d.x) * (q.y - d.y)) / den;
         constexpr float kEdge = -1e-4f;
-        if (u < kEdge || w < kEdge || u + w > 1 - kEdge)
-            continue;
+        if (u < kEdge || w < kEdge || u + w > 1 - kEdge) continue;
         const float y = u * c[0].y + w * c[1].y + (1 - u - w) * c[2].y;
         const float gap = std::fabs(y - p.y);
         if (gap <= bestGap) {

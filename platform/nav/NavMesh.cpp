@@ -38,9 +38,7 @@ constexpr int kMaxCorners = 256;
 constexpr uint32_t kBuildVersion = 1;
 
 // Recast area ids: 0 is solid ground nobody walks on; area index i is stored as i + 1.
-unsigned char RecastArea(int area) {
-    return area < 0 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1);
-}
+unsigned char RecastArea(int area) { return area < 0 ? RC_NULL_AREA : static_cast<unsigned char>(area + 1); }
 
 class RecastLog final : public rcContext {
 public:
@@ -95,9 +93,7 @@ uint64_t BuildHash(const NavGeometry& g, const NavBuildSettings& s) {
     return h.value();
 }
 
-glm::vec3 ToVec(const float* p) {
-    return {p[0], p[1], p[2]};
-}
+glm::vec3 ToVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 }  // namespace
 
@@ -107,15 +103,9 @@ struct NavMesh::Support {
     MeshProcess process;
 };
 
-void NavMesh::Deleters::operator()(dtNavMesh* p) const {
-    dtFreeNavMesh(p);
-}
-void NavMesh::Deleters::operator()(dtNavMeshQuery* p) const {
-    dtFreeNavMeshQuery(p);
-}
-void NavMesh::Deleters::operator()(dtTileCache* p) const {
-    dtFreeTileCache(p);
-}
+void NavMesh::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+void NavMesh::Deleters::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void NavMesh::Deleters::operator()(dtTileCache* p) const { dtFreeTileCache(p); }
 
 float NavPath::Length() const {
     float total = 0;
@@ -125,9 +115,7 @@ float NavPath::Length() const {
 
 NavMesh::NavMesh() = default;
 
-NavMesh::~NavMesh() {
-    Clear();
-}
+NavMesh::~NavMesh() { Clear(); }
 
 void NavMesh::ReleaseDetour() {
     // The query and the tile cache point into the mesh; free them first.
@@ -156,8 +144,7 @@ NavBuildReport NavMesh::Build(const NavGeometry& geometry, const NavBuildSetting
     auto finish = [&]() {
         report.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (!report.ok)
-            spdlog::error("nav: navigation mesh not built: {}", report.error);
+        if (!report.ok) spdlog::error("nav: navigation mesh not built: {}", report.error);
         return report;
     };
     if (std::string bad = settings.Validate(); !bad.empty()) {
@@ -276,8 +263,7 @@ bool NavMesh::BuildTiles(const NavGeometry& geometry, std::vector<std::vector<un
                 tileTris.insert(tileTris.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
                 tileAreas.push_back(areas[t]);
             }
-            if (tileAreas.empty())
-                continue;
+            if (tileAreas.empty()) continue;
 
             std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(),
                                                                            rcFreeHeightField);
@@ -457,23 +443,20 @@ NavObstacleId NavMesh::AddBoxObstacle(glm::vec3 centre, glm::vec3 halfExtents, f
 
 bool NavMesh::RemoveObstacle(NavObstacleId id) {
     auto it = std::find(obstacles_.begin(), obstacles_.end(), id);
-    if (!tileCache_ || id == kNoObstacle || it == obstacles_.end())
-        return false;
+    if (!tileCache_ || id == kNoObstacle || it == obstacles_.end()) return false;
     dtStatus status = tileCache_->removeObstacle(id);
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) {
         Update();
         status = tileCache_->removeObstacle(id);
     }
-    if (dtStatusFailed(status))
-        return false;
+    if (dtStatusFailed(status)) return false;
     obstacles_.erase(it);
     pendingChanges_ = true;
     return true;
 }
 
 bool NavMesh::Update() {
-    if (!tileCache_ || !pendingChanges_)
-        return false;
+    if (!tileCache_ || !pendingChanges_) return false;
     // Every queued change is applied now, so a path planned after this call sees it.
     bool upToDate = false;
     for (int guard = 0; guard < 1024 && !upToDate; ++guard) {
@@ -495,8 +478,7 @@ void NavMesh::MakeFilter(uint32_t areaMask, dtQueryFilter& filter) {
 
 std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDistance,
                                                   uint32_t areaMask) const {
-    if (!query_ || !(maxDistance > 0) || !std::isfinite(point.x + point.y + point.z))
-        return std::nullopt;
+    if (!query_ || !(maxDistance > 0) || !std::isfinite(point.x + point.y + point.z)) return std::nullopt;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
@@ -507,8 +489,7 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(glm::vec3 point, float maxDist
     NavMeshHit hit;
     hit.position = OnGround(ToVec(nearest));
     hit.distance = glm::distance(hit.position, point);
-    if (hit.distance > maxDistance)
-        return std::nullopt;
+    if (hit.distance > maxDistance) return std::nullopt;
     unsigned char area = 0;
     navMesh_->getPolyArea(ref, &area);
     hit.area = area;
@@ -520,8 +501,7 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
     NavMeshHit result;
     result.position = from;
     result.hit = true;  // a ray that cannot start on the mesh is stopped where it is
-    if (!query_)
-        return result;
+    if (!query_) return result;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {kQueryHalfWidth, kQueryHalfHeight, kQueryHalfWidth};
@@ -557,8 +537,7 @@ NavMeshHit NavMesh::Raycast(glm::vec3 from, glm::vec3 to, uint32_t areaMask) con
 
 NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) const {
     NavPath path;
-    if (!query_)
-        return path;
+    if (!query_) return path;
     dtQueryFilter filter;
     MakeFilter(areaMask, filter);
     const float extents[3] = {kQueryHalfWidth, kQueryHalfHeight, kQueryHalfWidth};
@@ -574,11 +553,9 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) 
     int count = 0;
     const dtStatus status =
         query_->findPath(startRef, endRef, start, end, &filter, polys.data(), &count, kMaxPathPolys);
-    if (dtStatusFailed(status) || count == 0)
-        return path;
+    if (dtStatusFailed(status) || count == 0) return path;
     const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[count - 1] != endRef;
-    if (partial)
-        query_->closestPointOnPoly(polys[count - 1], end, end, nullptr);
+    if (partial) query_->closestPointOnPoly(polys[count - 1], end, end, nullptr);
     std::vector<float> verts(kMaxCorners * 3);
     int corners = 0;
     if (dtStatusFailed(query_->findStraightPath(start, end, polys.data(), count, verts.data(), nullptr,
@@ -593,24 +570,20 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask) 
 glm::vec3 NavMesh::OnGround(glm::vec3 p) const {
     // Voxel tops sit up to a cell above the ground; allow a little more for slopes between samples.
     const float tolerance = settings_.cellHeight * 2 + 0.05f;
-    if (std::optional<float> y = ground_.HeightAt(p, tolerance))
-        p.y = *y;
+    if (std::optional<float> y = ground_.HeightAt(p, tolerance)) p.y = *y;
     return p;
 }
 
 std::vector<glm::vec3> NavMesh::DebugTriangleLines() const {
     std::vector<glm::vec3> lines;
-    if (!navMesh_)
-        return lines;
+    if (!navMesh_) return lines;
     const dtNavMesh& mesh = *navMesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
-        if (!tile || !tile->header)
-            continue;
+        if (!tile || !tile->header) continue;
         for (int p = 0; p < tile->header->polyCount; ++p) {
             const dtPoly& poly = tile->polys[p];
-            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
-                continue;
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
             const dtPolyDetail& detail = tile->detailMeshes[p];
             auto vertex = [&](unsigned char k) {
                 const float* v = k < poly.vertCount
@@ -632,13 +605,11 @@ std::vector<glm::vec3> NavMesh::DebugTriangleLines() const {
 
 int NavMesh::polygonCount() const {
     int n = 0;
-    if (!navMesh_)
-        return n;
+    if (!navMesh_) return n;
     const dtNavMesh& mesh = *navMesh_;
     for (int t = 0; t < mesh.getMaxTiles(); ++t) {
         const dtMeshTile* tile = mesh.getTile(t);
-        if (tile && tile->header)
-            n += tile->header->polyCount;
+        if (tile && tile->header) n += tile->header->polyCount;
     }
     return n;
 }

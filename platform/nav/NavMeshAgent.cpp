@@ -22,8 +22,7 @@ constexpr float kMovedByCode = 1e-3f;  // metres
 
 float YawOf(const glm::quat& rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    if (forward.x * forward.x + forward.z * forward.z < 1e-8f)
-        return 0;
+    if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return 0;
     return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
@@ -36,9 +35,7 @@ bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
 
 }  // namespace
 
-NavCrowd* NavMeshAgent::Crowd() const {
-    return system_ ? system_->crowd() : nullptr;
-}
+NavCrowd* NavMeshAgent::Crowd() const { return system_ ? system_->crowd() : nullptr; }
 
 NavAgentParams NavMeshAgent::Params() const {
     NavAgentParams p;
@@ -67,19 +64,15 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     Detach();
-    if (system_)
-        system_->Unregister(*this);
+    if (system_) system_->Unregister(*this);
     system_ = nullptr;
 }
 
-void NavMeshAgent::OnDestroy() {
-    OnDisable();
-}
+void NavMeshAgent::OnDestroy() { OnDisable(); }
 
 void NavMeshAgent::Place() {
     NavCrowd* crowd = Crowd();
-    if (!crowd || !crowd->ready() || crowd->Contains(id_))
-        return;
+    if (!crowd || !crowd->ready() || crowd->Contains(id_)) return;
     // A vehicle lifts its own parked obstacle just before it drives: the hole must be gone before the
     // agent looks for the ground under it.
     system_->mesh().Update();
@@ -88,10 +81,8 @@ void NavMeshAgent::Place() {
     id_ = crowd->AddAgent(t.position(), applied_, YawOf(t.rotation()));
     written_ = t.position();
     hasWritten_ = true;
-    if (!id_.valid())
-        return;
-    if (stopped_)
-        crowd->Stop(id_);
+    if (!id_.valid()) return;
+    if (stopped_) crowd->Stop(id_);
     if (resumeDestination_) {
         resumeDestination_ = false;
         crowd->SetDestination(id_, resumeTo_);
@@ -99,8 +90,7 @@ void NavMeshAgent::Place() {
 }
 
 void NavMeshAgent::Detach() {
-    if (NavCrowd* crowd = Crowd(); crowd && crowd->Contains(id_))
-        crowd->RemoveAgent(id_);
+    if (NavCrowd* crowd = Crowd(); crowd && crowd->Contains(id_)) crowd->RemoveAgent(id_);
     id_ = {};
     resumeDestination_ = false;
 }
@@ -128,20 +118,17 @@ bool NavMeshAgent::SetDestination(glm::vec3 point) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (isOnNavMesh())
-        Crowd()->ResetPath(id_);
+    if (isOnNavMesh()) Crowd()->ResetPath(id_);
 }
 
 void NavMeshAgent::Stop() {
     stopped_ = true;
-    if (isOnNavMesh())
-        Crowd()->Stop(id_);
+    if (isOnNavMesh()) Crowd()->Stop(id_);
 }
 
 void NavMeshAgent::Resume() {
     stopped_ = false;
-    if (isOnNavMesh())
-        Crowd()->Resume(id_);
+    if (isOnNavMesh()) Crowd()->Resume(id_);
 }
 
 bool NavMeshAgent::Warp(glm::vec3 point) {
@@ -151,21 +138,15 @@ bool NavMeshAgent::Warp(glm::vec3 point) {
         Place();
         return isOnNavMesh();
     }
-    if (!Crowd()->Warp(id_, point))
-        return false;
-    if (updatePosition)
-        transform().SetPosition(Crowd()->position(id_));
+    if (!Crowd()->Warp(id_, point)) return false;
+    if (updatePosition) transform().SetPosition(Crowd()->position(id_));
     written_ = transform().position();
     hasWritten_ = true;
     return true;
 }
 
-bool NavMeshAgent::hasPath() const {
-    return isOnNavMesh() && Crowd()->hasPath(id_);
-}
-bool NavMeshAgent::pathPending() const {
-    return isOnNavMesh() && Crowd()->pathPending(id_);
-}
+bool NavMeshAgent::hasPath() const { return isOnNavMesh() && Crowd()->hasPath(id_); }
+bool NavMeshAgent::pathPending() const { return isOnNavMesh() && Crowd()->pathPending(id_); }
 NavPathStatus NavMeshAgent::pathStatus() const {
     return isOnNavMesh() ? Crowd()->pathStatus(id_) : NavPathStatus::Invalid;
 }
@@ -175,9 +156,7 @@ float NavMeshAgent::remainingDistance() const {
 glm::vec3 NavMeshAgent::destination() const {
     return isOnNavMesh() ? Crowd()->destination(id_) : transform().position();
 }
-glm::vec3 NavMeshAgent::velocity() const {
-    return isOnNavMesh() ? Crowd()->velocity(id_) : glm::vec3(0.0f);
-}
+glm::vec3 NavMeshAgent::velocity() const { return isOnNavMesh() ? Crowd()->velocity(id_) : glm::vec3(0.0f); }
 glm::vec3 NavMeshAgent::desiredVelocity() const {
     return isOnNavMesh() ? Crowd()->desiredVelocity(id_) : glm::vec3(0.0f);
 }
@@ -190,13 +169,11 @@ std::vector<glm::vec3> NavMeshAgent::DebugPathLines() const {
 
 void NavMeshAgent::BeforeMove() {
     NavCrowd* crowd = Crowd();
-    if (!crowd)
-        return;
+    if (!crowd) return;
     const Transform& t = transform();
     if (!crowd->Contains(id_)) {
         // Off the mesh: try again once the object has been moved somewhere else.
-        if (!hasWritten_ || glm::distance(t.position(), written_) > kMovedByCode)
-            Place();
+        if (!hasWritten_ || glm::distance(t.position(), written_) > kMovedByCode) Place();
         return;
     }
     const NavAgentParams p = Params();
@@ -208,27 +185,23 @@ void NavMeshAgent::BeforeMove() {
         crowd->Warp(id_, t.position());
         written_ = t.position();
     }
-    if (updateRotation)
-        crowd->SetYaw(id_, YawOf(t.rotation()));
+    if (updateRotation) crowd->SetYaw(id_, YawOf(t.rotation()));
 }
 
 void NavMeshAgent::AfterMove() {
     NavCrowd* crowd = Crowd();
-    if (!crowd || !crowd->Contains(id_))
-        return;
+    if (!crowd || !crowd->Contains(id_)) return;
     Transform& t = transform();
     // Unchanged poses are not written, so a standing agent does not wake whatever follows the
     // transform's version (physics bodies, the renderer).
     if (updatePosition) {
         const glm::vec3 p = crowd->position(id_);
-        if (p != t.position())
-            t.SetPosition(p);
+        if (p != t.position()) t.SetPosition(p);
         written_ = t.position();
     }
     if (updateRotation) {
         const glm::quat q = glm::angleAxis(glm::radians(crowd->yaw(id_)), glm::vec3(0, 1, 0));
-        if (std::fabs(glm::dot(q, t.rotation())) < 1.0f - 1e-7f)
-            t.SetRotation(q);
+        if (std::fabs(glm::dot(q, t.rotation())) < 1.0f - 1e-7f) t.SetRotation(q);
     }
 }
 

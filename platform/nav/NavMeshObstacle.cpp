@@ -21,8 +21,7 @@ constexpr float kTurnThreshold = 1.0f;  // degrees of yaw that re-carve
 
 float YawOf(const Transform& t) {
     const glm::vec3 forward = t.forward();
-    if (forward.x * forward.x + forward.z * forward.z < 1e-8f)
-        return 0;
+    if (forward.x * forward.x + forward.z * forward.z < 1e-8f) return 0;
     return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
@@ -41,19 +40,15 @@ void NavMeshObstacle::OnEnable() {
 
 void NavMeshObstacle::OnDisable() {
     Uncarve();
-    if (system_)
-        system_->Unregister(*this);
+    if (system_) system_->Unregister(*this);
     system_ = nullptr;
 }
 
-void NavMeshObstacle::OnDestroy() {
-    OnDisable();
-}
+void NavMeshObstacle::OnDestroy() { OnDisable(); }
 
 void NavMeshObstacle::Carve() {
     carvedWith_ = carve;
-    if (!system_ || !carve || id_ != kNoObstacle || !system_->ready())
-        return;
+    if (!system_ || !carve || id_ != kNoObstacle || !system_->ready()) return;
     const Transform& t = transform();
     carvedCentre_ = t.TransformPoint(center);
     carvedHalf_ = glm::abs(size * t.lossyScale()) * 0.5f;
@@ -62,8 +57,7 @@ void NavMeshObstacle::Carve() {
 }
 
 void NavMeshObstacle::Uncarve() {
-    if (system_ && id_ != kNoObstacle)
-        system_->mesh().RemoveObstacle(id_);
+    if (system_ && id_ != kNoObstacle) system_->mesh().RemoveObstacle(id_);
     id_ = kNoObstacle;
 }
 
@@ -73,8 +67,7 @@ void NavMeshObstacle::Follow() {
         Carve();
         return;
     }
-    if (id_ == kNoObstacle)
-        return;
+    if (id_ == kNoObstacle) return;
     const Transform& t = transform();
     const glm::vec3 half = glm::abs(size * t.lossyScale()) * 0.5f;
     if (glm::distance(t.TransformPoint(center), carvedCentre_) > moveThreshold ||

@@ -32,8 +32,7 @@ bool NavSystem::AddStaticGeometry(std::span<const glm::vec3> triangles, std::str
                       area);
         return false;
     }
-    if (!geometry_.AddTriangles(triangles, *index))
-        return false;
+    if (!geometry_.AddTriangles(triangles, *index)) return false;
     ++geometryRevision_;
     return true;
 }
@@ -46,8 +45,7 @@ bool NavSystem::AddStaticBox(glm::vec3 centre, glm::vec3 halfExtents, float yawD
                       area);
         return false;
     }
-    if (!geometry_.AddBox(centre, halfExtents, yawDegrees, *index))
-        return false;
+    if (!geometry_.AddBox(centre, halfExtents, yawDegrees, *index)) return false;
     ++geometryRevision_;
     return true;
 }
@@ -66,8 +64,7 @@ const NavBuildReport& NavSystem::Build() {
         return lastBuild_;
     }
     lastBuild_ = mesh_.Build(geometry_, settings_, cacheDir_);
-    if (!lastBuild_.ok)
-        return lastBuild_;
+    if (!lastBuild_.ok) return lastBuild_;
     spdlog::info("nav: navigation mesh {} in {:.1f} ms ({} tiles, {} polygons)",
                  lastBuild_.fromCache ? "read from cache" : "built", lastBuild_.milliseconds,
                  lastBuild_.tiles, mesh_.polygonCount());
@@ -93,8 +90,7 @@ NavPath NavSystem::CalculatePath(glm::vec3 from, glm::vec3 to, uint32_t areaMask
 
 void NavSystem::OnSceneLoaded() {
     sceneLoaded_ = true;
-    if (!mesh_.ready() || geometryRevision_ != builtRevision_)
-        Build();
+    if (!mesh_.ready() || geometryRevision_ != builtRevision_) Build();
 }
 
 void NavSystem::OnSceneUnloading() {
@@ -110,34 +106,26 @@ void NavSystem::OnSceneUnloading() {
 
 void NavSystem::OnAnimate(float dt) {
     // Level pieces that arrived after the scene loaded (spawned later) join the mesh now.
-    if (sceneLoaded_ && geometryRevision_ != builtRevision_)
-        Build();
-    if (!crowd_)
-        return;
+    if (sceneLoaded_ && geometryRevision_ != builtRevision_) Build();
+    if (!crowd_) return;
     for (NavMeshObstacle* o : obstacles_) o->Follow();
     mesh_.Update();
     for (NavMeshAgent* a : agents_) a->BeforeMove();
-    if (dt > 0)
-        crowd_->Update(dt);
+    if (dt > 0) crowd_->Update(dt);
     for (NavMeshAgent* a : agents_) a->AfterMove();
 }
 
 void NavSystem::Register(NavMeshAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
-        agents_.push_back(&agent);
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
 }
 
-void NavSystem::Unregister(NavMeshAgent& agent) {
-    std::erase(agents_, &agent);
-}
+void NavSystem::Unregister(NavMeshAgent& agent) { std::erase(agents_, &agent); }
 
 void NavSystem::Register(NavMeshObstacle& obstacle) {
     if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end())
         obstacles_.push_back(&obstacle);
 }
 
-void NavSystem::Unregister(NavMeshObstacle& obstacle) {
-    std::erase(obstacles_, &obstacle);
-}
+void NavSystem::Unregister(NavMeshObstacle& obstacle) { std::erase(obstacles_, &obstacle); }
 
 }  // namespace platform

@@ -31,8 +31,7 @@ dtStatus NavTileCompressor::compress(const unsigned char* buffer, const int buff
     while (i < bufferSize) {
         const int run = RunAt(buffer, i, bufferSize);
         if (run >= kMinRun) {
-            if (o + 2 > maxSize)
-                return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+            if (o + 2 > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
             compressed[o++] = static_cast<unsigned char>(0x80 + run - kMinRun);
             compressed[o++] = buffer[i];
             i += run;
@@ -41,8 +40,7 @@ dtStatus NavTileCompressor::compress(const unsigned char* buffer, const int buff
         int len = 0;
         while (i + len < bufferSize && len < kMaxLiteral && RunAt(buffer, i + len, bufferSize) < kMinRun)
             ++len;
-        if (o + 1 + len > maxSize)
-            return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        if (o + 1 + len > maxSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         compressed[o++] = static_cast<unsigned char>(len - 1);
         std::memcpy(compressed + o, buffer + i, static_cast<size_t>(len));
         o += len;
@@ -60,14 +58,12 @@ dtStatus NavTileCompressor::decompress(const unsigned char* compressed, const in
         const int c = compressed[i++];
         if (c >= 0x80) {
             const int run = c - 0x80 + kMinRun;
-            if (i >= compressedSize || o + run > maxBufferSize)
-                return DT_FAILURE | DT_INVALID_PARAM;
+            if (i >= compressedSize || o + run > maxBufferSize) return DT_FAILURE | DT_INVALID_PARAM;
             std::memset(buffer + o, compressed[i++], static_cast<size_t>(run));
             o += run;
         } else {
             const int len = c + 1;
-            if (i + len > compressedSize || o + len > maxBufferSize)
-                return DT_FAILURE | DT_INVALID_PARAM;
+            if (i + len > compressedSize || o + len > maxBufferSize) return DT_FAILURE | DT_INVALID_PARAM;
             std::memcpy(buffer + o, compressed + i, static_cast<size_t>(len));
             i += len;
             o += len;

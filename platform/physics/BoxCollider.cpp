@@ -5,8 +5,7 @@
 namespace platform {
 
 void BoxCollider::SetSize(const glm::vec3& size) {
-    if (size_ == size)
-        return;
+    if (size_ == size) return;
     size_ = size;
     ShapeChanged();
 }

@@ -5,15 +5,13 @@
 namespace platform {
 
 void CapsuleCollider::SetRadius(float radius) {
-    if (radius_ == radius)
-        return;
+    if (radius_ == radius) return;
     radius_ = radius;
     ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
-    if (height_ == height)
-        return;
+    if (height_ == height) return;
     height_ = height;
     ShapeChanged();
 }

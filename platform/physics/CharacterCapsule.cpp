@@ -37,17 +37,12 @@ CharacterCapsule::CharacterCapsule(PhysicsWorld& world, const CapsuleDef& def)
 }
 
 CharacterCapsule::~CharacterCapsule() {
-    if (world_)
-        world_->DestroyCollider(id_);
+    if (world_) world_->DestroyCollider(id_);
 }
 
-glm::vec3 CharacterCapsule::worldCenter() const {
-    return position_ + rotation_ * def_.center;
-}
+glm::vec3 CharacterCapsule::worldCenter() const { return position_ + rotation_ * def_.center; }
 
-float CharacterCapsule::Height() const {
-    return std::max(def_.height, 2 * def_.radius);
-}
+float CharacterCapsule::Height() const { return std::max(def_.height, 2 * def_.radius); }
 
 void CharacterCapsule::SetPose(const glm::vec3& position, const glm::quat& rotation) {
     position_ = position;
@@ -61,23 +56,20 @@ void CharacterCapsule::Reshape() {
 }
 
 void CharacterCapsule::SetCenter(const glm::vec3& center) {
-    if (center == def_.center)
-        return;
+    if (center == def_.center) return;
     def_.center = center;
     Reshape();
 }
 
 void CharacterCapsule::SetHeight(float height) {
-    if (height == def_.height)
-        return;
+    if (height == def_.height) return;
     def_.height = std::max(height, 0.0f);
     Reshape();
 }
 
 void CharacterCapsule::SetRadius(float radius) {
     radius = std::max(radius, 1e-3f);
-    if (radius == def_.radius)
-        return;
+    if (radius == def_.radius) return;
     def_.radius = radius;
     Reshape();
 }
@@ -98,10 +90,8 @@ bool CharacterCapsule::Walkable(const glm::vec3& n) const {
 }
 
 uint8_t CharacterCapsule::Classify(const glm::vec3& n) const {
-    if (n.y > 0.1f && (Walkable(n) || n.y > 0.5f))
-        return CollisionBelow;
-    if (n.y < -0.5f)
-        return CollisionAbove;
+    if (n.y > 0.1f && (Walkable(n) || n.y > 0.5f)) return CollisionBelow;
+    if (n.y < -0.5f) return CollisionAbove;
     return CollisionSides;
 }
 
@@ -125,8 +115,7 @@ bool CharacterCapsule::WalkableBelow(const glm::vec3& point, const glm::vec3& ce
     // the surface just beyond the corner, away from the capsule's axis.
     glm::vec3 in(point.x - centre.x, 0, point.z - centre.z);
     const float len = glm::length(in);
-    if (len > kTiny)
-        in /= len;
+    if (len > kTiny) in /= len;
     QueryHit hit;
     const glm::vec3 from = point + in * 0.02f + glm::vec3(0, 0.05f, 0);
     return world_->Raycast(from, {0, -1, 0}, 0.1f, hit, Filter()) && Walkable(hit.normal);
@@ -137,8 +126,7 @@ void CharacterCapsule::Depenetrate(glm::vec3& centre) const {
     std::vector<PhysicsWorld::Penetration> contacts;
     for (int i = 0; i < kSlideIterations; ++i) {
         contacts.clear();
-        if (world_->CapsulePenetrations(centre, def_.radius, Height(), contacts, f) == 0)
-            return;
+        if (world_->CapsulePenetrations(centre, def_.radius, Height(), contacts, f) == 0) return;
         const auto deepest = std::max_element(contacts.begin(), contacts.end(),
                                               [](const auto& a, const auto& b) { return a.depth < b.depth; });
         centre += deepest->direction * (deepest->depth + 1e-4f);
@@ -150,8 +138,7 @@ void CharacterCapsule::Slide(glm::vec3& centre, const glm::vec3& motion, uint8_t
     const float skin = std::max(def_.skinWidth, 1e-4f);
     for (int i = 0; i < kSlideIterations; ++i) {
         const float len = glm::length(remaining);
-        if (len < kTiny)
-            return;
+        if (len < kTiny) return;
         const glm::vec3 dir = remaining / len;
         QueryHit hit;
         if (!Sweep(centre, dir, len + skin, hit)) {
@@ -167,13 +154,11 @@ void CharacterCapsule::Slide(glm::vec3& centre, const glm::vec3& motion, uint8_t
         if (!Walkable(n)) {
             n.y = 0;
             const float nl = glm::length(n);
-            if (nl < kTiny)
-                return;
+            if (nl < kTiny) return;
             n /= nl;
         }
         remaining -= n * glm::dot(remaining, n);
-        if (glm::dot(remaining, motion) <= 0)
-            return;  // a corner: sliding on would turn back
+        if (glm::dot(remaining, motion) <= 0) return;  // a corner: sliding on would turn back
     }
 }
 
@@ -207,8 +192,7 @@ uint8_t CharacterCapsule::Move(const glm::vec3& delta) {
             float moved = raise;
             if (Sweep(c, glm::vec3(0, 1, 0), raise + skin, hit)) {
                 moved = std::clamp(hit.distance - skin, 0.0f, raise);
-                if (hit.distance - skin < up + kGroundProbe)
-                    flags |= CollisionAbove;
+                if (hit.distance - skin < up + kGroundProbe) flags |= CollisionAbove;
             }
             c.y += moved;
             stepped = std::max(0.0f, moved - up);

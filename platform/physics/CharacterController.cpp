@@ -13,10 +13,8 @@ namespace platform {
 CharacterController::CharacterController() = default;
 
 CharacterController::~CharacterController() {
-    if (system_ && capsule_)
-        system_->Forget(*this);
-    if (!system_ && capsule_)
-        capsule_->Orphan();  // its world went first
+    if (system_ && capsule_) system_->Forget(*this);
+    if (!system_ && capsule_) capsule_->Orphan();  // its world went first
     capsule_.reset();
     id_ = {};
 }
@@ -38,8 +36,7 @@ void CharacterController::FillShape(ShapeDef& shape) const {
 
 void CharacterController::Attach(PhysicsSystem& system) {
     system_ = &system;
-    if (group_ == 0)
-        group_ = system.NewGroup();
+    if (group_ == 0) group_ = system.NewGroup();
     Transform& t = transform();
     seenLayer_ = gameObject().layer;
     if (!capsule_) {
@@ -55,8 +52,7 @@ void CharacterController::Attach(PhysicsSystem& system) {
         // Hit boxes and other colliders below the character join its group, so it never walks
         // into its own parts.
         for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
-            if (c != this)
-                c->Reattach();
+            if (c != this) c->Reattach();
     } else {
         capsule_->SetLayer(seenLayer_);
         capsule_->SetPose(t.position(), t.rotation());
@@ -67,10 +63,8 @@ void CharacterController::Attach(PhysicsSystem& system) {
 }
 
 void CharacterController::Detach() {
-    if (!capsule_)
-        return;
-    if (system_)
-        system_->Forget(*this);
+    if (!capsule_) return;
+    if (system_) system_->Forget(*this);
     capsule_.reset();
     id_ = {};
 }
@@ -81,8 +75,7 @@ void CharacterController::SyncPose() {
 }
 
 void CharacterController::ShapeChanged() {
-    if (!capsule_)
-        return;
+    if (!capsule_) return;
     capsule_->SetCenter(center());
     capsule_->SetHeight(def_.height);
     capsule_->SetRadius(def_.radius);
@@ -95,8 +88,7 @@ uint8_t CharacterController::Move(const glm::vec3& motion) {
         return flags_;
     }
     Transform& t = transform();
-    if (t.version() != seenVersion_)
-        capsule_->SetPose(t.position(), t.rotation());
+    if (t.version() != seenVersion_) capsule_->SetPose(t.position(), t.rotation());
     flags_ = capsule_->Move(motion);
     t.SetPosition(capsule_->position());
     seenVersion_ = t.version();
@@ -107,32 +99,27 @@ uint8_t CharacterController::Move(const glm::vec3& motion) {
 
 void CharacterController::SetHeight(float height) {
     def_.height = std::max(height, 0.0f);
-    if (capsule_)
-        capsule_->SetHeight(def_.height);
+    if (capsule_) capsule_->SetHeight(def_.height);
 }
 
 void CharacterController::SetRadius(float radius) {
     def_.radius = std::max(radius, 1e-3f);
-    if (capsule_)
-        capsule_->SetRadius(def_.radius);
+    if (capsule_) capsule_->SetRadius(def_.radius);
 }
 
 void CharacterController::SetSlopeLimit(float degrees) {
     def_.slopeLimit = std::clamp(degrees, 0.0f, 90.0f);
-    if (capsule_)
-        capsule_->tuning().slopeLimit = def_.slopeLimit;
+    if (capsule_) capsule_->tuning().slopeLimit = def_.slopeLimit;
 }
 
 void CharacterController::SetStepOffset(float metres) {
     def_.stepOffset = std::max(metres, 0.0f);
-    if (capsule_)
-        capsule_->tuning().stepOffset = def_.stepOffset;
+    if (capsule_) capsule_->tuning().stepOffset = def_.stepOffset;
 }
 
 void CharacterController::SetSkinWidth(float metres) {
     def_.skinWidth = std::max(metres, 1e-4f);
-    if (capsule_)
-        capsule_->tuning().skinWidth = def_.skinWidth;
+    if (capsule_) capsule_->tuning().skinWidth = def_.skinWidth;
 }
 
 }  // namespace platform

@@ -10,12 +10,8 @@
 
 namespace platform {
 
-GameObject* Collision::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
-}
-Transform* Collision::transform() const {
-    return collider ? &collider->transform() : nullptr;
-}
+GameObject* Collision::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* Collision::transform() const { return collider ? &collider->transform() : nullptr; }
 
 Collider::~Collider() {
     // Normally OnDestroy has detached already; this covers a component that never saw it.
@@ -32,24 +28,20 @@ void Collider::Describe(Fields& f) {
 }
 
 void Collider::SetTrigger(bool trigger) {
-    if (isTrigger_ == trigger)
-        return;
+    if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;
-    if (system_ && id_.valid())
-        system_->physics().SetTrigger(id_, trigger);
+    if (system_ && id_.valid()) system_->physics().SetTrigger(id_, trigger);
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
-    if (center_ == center)
-        return;
+    if (center_ == center) return;
     center_ = center;
     ShapeChanged();
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = &transform(); t; t = t->parent())
-        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>())
-            return rb;
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
     return nullptr;
 }
 
@@ -73,8 +65,7 @@ ShapeDef Collider::MakeShape() const {
 }
 
 void Collider::ShapeChanged() {
-    if (system_ && id_.valid())
-        system_->physics().SetShape(id_, MakeShape(), seenScale_);
+    if (system_ && id_.valid()) system_->physics().SetShape(id_, MakeShape(), seenScale_);
 }
 
 BodyDef Collider::BodyFor() const {
@@ -98,12 +89,10 @@ uint32_t Collider::GroupFor() const {
     for (Transform* t = &transform(); t; t = t->parent()) {
         GameObject& g = t->gameObject();
         if (Rigidbody* rb = g.GetComponent<Rigidbody>()) {
-            if (rb->group_ == 0 && system_)
-                rb->group_ = system_->NewGroup();
+            if (rb->group_ == 0 && system_) rb->group_ = system_->NewGroup();
             return rb->group_;
         }
-        if (auto* cc = g.GetComponent<CharacterController>(); cc && cc->group() != 0)
-            return cc->group();
+        if (auto* cc = g.GetComponent<CharacterController>(); cc && cc->group() != 0) return cc->group();
     }
     return 0;
 }
@@ -139,8 +128,7 @@ void Collider::Attach(PhysicsSystem& system) {
 }
 
 void Collider::Detach() {
-    if (!system_ || !id_.valid())
-        return;
+    if (!system_ || !id_.valid()) return;
     system_->Forget(*this);
     system_->physics().DestroyCollider(id_);
     id_ = {};
@@ -152,19 +140,15 @@ void Collider::SyncPose() {
 }
 
 void Collider::Reattach() {
-    if (!system_ || !id_.valid() || !system_->physics().IsEnabled(id_))
-        return;
+    if (!system_ || !id_.valid() || !system_->physics().IsEnabled(id_)) return;
     system_->physics().SetBody(id_, BodyFor());
     system_->physics().SetGroup(id_, GroupFor());
 }
 
-void Collider::OnEnable() {
-    Attach(PhysicsSystem::Of(world()));
-}
+void Collider::OnEnable() { Attach(PhysicsSystem::Of(world())); }
 
 void Collider::OnDisable() {
-    if (!system_ || !id_.valid())
-        return;
+    if (!system_ || !id_.valid()) return;
     // Out of the world with no trigger exit; coming back inside a volume reports a new enter.
     system_->physics().SetEnabled(id_, false);
     system_->Unregister(*this);

@@ -8,8 +8,7 @@
 namespace platform {
 
 float HingeJoint::angle() const {
-    if (!connected())
-        return 0;
+    if (!connected()) return 0;
     const PhysicsSystem* s = gameObject().world().GetSystem<PhysicsSystem>();
     return s ? s->physics().HingeAngle(id()) : 0;
 }

@@ -15,8 +15,7 @@ namespace {
 
 // The collider carrying a body in the physics world, if it is there and switched on.
 ColliderId CarrierOf(const Rigidbody* rb, const PhysicsWorld& w) {
-    if (!rb || !rb->enabled() || !rb->carrier() || !rb->carrier()->inPhysics())
-        return {};
+    if (!rb || !rb->enabled() || !rb->carrier() || !rb->carrier()->inPhysics()) return {};
     const ColliderId id = rb->carrier()->id();
     return w.IsEnabled(id) ? id : ColliderId{};
 }
@@ -33,13 +32,9 @@ void Joint::Describe(Fields& f) {
             {.doc = "without autoConfigure: the pivot on the connected body (or in the world), metres"});
 }
 
-bool Joint::connected() const {
-    return system_ && system_->physics().IsAlive(id_);
-}
+bool Joint::connected() const { return system_ && system_->physics().IsAlive(id_); }
 
-void Joint::FixedUpdate() {
-    Connect();
-}
+void Joint::FixedUpdate() { Connect(); }
 
 void Joint::Reconnect() {
     Disconnect();
@@ -54,13 +49,11 @@ void Joint::Connect() {
     Rigidbody* other = connectedBody.get();
     const bool otherGone = !other && connectedBody.lifeRecord() != nullptr;
     const ColliderId b = CarrierOf(other, w);
-    if (system_ && w.IsAlive(id_) && a == seenA_ && b == seenB_)
-        return;
+    if (system_ && w.IsAlive(id_) && a == seenA_ && b == seenB_) return;
     Disconnect();
     // No dynamic body of our own yet, a connected body not in the world, or one destroyed: the
     // joint waits (and a destroyed one never falls back to holding on to the world).
-    if (!a.valid() || otherGone || (other && !b.valid()))
-        return;
+    if (!a.valid() || otherGone || (other && !b.valid())) return;
     JointDef d;
     FillDef(d);
     d.a = a;
@@ -74,23 +67,17 @@ void Joint::Connect() {
     id_ = w.CreateJoint(d);
     seenA_ = a;
     seenB_ = b;
-    if (!id_.valid())
-        spdlog::warn("physics: joint on '{}' could not connect", gameObject().name);
+    if (!id_.valid()) spdlog::warn("physics: joint on '{}' could not connect", gameObject().name);
 }
 
 void Joint::Disconnect() {
-    if (system_)
-        system_->physics().DestroyJoint(id_);
+    if (system_) system_->physics().DestroyJoint(id_);
     id_ = {};
     seenA_ = seenB_ = {};
 }
 
-void Joint::OnDisable() {
-    Disconnect();
-}
+void Joint::OnDisable() { Disconnect(); }
 
-void Joint::OnDestroy() {
-    Disconnect();
-}
+void Joint::OnDestroy() { Disconnect(); }
 
 }  // namespace platform

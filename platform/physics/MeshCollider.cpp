@@ -11,8 +11,7 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<int> tri
 }
 
 void MeshCollider::SetConvex(bool convex) {
-    if (convex_ == convex)
-        return;
+    if (convex_ == convex) return;
     convex_ = convex;
     ShapeChanged();
 }

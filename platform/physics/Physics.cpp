@@ -10,15 +10,9 @@
 
 namespace platform {
 
-GameObject* RaycastHit::gameObject() const {
-    return collider ? &collider->gameObject() : nullptr;
-}
-Transform* RaycastHit::transform() const {
-    return collider ? &collider->transform() : nullptr;
-}
-Rigidbody* RaycastHit::rigidbody() const {
-    return collider ? collider->attachedRigidbody() : nullptr;
-}
+GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 
 namespace {
 
@@ -29,8 +23,7 @@ struct Filter {
         filter.hitTriggers = triggers == QueryTriggers::Collide;
         if (ignore) {
             for (Collider* c : const_cast<GameObject*>(ignore)->GetComponentsInChildren<Collider>(true))
-                if (c->inPhysics())
-                    ids.push_back(c->id());
+                if (c->inPhysics()) ids.push_back(c->id());
             filter.ignore = ids;
         }
     }
@@ -38,14 +31,11 @@ struct Filter {
     QueryFilter filter;
 };
 
-float Limit(float maxDistance) {
-    return std::isfinite(maxDistance) ? maxDistance : kMaxQueryDistance;
-}
+float Limit(float maxDistance) { return std::isfinite(maxDistance) ? maxDistance : kMaxQueryDistance; }
 
 bool Fill(PhysicsSystem& s, const QueryHit& q, RaycastHit& hit) {
     Collider* c = s.ColliderOf(q.collider);
-    if (!c)
-        return false;
+    if (!c) return false;
     hit.point = q.point;
     hit.normal = q.normal;
     hit.distance = q.distance;
@@ -54,8 +44,7 @@ bool Fill(PhysicsSystem& s, const QueryHit& q, RaycastHit& hit) {
 }
 
 const PhysicsLayers& Layers() {
-    if (PhysicsSystem* s = Physics::System())
-        return s->physics().layers();
+    if (PhysicsSystem* s = Physics::System()) return s->physics().layers();
     // No physics in this world yet: the names still come from the data.
     static const PhysicsLayers fromData = [] {
         PhysicsLayers l;
@@ -76,8 +65,7 @@ PhysicsSystem* Physics::System() {
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggers triggers, const GameObject* ignore) {
     PhysicsSystem* s = System();
-    if (!s)
-        return false;
+    if (!s) return false;
     const Filter f(layerMask, triggers, ignore);
     QueryHit q;
     return s->physics().Raycast(origin, direction, Limit(maxDistance), q, f.filter) && Fill(*s, q, hit);
@@ -94,15 +82,13 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                                             const GameObject* ignore) {
     std::vector<RaycastHit> out;
     PhysicsSystem* s = System();
-    if (!s)
-        return out;
+    if (!s) return out;
     const Filter f(layerMask, triggers, ignore);
     std::vector<QueryHit> hits;
     s->physics().RaycastAll(origin, direction, Limit(maxDistance), hits, f.filter);
     for (const QueryHit& q : hits) {
         RaycastHit h;
-        if (Fill(*s, q, h))
-            out.push_back(h);
+        if (Fill(*s, q, h)) out.push_back(h);
     }
     return out;
 }
@@ -111,8 +97,7 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
                          float maxDistance, uint32_t layerMask, QueryTriggers triggers,
                          const GameObject* ignore) {
     PhysicsSystem* s = System();
-    if (!s)
-        return false;
+    if (!s) return false;
     const Filter f(layerMask, triggers, ignore);
     QueryHit q;
     return s->physics().SphereCast(origin, radius, direction, Limit(maxDistance), q, f.filter) &&
@@ -123,29 +108,19 @@ std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& centre, float rad
                                               QueryTriggers triggers, const GameObject* ignore) {
     std::vector<Collider*> out;
     PhysicsSystem* s = System();
-    if (!s)
-        return out;
+    if (!s) return out;
     const Filter f(layerMask, triggers, ignore);
     std::vector<ColliderId> ids;
     s->physics().OverlapSphere(centre, radius, ids, f.filter);
     for (ColliderId id : ids)
-        if (Collider* c = s->ColliderOf(id))
-            out.push_back(c);
+        if (Collider* c = s->ColliderOf(id)) out.push_back(c);
     return out;
 }
 
-int Physics::NameToLayer(std::string_view name) {
-    return Layers().NameToLayer(name);
-}
-std::string Physics::LayerToName(int layer) {
-    return Layers().LayerToName(layer);
-}
-uint32_t Physics::GetMask(std::initializer_list<std::string_view> names) {
-    return Layers().GetMask(names);
-}
+int Physics::NameToLayer(std::string_view name) { return Layers().NameToLayer(name); }
+std::string Physics::LayerToName(int layer) { return Layers().LayerToName(layer); }
+uint32_t Physics::GetMask(std::initializer_list<std::string_view> names) { return Layers().GetMask(names); }
 
-uint32_t Physics::GetMask(std::span<const std::string> names) {
-    return Layers().GetMask(names);
-}
+uint32_t Physics::GetMask(std::span<const std::string> names) { return Layers().GetMask(names); }
 
 }  // namespace platform

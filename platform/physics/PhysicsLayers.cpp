@@ -57,8 +57,7 @@ bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) 
     }
     auto find = [&](const std::string& name) {
         for (int i = 0; i < kLayerCount; ++i)
-            if (!name.empty() && names[i] == name)
-                return i;
+            if (!name.empty() && names[i] == name) return i;
         return -1;
     };
     if (const auto pairs = doc.find("ignoredPairs"); pairs != doc.end()) {
@@ -83,8 +82,7 @@ bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) 
             }
         }
     }
-    if (errors.size() != before)
-        return false;
+    if (errors.size() != before) return false;
     names_ = names;
     collides_ = collides;
     return true;
@@ -95,11 +93,9 @@ bool PhysicsLayers::LoadDefault(DataErrors& errors) {
 }
 
 int PhysicsLayers::NameToLayer(std::string_view name) const {
-    if (name.empty())
-        return -1;
+    if (name.empty()) return -1;
     for (int i = 0; i < kLayerCount; ++i)
-        if (names_[i] == name)
-            return i;
+        if (names_[i] == name) return i;
     return -1;
 }
 
@@ -127,13 +123,10 @@ uint32_t PhysicsLayers::GetMask(std::initializer_list<std::string_view> names) c
     return MaskOf(*this, names);
 }
 
-uint32_t PhysicsLayers::GetMask(std::span<const std::string> names) const {
-    return MaskOf(*this, names);
-}
+uint32_t PhysicsLayers::GetMask(std::span<const std::string> names) const { return MaskOf(*this, names); }
 
 void PhysicsLayers::SetCollide(int a, int b, bool collide) {
-    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
-        return;
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
     if (collide) {
         collides_[a] |= 1u << b;
         collides_[b] |= 1u << a;

@@ -28,8 +28,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem& PhysicsSystem::Of(World& world) {
-    if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>())
-        return *s;
+    if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>()) return *s;
     PhysicsLayers layers;
     DataErrors errors;
     if (!layers.LoadDefault(errors)) {
@@ -55,15 +54,11 @@ Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
 }
 
 void PhysicsSystem::Register(Collider& c) {
-    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end())
-        colliders_.push_back(&c);
-    if (std::find(attached_.begin(), attached_.end(), &c) == attached_.end())
-        attached_.push_back(&c);
+    if (std::find(colliders_.begin(), colliders_.end(), &c) == colliders_.end()) colliders_.push_back(&c);
+    if (std::find(attached_.begin(), attached_.end(), &c) == attached_.end()) attached_.push_back(&c);
 }
 
-void PhysicsSystem::Unregister(Collider& c) {
-    std::erase(colliders_, &c);
-}
+void PhysicsSystem::Unregister(Collider& c) { std::erase(colliders_, &c); }
 
 void PhysicsSystem::Forget(Collider& c) {
     std::erase(colliders_, &c);
@@ -72,18 +67,15 @@ void PhysicsSystem::Forget(Collider& c) {
 
 void PhysicsSystem::Sync(bool staticOnly) {
     for (Collider* c : colliders_) {
-        if (!c->id_.valid())
-            continue;
-        if (staticOnly && c->carriesBody_)
-            continue;
+        if (!c->id_.valid()) continue;
+        if (staticOnly && c->carriesBody_) continue;
         const GameObject& g = c->gameObject();
         if (g.layer != c->seenLayer_) {
             c->seenLayer_ = g.layer;
             physics_.SetLayer(c->id_, g.layer);
         }
         const Transform& t = c->transform();
-        if (t.version() == c->seenVersion_)
-            continue;
+        if (t.version() == c->seenVersion_) continue;
         c->seenVersion_ = t.version();
         // The character controller's override keeps its capsule unscaled.
         if (const glm::vec3 s = t.lossyScale(); s != c->seenScale_) {
@@ -96,20 +88,16 @@ void PhysicsSystem::Sync(bool staticOnly) {
 
 void PhysicsSystem::WriteBack() {
     for (Collider* c : colliders_) {
-        if (!c->carriesBody_ || !c->id_.valid())
-            continue;
+        if (!c->carriesBody_ || !c->id_.valid()) continue;
         Rigidbody* rb = c->gameObject().GetComponent<Rigidbody>();
-        if (!rb)
-            continue;
+        if (!rb) continue;
         const bool moved = rb->moved_;
         rb->moved_ = false;
-        if (physics_.Type(c->id_) != BodyType::Dynamic && !moved)
-            continue;
+        if (physics_.Type(c->id_) != BodyType::Dynamic && !moved) continue;
         Transform& t = c->transform();
         const glm::vec3 p = physics_.Position(c->id_);
         const glm::quat q = physics_.Rotation(c->id_);
-        if (p != t.position() || q != t.rotation())
-            t.SetPositionAndRotation(p, q);
+        if (p != t.position() || q != t.rotation()) t.SetPositionAndRotation(p, q);
         c->seenVersion_ = t.version();
     }
 }
@@ -129,8 +117,7 @@ namespace {
 std::vector<Component*> Receivers(GameObject& g) {
     std::vector<Component*> out;
     for (const auto& c : g.components())
-        if (!c->IsDestroying())
-            out.push_back(c.get());
+        if (!c->IsDestroying()) out.push_back(c.get());
     return out;
 }
 
@@ -141,8 +128,7 @@ void PhysicsSystem::Dispatch() {
     const std::vector<CollisionEvent> collisions = physics_.collisionEvents();
     auto live = [this](ColliderId id) -> Collider* {
         // A collider switched off by an earlier callback of this step hears nothing more.
-        if (!physics_.IsEnabled(id))
-            return nullptr;
+        if (!physics_.IsEnabled(id)) return nullptr;
         Collider* c = ColliderOf(id);
         return c && !c->IsDestroying() ? c : nullptr;
     };
@@ -150,8 +136,7 @@ void PhysicsSystem::Dispatch() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = live(side == 0 ? e.a : e.b);
             Collider* other = live(side == 0 ? e.b : e.a);
-            if (!self || !other)
-                break;
+            if (!self || !other) break;
             for (Component* comp : Receivers(self->gameObject())) {
                 switch (e.phase) {
                     case TriggerPhase::Enter:
@@ -171,8 +156,7 @@ void PhysicsSystem::Dispatch() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = live(side == 0 ? e.a : e.b);
             Collider* other = live(side == 0 ? e.b : e.a);
-            if (!self || !other)
-                break;
+            if (!self || !other) break;
             Collision info;
             info.collider = other;
             info.thisCollider = self;

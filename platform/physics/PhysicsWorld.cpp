@@ -13,31 +13,20 @@ namespace platform {
 
 namespace {
 
-btVector3 Bt(const glm::vec3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-btQuaternion Bt(const glm::quat& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-glm::vec3 Glm(const btVector3& v) {
-    return glm::vec3(v.x(), v.y(), v.z());
-}
-glm::quat Glm(const btQuaternion& q) {
-    return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
+btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
 // Drag is "v shrinks by 1/(1 + drag·dt) per step" at our fixed step; Bullet damps by (1 - d)^dt.
 constexpr float kFixedStep = 0.02f;
 float DampingFor(float drag) {
-    if (!(drag > 0))
-        return 0;
+    if (!(drag > 0)) return 0;
     const float perStep = 1.0f / (1.0f + drag * kFixedStep);
     return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
 }
 
-bool Finite(const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
            glm::dot(q, q) > 1e-12f;
@@ -112,11 +101,9 @@ struct PhysicsWorld::Entry {
                 return (p - btVector3(0, y, 0)).length() < radius - kInsideEpsilon;
             }
             case ShapeType::ConvexHull:
-                if (planes.empty())
-                    return false;
+                if (planes.empty()) return false;
                 for (const Plane& pl : planes)
-                    if (pl.n.dot(p) + pl.d > -kInsideEpsilon)
-                        return false;
+                    if (pl.n.dot(p) + pl.d > -kInsideEpsilon) return false;
                 return true;
             case ShapeType::TriangleMesh:
                 return false;  // a surface has no inside; rays skip its back faces instead
@@ -140,8 +127,7 @@ using JointEntry = PhysicsWorld::JointEntry;
 
 // A frame at `origin` whose `column` axis (0 = x, 2 = z) lies along `axis`.
 btTransform FrameAlong(const btVector3& origin, btVector3 axis, int column) {
-    if (axis.length2() < 1e-12f)
-        axis = btVector3(1, 0, 0);
+    if (axis.length2() < 1e-12f) axis = btVector3(1, 0, 0);
     axis.normalize();
     const btVector3 helper = std::abs(axis.y()) < 0.9f ? btVector3(0, 1, 0) : btVector3(1, 0, 0);
     const btVector3 u = helper.cross(axis).normalized();
@@ -154,40 +140,29 @@ btTransform FrameAlong(const btVector3& origin, btVector3 axis, int column) {
     return btTransform(basis, origin);
 }
 
-float Radians(float degrees) {
-    return degrees * SIMD_PI / 180.0f;
-}
+float Radians(float degrees) { return degrees * SIMD_PI / 180.0f; }
 
 const Entry* EntryOf(const btCollisionObject* o) {
     return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr;
 }
 
 bool PairAllowed(const PhysicsLayers& layers, const Entry& a, const Entry& b) {
-    if (&a == &b || !a.inWorld || !b.inWorld)
-        return false;
-    if (a.group != 0 && a.group == b.group)
-        return false;
-    if (!layers.Collide(a.layer, b.layer))
-        return false;
+    if (&a == &b || !a.inWorld || !b.inWorld) return false;
+    if (a.group != 0 && a.group == b.group) return false;
+    if (!layers.Collide(a.layer, b.layer)) return false;
     // Jointed bodies that should not touch each other (Bullet keeps the list on the bodies).
-    if (a.rb && b.rb && !a.rb->checkCollideWith(b.rb.get()))
-        return false;
+    if (a.rb && b.rb && !a.rb->checkCollideWith(b.rb.get())) return false;
     // Solid pairs without a dynamic body never need the narrow phase: neither would move.
     return a.trigger || b.trigger || a.body.type == BodyType::Dynamic || b.body.type == BodyType::Dynamic;
 }
 
 bool Accept(const Entry* e, const QueryFilter& f) {
-    if (!e || !e->inWorld)
-        return false;
-    if (!((f.layerMask >> e->layer) & 1u))
-        return false;
-    if (e->trigger && !f.hitTriggers)
-        return false;
-    if (f.ignoreGroup != 0 && e->group == f.ignoreGroup)
-        return false;
+    if (!e || !e->inWorld) return false;
+    if (!((f.layerMask >> e->layer) & 1u)) return false;
+    if (e->trigger && !f.hitTriggers) return false;
+    if (f.ignoreGroup != 0 && e->group == f.ignoreGroup) return false;
     for (const ColliderId& id : f.ignore)
-        if (id == e->id)
-            return false;
+        if (id == e->id) return false;
     return true;
 }
 
@@ -199,8 +174,7 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         const Entry* ea = EntryOf(a);
         const Entry* eb = EntryOf(b);
-        if (!ea || !eb)
-            return btCollisionDispatcher::needsCollision(a, b);
+        if (!ea || !eb) return btCollisionDispatcher::needsCollision(a, b);
         return PairAllowed(layers_, *ea, *eb);
     }
 
@@ -214,8 +188,7 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const Entry* a = EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Entry* b = EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b)
-            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
+        if (!a || !b) return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0;
         return PairAllowed(layers_, *a, *b);
     }
 
@@ -231,8 +204,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Entry* e = EntryOf(o);
-        if (!Accept(e, filter))
-            return false;
+        if (!Accept(e, filter)) return false;
         const btVector3& mn = proxy->m_aabbMin;
         const btVector3& mx = proxy->m_aabbMax;
         const bool inBox = origin.x() >= mn.x() && origin.y() >= mn.y() && origin.z() >= mn.z() &&
@@ -252,8 +224,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         m_collisionObject = r.m_collisionObject;
         for (auto& h : hits)
             if (h.object == r.m_collisionObject) {
-                if (r.m_hitFraction < h.fraction)
-                    h = {r.m_collisionObject, r.m_hitFraction, n};
+                if (r.m_hitFraction < h.fraction) h = {r.m_collisionObject, r.m_hitFraction, n};
                 return m_closestHitFraction;
             }
         hits.push_back({r.m_collisionObject, r.m_hitFraction, n});
@@ -282,16 +253,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         btVector3 n = normalInWorldSpace
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0)
-            n.normalize();
+        if (n.length2() > 0) n.normalize();
         // A surface the shape moves away from (or only grazes) does not stop it; such hits come from
         // starting in contact.
-        if (n.dot(direction) > -1e-4f)
-            return m_closestHitFraction;
-        if (!keepStartHits && r.m_hitFraction <= 1e-6f)
-            return m_closestHitFraction;
-        if (r.m_hitFraction >= m_closestHitFraction && object)
-            return m_closestHitFraction;
+        if (n.dot(direction) > -1e-4f) return m_closestHitFraction;
+        if (!keepStartHits && r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction && object) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         object = r.m_hitCollisionObject;
         normal = n;
@@ -311,19 +278,16 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
         : filter(f), probe(self), skipDynamicBodies(skipDynamic) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!Accept(e, filter))
-            return false;
+        if (!Accept(e, filter)) return false;
         return !(skipDynamicBodies && e->body.type == BodyType::Dynamic);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         const btScalar d = cp.getDistance();
-        if (d > 0)
-            return 0;
+        if (d > 0) return 0;
         const bool probeIsA = w0->getCollisionObject() == probe;
         const Entry* other = EntryOf(probeIsA ? w1->getCollisionObject() : w0->getCollisionObject());
-        if (!other)
-            return 0;
+        if (!other) return 0;
         // The normal points from B to A, so it pushes A out of B.
         contacts.push_back({other->id, probeIsA ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB, -d});
         return 0;
@@ -362,17 +326,13 @@ PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers)
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& j : joints_)
-        if (j->inWorld)
-            impl_->world.removeConstraint(j->constraint.get());
+        if (j->inWorld) impl_->world.removeConstraint(j->constraint.get());
     joints_.clear();
     for (auto& e : entries_)
-        if (e->inWorld)
-            impl_->world.removeRigidBody(e->rb.get());
+        if (e->inWorld) impl_->world.removeRigidBody(e->rb.get());
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bullet() {
-    return impl_->world;
-}
+btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     gravity_ = g;
@@ -380,8 +340,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 }
 
 PhysicsWorld::Entry* PhysicsWorld::Find(ColliderId id) const {
-    if (!id.valid() || id.index > entries_.size())
-        return nullptr;
+    if (!id.valid() || id.index > entries_.size()) return nullptr;
     Entry* e = entries_[id.index - 1].get();
     return e->alive && e->id.generation == id.generation ? e : nullptr;
 }
@@ -427,11 +386,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {
     Entry* e = Find(id);
-    if (!e)
-        return;
+    if (!e) return;
     for (auto& j : joints_)
-        if (j->alive && (j->def.a == id || j->def.b == id))
-            DestroyJoint(j->id);
+        if (j->alive && (j->def.a == id || j->def.b == id)) DestroyJoint(j->id);
     ForgetPairs(id);
     Remove(*e);
     const ColliderId old = e->id;
@@ -442,27 +399,23 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
 }
 
 void PhysicsWorld::Insert(Entry& e) {
-    if (e.inWorld || !e.enabled)
-        return;
+    if (e.inWorld || !e.enabled) return;
     e.inWorld = true;  // before adding: the pair filter only pairs colliders that are in the world
     impl_->world.addRigidBody(e.rb.get(), 1, -1);
-    if (e.body.type == BodyType::Kinematic)
-        e.rb->forceActivationState(DISABLE_DEACTIVATION);
+    if (e.body.type == BodyType::Kinematic) e.rb->forceActivationState(DISABLE_DEACTIVATION);
     impl_->world.updateSingleAabb(e.rb.get());
     RefreshJoints(e.id);
 }
 
 void PhysicsWorld::Remove(Entry& e) {
-    if (!e.inWorld)
-        return;
+    if (!e.inWorld) return;
     e.inWorld = false;  // first: its joints leave the Bullet world before the body does
     RefreshJoints(e.id);
     impl_->world.removeRigidBody(e.rb.get());
 }
 
 JointEntry* PhysicsWorld::FindJoint(JointId id) const {
-    if (!id.valid() || id.index > joints_.size())
-        return nullptr;
+    if (!id.valid() || id.index > joints_.size()) return nullptr;
     JointEntry* j = joints_[id.index - 1].get();
     return j->alive && j->id.generation == id.generation ? j : nullptr;
 }
@@ -491,8 +444,7 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
     // A joint to the world holds on to Bullet's fixed body, which sits at the origin.
     btRigidBody& rb = b ? *b->rb : btTypedConstraint::getFixedBody();
     const auto otherFrame = [&](const btTransform& inA) {
-        if (def.fromCurrentPose)
-            return rb.getWorldTransform().inverse() * (ra.getWorldTransform() * inA);
+        if (def.fromCurrentPose) return rb.getWorldTransform().inverse() * (ra.getWorldTransform() * inA);
         const glm::vec3 inB = b ? def.connectedAnchor * b->scale - b->offset : def.connectedAnchor;
         return btTransform(btMatrix3x3(Bt(glm::normalize(def.restRotation))) * inA.getBasis(), Bt(inB));
     };
@@ -503,8 +455,7 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
         const float lo = std::clamp(std::min(def.minAngle, def.maxAngle), -180.0f, 180.0f);
         const float hi = std::clamp(std::max(def.minAngle, def.maxAngle), -180.0f, 180.0f);
         // A stiff limit: the default lets a hard push run several degrees past it.
-        if (lo > -180 || hi < 180)
-            h->setLimit(Radians(lo), Radians(hi), 0.9f, 0.9f, 0.5f);
+        if (lo > -180 || hi < 180) h->setLimit(Radians(lo), Radians(hi), 0.9f, 0.9f, 0.5f);
         c = std::move(h);
     } else {
         const float swing = std::clamp(def.swing, 0.0f, 180.0f);
@@ -536,8 +487,7 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
     j.alive = true;
     j.inWorld = false;
     j.def = def;
-    if (!b)
-        j.def.b = {};
+    if (!b) j.def.b = {};
     j.constraint = std::move(c);
     ++liveJoints_;
     RefreshJoint(j);
@@ -546,10 +496,8 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
 
 void PhysicsWorld::DestroyJoint(JointId id) {
     JointEntry* j = FindJoint(id);
-    if (!j)
-        return;
-    if (j->inWorld)
-        impl_->world.removeConstraint(j->constraint.get());
+    if (!j) return;
+    if (j->inWorld) impl_->world.removeConstraint(j->constraint.get());
     j->inWorld = false;
     j->alive = false;
     j->constraint.reset();
@@ -558,16 +506,14 @@ void PhysicsWorld::DestroyJoint(JointId id) {
 
 float PhysicsWorld::HingeAngle(JointId id) const {
     const JointEntry* j = FindJoint(id);
-    if (!j || j->def.type != JointType::Hinge)
-        return 0;
+    if (!j || j->def.type != JointType::Hinge) return 0;
     auto* h = static_cast<btHingeConstraint*>(j->constraint.get());
     return h->getHingeAngle() * 180.0f / SIMD_PI;
 }
 
 void PhysicsWorld::RefreshJoints(ColliderId id) {
     for (auto& j : joints_)
-        if (j->alive && (j->def.a == id || j->def.b == id))
-            RefreshJoint(*j);
+        if (j->alive && (j->def.a == id || j->def.b == id)) RefreshJoint(*j);
 }
 
 void PhysicsWorld::RefreshJoint(JointEntry& j) {
@@ -576,8 +522,7 @@ void PhysicsWorld::RefreshJoint(JointEntry& j) {
     // Between two bodies that cannot move the solver has nothing to share the push with.
     const bool wanted = a && a->inWorld && (!j.def.b.valid() || (b && b->inWorld)) &&
                         (a->body.type == BodyType::Dynamic || (b && b->body.type == BodyType::Dynamic));
-    if (wanted == j.inWorld)
-        return;
+    if (wanted == j.inWorld) return;
     j.inWorld = wanted;
     if (wanted) {
         impl_->world.addConstraint(j.constraint.get(), !j.def.collideConnected);
@@ -587,24 +532,18 @@ void PhysicsWorld::RefreshJoint(JointEntry& j) {
             impl_->world.getPairCache()->removeOverlappingPair(
                 a->rb->getBroadphaseHandle(), b->rb->getBroadphaseHandle(), &impl_->dispatcher);
         a->rb->activate(true);
-        if (b)
-            b->rb->activate(true);
+        if (b) b->rb->activate(true);
     } else {
         impl_->world.removeConstraint(j.constraint.get());
     }
 }
 
 void PhysicsWorld::BuildShape(Entry& e) {
-    if (!Finite(e.scale))
-        e.scale = glm::vec3(1);
-    if (!Finite(e.shape.size))
-        e.shape.size = glm::vec3(1);
-    if (!Finite(e.shape.center))
-        e.shape.center = glm::vec3(0);
-    if (!std::isfinite(e.shape.radius))
-        e.shape.radius = 0.5f;
-    if (!std::isfinite(e.shape.height))
-        e.shape.height = 2;
+    if (!Finite(e.scale)) e.scale = glm::vec3(1);
+    if (!Finite(e.shape.size)) e.shape.size = glm::vec3(1);
+    if (!Finite(e.shape.center)) e.shape.center = glm::vec3(0);
+    if (!std::isfinite(e.shape.radius)) e.shape.radius = 0.5f;
+    if (!std::isfinite(e.shape.height)) e.shape.height = 2;
     const glm::vec3 s = glm::abs(e.scale);
     e.offset = e.shape.center * e.scale;
     e.planes.clear();
@@ -647,8 +586,7 @@ void PhysicsWorld::BuildShape(Entry& e) {
             std::vector<btScalar> coords;
             coords.reserve(e.shape.points.size() * 3);
             for (const glm::vec3& p : e.shape.points) {
-                if (!Finite(p))
-                    continue;
+                if (!Finite(p)) continue;
                 const glm::vec3 q = p * e.scale - e.offset;
                 hull->addPoint(Bt(q), false);
                 coords.insert(coords.end(), {q.x, q.y, q.z});
@@ -668,8 +606,7 @@ void PhysicsWorld::BuildShape(Entry& e) {
                              0);
             btVector3 centroid(0, 0, 0);
             for (int i = 0; i < computer.vertices.size(); ++i) centroid += computer.vertices[i];
-            if (computer.vertices.size() > 0)
-                centroid /= btScalar(computer.vertices.size());
+            if (computer.vertices.size() > 0) centroid /= btScalar(computer.vertices.size());
             for (int f = 0; f < computer.faces.size(); ++f) {
                 const btConvexHullComputer::Edge* edge = &computer.edges[computer.faces[f]];
                 const btVector3& a = computer.vertices[edge->getSourceVertex()];
@@ -677,11 +614,9 @@ void PhysicsWorld::BuildShape(Entry& e) {
                 const btVector3& b = computer.vertices[e2->getSourceVertex()];
                 const btVector3& c = computer.vertices[e2->getNextEdgeOfFace()->getSourceVertex()];
                 btVector3 n = (b - a).cross(c - a);
-                if (n.length2() < 1e-12f)
-                    continue;
+                if (n.length2() < 1e-12f) continue;
                 n.normalize();
-                if (n.dot(centroid - a) > 0)
-                    n = -n;
+                if (n.dot(centroid - a) > 0) n = -n;
                 e.planes.push_back({n, -n.dot(a)});
             }
             e.btShape = std::move(hull);
@@ -730,8 +665,7 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     const bool dynamic = b.type == BodyType::Dynamic;
     const float mass = dynamic ? std::max(b.mass, 1e-4f) : 0.0f;
     btVector3 inertia(0, 0, 0);
-    if (dynamic)
-        e.btShape->calculateLocalInertia(mass, inertia);
+    if (dynamic) e.btShape->calculateLocalInertia(mass, inertia);
     btVector3 v(0, 0, 0), w(0, 0, 0);
     if (!e.rb) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.btShape.get(), inertia);
@@ -748,12 +682,9 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     int flags = e.rb->getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (b.type == BodyType::Static)
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (b.type == BodyType::Kinematic)
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (e.trigger)
-        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b.type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (b.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.rb->setCollisionFlags(flags);
     // Static colliders sleep so the world never refreshes their boxes; we do when we move them.
     e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
@@ -761,8 +692,7 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
                                                              : ACTIVE_TAG);
     e.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
     int rbFlags = e.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!b.useGravity)
-        rbFlags |= BT_DISABLE_WORLD_GRAVITY;
+    if (!b.useGravity) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
     e.rb->setFlags(rbFlags);
     e.rb->setGravity(dynamic && b.useGravity ? Bt(gravity_) : btVector3(0, 0, 0));
     e.rb->setLinearFactor(
@@ -786,8 +716,7 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     Entry* e = Find(id);
-    if (!e || e->enabled == enabled)
-        return;
+    if (!e || e->enabled == enabled) return;
     e->enabled = enabled;
     if (enabled) {
         Insert(*e);
@@ -806,14 +735,12 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const {
 
 void PhysicsWorld::SetTrigger(ColliderId id, bool trigger) {
     Entry* e = Find(id);
-    if (!e || e->trigger == trigger)
-        return;
+    if (!e || e->trigger == trigger) return;
     const bool was = e->inWorld;
     Remove(*e);
     e->trigger = trigger;
     BuildBody(*e, true);
-    if (was)
-        Insert(*e);
+    if (was) Insert(*e);
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {
@@ -824,12 +751,10 @@ bool PhysicsWorld::IsTrigger(ColliderId id) const {
 void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     Entry* e = Find(id);
     layer = std::clamp(layer, 0, kLayerCount - 1);
-    if (!e || e->layer == layer)
-        return;
+    if (!e || e->layer == layer) return;
     e->layer = layer;
     // The broad phase chose its pairs with the old layer.
-    if (e->inWorld)
-        impl_->world.refreshBroadphaseProxy(e->rb.get());
+    if (e->inWorld) impl_->world.refreshBroadphaseProxy(e->rb.get());
 }
 
 int PhysicsWorld::Layer(ColliderId id) const {
@@ -839,11 +764,9 @@ int PhysicsWorld::Layer(ColliderId id) const {
 
 void PhysicsWorld::SetGroup(ColliderId id, uint32_t group) {
     Entry* e = Find(id);
-    if (!e || e->group == group)
-        return;
+    if (!e || e->group == group) return;
     e->group = group;
-    if (e->inWorld)
-        impl_->world.refreshBroadphaseProxy(e->rb.get());
+    if (e->inWorld) impl_->world.refreshBroadphaseProxy(e->rb.get());
 }
 
 uint32_t PhysicsWorld::Group(ColliderId id) const {
@@ -858,8 +781,7 @@ void* PhysicsWorld::UserData(ColliderId id) const {
 
 void PhysicsWorld::SetShape(ColliderId id, const ShapeDef& shape, const glm::vec3& scale) {
     Entry* e = Find(id);
-    if (!e)
-        return;
+    if (!e) return;
     const glm::vec3 pos = Position(id);
     const glm::quat rot = Rotation(id);
     const bool was = e->inWorld;
@@ -875,14 +797,12 @@ void PhysicsWorld::SetShape(ColliderId id, const ShapeDef& shape, const glm::vec
     const btTransform t(Bt(rot), Bt(pos + rot * e->offset));
     e->rb->setWorldTransform(t);
     e->rb->setInterpolationWorldTransform(t);
-    if (was)
-        Insert(*e);
+    if (was) Insert(*e);
 }
 
 void PhysicsWorld::SetBody(ColliderId id, const BodyDef& body) {
     Entry* e = Find(id);
-    if (!e)
-        return;
+    if (!e) return;
     const bool was = e->inWorld;
     const bool meshChange = e->shape.type == ShapeType::TriangleMesh &&
                             ((e->body.type == BodyType::Dynamic) != (body.type == BodyType::Dynamic));
@@ -901,8 +821,7 @@ void PhysicsWorld::SetBody(ColliderId id, const BodyDef& body) {
     Remove(*e);
     e->body = body;
     BuildBody(*e, true);
-    if (was)
-        Insert(*e);
+    if (was) Insert(*e);
 }
 
 BodyType PhysicsWorld::Type(ColliderId id) const {
@@ -912,23 +831,19 @@ BodyType PhysicsWorld::Type(ColliderId id) const {
 
 void PhysicsWorld::SetPose(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e || ((!Finite(position) || !Finite(rotation)) && Refuse("SetPose")))
-        return;
+    if (!e || ((!Finite(position) || !Finite(rotation)) && Refuse("SetPose"))) return;
     const glm::quat r = glm::normalize(rotation);
     const btTransform t(Bt(r), Bt(position + r * e->offset));
     e->rb->setWorldTransform(t);
     e->rb->setInterpolationWorldTransform(t);
     e->movePos = e->moveRot = false;
-    if (e->body.type == BodyType::Dynamic)
-        e->rb->activate(true);
-    if (e->inWorld)
-        impl_->world.updateSingleAabb(e->rb.get());
+    if (e->body.type == BodyType::Dynamic) e->rb->activate(true);
+    if (e->inWorld) impl_->world.updateSingleAabb(e->rb.get());
 }
 
 glm::vec3 PhysicsWorld::Position(ColliderId id) const {
     const Entry* e = Find(id);
-    if (!e)
-        return glm::vec3(0);
+    if (!e) return glm::vec3(0);
     const btTransform& t = e->rb->getWorldTransform();
     return Glm(t.getOrigin()) - Glm(t.getRotation()) * e->offset;
 }
@@ -945,8 +860,7 @@ glm::vec3 PhysicsWorld::CentreOfMass(ColliderId id) const {
 
 bool PhysicsWorld::Bounds(ColliderId id, glm::vec3& min, glm::vec3& max) const {
     const Entry* e = Find(id);
-    if (!e)
-        return false;
+    if (!e) return false;
     btVector3 mn, mx;
     e->btShape->getAabb(e->rb->getWorldTransform(), mn, mx);
     min = Glm(mn);
@@ -956,24 +870,21 @@ bool PhysicsWorld::Bounds(ColliderId id, glm::vec3& min, glm::vec3& max) const {
 
 void PhysicsWorld::MovePosition(ColliderId id, const glm::vec3& position) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic || (!Finite(position) && Refuse("MovePosition")))
-        return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(position) && Refuse("MovePosition"))) return;
     e->movePos = true;
     e->movePosition = position;
 }
 
 void PhysicsWorld::MoveRotation(ColliderId id, const glm::quat& rotation) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Kinematic || (!Finite(rotation) && Refuse("MoveRotation")))
-        return;
+    if (!e || e->body.type != BodyType::Kinematic || (!Finite(rotation) && Refuse("MoveRotation"))) return;
     e->moveRot = true;
     e->moveRotation = glm::normalize(rotation);
 }
 
 void PhysicsWorld::AddForce(ColliderId id, const glm::vec3& force, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(force) && Refuse("AddForce")))
-        return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(force) && Refuse("AddForce"))) return;
     const float mass = std::max(e->body.mass, 1e-4f);
     switch (mode) {
         case ForceMode::Force:
@@ -993,8 +904,7 @@ void PhysicsWorld::AddForce(ColliderId id, const glm::vec3& force, ForceMode mod
 
 void PhysicsWorld::AddTorque(ColliderId id, const glm::vec3& torque, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(torque) && Refuse("AddTorque")))
-        return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(torque) && Refuse("AddTorque"))) return;
     switch (mode) {
         case ForceMode::Force:
             e->torque += torque;
@@ -1014,16 +924,14 @@ void PhysicsWorld::AddTorque(ColliderId id, const glm::vec3& torque, ForceMode m
 void PhysicsWorld::AddExplosionForce(ColliderId id, float force, const glm::vec3& centre, float radius,
                                      float upwardsModifier, ForceMode mode) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic)
-        return;
+    if (!e || e->body.type != BodyType::Dynamic) return;
     if ((!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) ||
          !Finite(centre)) &&
         Refuse("AddExplosionForce"))
         return;
     const glm::vec3 at = Position(id);
     const float distance = glm::length(at - centre);
-    if (radius > 0 && distance > radius)
-        return;
+    if (radius > 0 && distance > radius) return;
     const float scale = radius > 0 ? 1.0f - distance / radius : 1.0f;
     glm::vec3 dir = at - (centre - glm::vec3(0, upwardsModifier, 0));
     const float len = glm::length(dir);
@@ -1038,8 +946,7 @@ glm::vec3 PhysicsWorld::Velocity(ColliderId id) const {
 
 void PhysicsWorld::SetVelocity(ColliderId id, const glm::vec3& v) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(v) && Refuse("SetVelocity")))
-        return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(v) && Refuse("SetVelocity"))) return;
     e->rb->setLinearVelocity(Bt(v) * e->rb->getLinearFactor());
     e->rb->activate(true);
 }
@@ -1051,8 +958,7 @@ glm::vec3 PhysicsWorld::AngularVelocity(ColliderId id) const {
 
 void PhysicsWorld::SetAngularVelocity(ColliderId id, const glm::vec3& w) {
     Entry* e = Find(id);
-    if (!e || e->body.type != BodyType::Dynamic || (!Finite(w) && Refuse("SetAngularVelocity")))
-        return;
+    if (!e || e->body.type != BodyType::Dynamic || (!Finite(w) && Refuse("SetAngularVelocity"))) return;
     e->rb->setAngularVelocity(Bt(w) * e->rb->getAngularFactor());
     e->rb->activate(true);
 }
@@ -1073,12 +979,10 @@ void PhysicsWorld::ForgetPairs(ColliderId id) {
 void PhysicsWorld::Step(float dt) {
     triggerEvents_.clear();
     collisionEvents_.clear();
-    if (!(dt > 0) || !std::isfinite(dt))
-        return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     for (auto& ptr : entries_) {
         Entry& e = *ptr;
-        if (!e.alive)
-            continue;
+        if (!e.alive) continue;
         if (e.body.type == BodyType::Kinematic && (e.movePos || e.moveRot)) {
             const btTransform& cur = e.rb->getWorldTransform();
             const glm::quat r = e.moveRot ? e.moveRotation : Glm(cur.getRotation());
@@ -1087,16 +991,13 @@ void PhysicsWorld::Step(float dt) {
             // Only the world pose moves: Bullet derives the body's velocity from the old pose.
             e.rb->setWorldTransform(btTransform(Bt(r), Bt(p + r * e.offset)));
             e.movePos = e.moveRot = false;
-            if (e.inWorld)
-                impl_->world.updateSingleAabb(e.rb.get());
+            if (e.inWorld) impl_->world.updateSingleAabb(e.rb.get());
         }
-        if (e.body.type != BodyType::Dynamic)
-            continue;
+        if (e.body.type != BodyType::Dynamic) continue;
         const bool pending = e.force != glm::vec3(0) || e.dv != glm::vec3(0) || e.torque != glm::vec3(0) ||
                              e.angAccel != glm::vec3(0) || e.angImpulse != glm::vec3(0) ||
                              e.dw != glm::vec3(0);
-        if (!pending)
-            continue;
+        if (!pending) continue;
         if (e.inWorld) {
             btRigidBody& rb = *e.rb;
             rb.applyCentralForce(Bt(e.force));
@@ -1110,8 +1011,7 @@ void PhysicsWorld::Step(float dt) {
         e.force = e.dv = e.torque = e.angAccel = e.angImpulse = e.dw = glm::vec3(0);
     }
     for (auto& ptr : entries_) {
-        if (!ptr->alive)
-            continue;
+        if (!ptr->alive) continue;
         ptr->preV = ptr->rb->getLinearVelocity();
         ptr->preW = ptr->rb->getAngularVelocity();
     }
@@ -1129,26 +1029,21 @@ void PhysicsWorld::GatherReports() {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int count = m->getNumContacts();
-        if (count == 0)
-            continue;
+        if (count == 0) continue;
         const Entry* ea = EntryOf(m->getBody0());
         const Entry* eb = EntryOf(m->getBody1());
-        if (!ea || !eb || !ea->inWorld || !eb->inWorld)
-            continue;
+        if (!ea || !eb || !ea->inWorld || !eb->inWorld) continue;
         int nearest = 0;
         for (int c = 1; c < count; ++c)
-            if (m->getContactPoint(c).getDistance() < m->getContactPoint(nearest).getDistance())
-                nearest = c;
+            if (m->getContactPoint(c).getDistance() < m->getContactPoint(nearest).getDistance()) nearest = c;
         const btManifoldPoint& cp = m->getContactPoint(nearest);
         const bool ordered = ea->id < eb->id;
         const Pair key = ordered ? Pair{ea->id, eb->id} : Pair{eb->id, ea->id};
         if (ea->trigger || eb->trigger) {
-            if (cp.getDistance() <= kTouchDistance)
-                overlaps.push_back(key);
+            if (cp.getDistance() <= kTouchDistance) overlaps.push_back(key);
             continue;
         }
-        if (ea->body.type != BodyType::Dynamic && eb->body.type != BodyType::Dynamic)
-            continue;
+        if (ea->body.type != BodyType::Dynamic && eb->body.type != BodyType::Dynamic) continue;
         // Resting contacts hover around zero; once touching, a pair stays touching while Bullet
         // keeps a contact, so a body at rest does not report a new collision every few steps.
         // Contacts were found before the solver moved the bodies, some still a little apart;
@@ -1167,10 +1062,8 @@ void PhysicsWorld::GatherReports() {
         }
         const bool was = std::binary_search(touchPairs_.begin(), touchPairs_.end(), key);
         const bool now = closestDistance <= kTouchDistance;
-        if (was || now)
-            touches.push_back(key);
-        if (was || !now)
-            continue;
+        if (was || now) touches.push_back(key);
+        if (was || !now) continue;
         const btManifoldPoint& contact = m->getContactPoint(closest);
         CollisionEvent ev;
         const Entry& a = ordered ? *ea : *eb;
@@ -1220,18 +1113,15 @@ void PhysicsWorld::GatherReports() {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            QueryHit& hit, const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction))
-        return {};
+    if (!Finite(origin) || !Finite(direction)) return {};
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0))
-        return false;
+    if (!(len > 1e-8f) || !(maxDistance > 0)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     RayCallback cb(filter, from, false);
     impl_->world.rayTest(from, to, cb);
-    if (!cb.hasHit())
-        return false;
+    if (!cb.hasHit()) return false;
     hit.collider = EntryOf(cb.m_collisionObject)->id;
     hit.distance = cb.m_closestHitFraction * dist;
     hit.point = origin + dir * hit.distance;
@@ -1241,19 +1131,16 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 
 size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 std::vector<QueryHit>& out, const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction))
-        return {};
+    if (!Finite(origin) || !Finite(direction)) return {};
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0))
-        return 0;
+    if (!(len > 1e-8f) || !(maxDistance > 0)) return 0;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     const btVector3 from = Bt(origin), to = Bt(origin + dir * dist);
     RayCallback cb(filter, from, true);
     impl_->world.rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
-        if (a.fraction != b.fraction)
-            return a.fraction < b.fraction;
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
         return EntryOf(a.object)->id < EntryOf(b.object)->id;
     });
     for (const auto& h : cb.hits) {
@@ -1269,11 +1156,9 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                               float maxDistance, QueryHit& hit, const QueryFilter& filter) const {
-    if (!Finite(origin) || !Finite(direction))
-        return false;
+    if (!Finite(origin) || !Finite(direction)) return false;
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0))
-        return false;
+    if (!(len > 1e-8f) || !(maxDistance > 0) || !(radius > 0)) return false;
     const float dist = std::min(maxDistance, kMaxQueryDistance);
     const glm::vec3 dir = direction / len;
     btSphereShape sphere(radius);
@@ -1281,8 +1166,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     const btTransform from(btQuaternion::getIdentity(), Bt(origin));
     const btTransform to(btQuaternion::getIdentity(), Bt(origin + dir * dist));
     impl_->world.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.object)
-        return false;
+    if (!cb.object) return false;
     hit.collider = EntryOf(cb.object)->id;
     hit.distance = cb.m_closestHitFraction * dist;
     hit.point = Glm(cb.point);
@@ -1294,16 +1178,14 @@ bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float hei
                                 const glm::vec3& direction, float distance, QueryHit& hit,
                                 const QueryFilter& filter) const {
     const float len = glm::length(direction);
-    if (!(len > 1e-8f) || !(distance > 0) || !(radius > 0))
-        return false;
+    if (!(len > 1e-8f) || !(distance > 0) || !(radius > 0)) return false;
     const glm::vec3 dir = direction / len;
     btCapsuleShape capsule(radius, std::max(0.0f, height - 2 * radius));
     SweepCallback cb(filter, Bt(dir), true);
     const btTransform from(btQuaternion::getIdentity(), Bt(centre));
     const btTransform to(btQuaternion::getIdentity(), Bt(centre + dir * distance));
     impl_->world.convexSweepTest(&capsule, from, to, cb);
-    if (!cb.object)
-        return false;
+    if (!cb.object) return false;
     hit.collider = EntryOf(cb.object)->id;
     hit.distance = cb.m_closestHitFraction * distance;
     hit.point = Glm(cb.point);
@@ -1313,8 +1195,7 @@ bool PhysicsWorld::CapsuleSweep(const glm::vec3& centre, float radius, float hei
 
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, std::vector<ColliderId>& out,
                                    const QueryFilter& filter) const {
-    if (!(radius > 0) || !std::isfinite(radius) || !Finite(centre))
-        return 0;
+    if (!(radius > 0) || !std::isfinite(radius) || !Finite(centre)) return 0;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
@@ -1340,8 +1221,7 @@ size_t PhysicsWorld::CapsulePenetrations(const glm::vec3& centre, float radius, 
     impl_->world.contactTest(&probe, cb);
     size_t added = 0;
     for (const auto& c : cb.contacts) {
-        if (!(c.depth > 0) || c.out.length2() < 1e-12f)
-            continue;
+        if (!(c.depth > 0) || c.out.length2() < 1e-12f) continue;
         out.push_back({c.id, glm::normalize(Glm(c.out)), float(c.depth)});
         ++added;
     }

@@ -34,8 +34,7 @@ void Rigidbody::Describe(Fields& f) {
 
 void Rigidbody::Awake() {
     PhysicsSystem& s = PhysicsSystem::Of(world());
-    if (group_ == 0)
-        group_ = s.NewGroup();
+    if (group_ == 0) group_ = s.NewGroup();
     ReattachColliders();
 }
 
@@ -50,8 +49,7 @@ void Rigidbody::ReattachColliders() {
 }
 
 void Rigidbody::Push() {
-    if (carrier_)
-        carrier_->Reattach();
+    if (carrier_) carrier_->Reattach();
 }
 
 void Rigidbody::SetMass(float kg) {
@@ -71,8 +69,7 @@ void Rigidbody::SetUseGravity(bool on) {
     Push();
 }
 void Rigidbody::SetKinematic(bool on) {
-    if (isKinematic_ == on)
-        return;
+    if (isKinematic_ == on) return;
     isKinematic_ = on;
     Push();
 }
@@ -87,8 +84,7 @@ void Rigidbody::SetConstraints(AxisLock position, AxisLock rotation) {
 }
 
 static PhysicsWorld* Sim(const Collider* carrier) {
-    if (!carrier || !carrier->inPhysics())
-        return nullptr;
+    if (!carrier || !carrier->inPhysics()) return nullptr;
     PhysicsSystem* s = carrier->gameObject().world().GetSystem<PhysicsSystem>();
     return s ? &s->physics() : nullptr;
 }
@@ -98,16 +94,14 @@ glm::vec3 Rigidbody::velocity() const {
     return w ? w->Velocity(carrier_->id()) : glm::vec3(0);
 }
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    if (PhysicsWorld* w = Sim(carrier_))
-        w->SetVelocity(carrier_->id(), v);
+    if (PhysicsWorld* w = Sim(carrier_)) w->SetVelocity(carrier_->id(), v);
 }
 glm::vec3 Rigidbody::angularVelocity() const {
     PhysicsWorld* w = Sim(carrier_);
     return w ? w->AngularVelocity(carrier_->id()) : glm::vec3(0);
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& v) {
-    if (PhysicsWorld* w = Sim(carrier_))
-        w->SetAngularVelocity(carrier_->id(), v);
+    if (PhysicsWorld* w = Sim(carrier_)) w->SetAngularVelocity(carrier_->id(), v);
 }
 glm::vec3 Rigidbody::position() const {
     PhysicsWorld* w = Sim(carrier_);
@@ -128,8 +122,7 @@ void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
     AddForce(rotation() * force, mode);
 }
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (PhysicsWorld* w = Sim(carrier_))
-        w->AddTorque(carrier_->id(), torque, mode);
+    if (PhysicsWorld* w = Sim(carrier_)) w->AddTorque(carrier_->id(), torque, mode);
 }
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& centre, float radius, float upwardsModifier,
                                   ForceMode mode) {

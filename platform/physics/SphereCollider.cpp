@@ -5,8 +5,7 @@
 namespace platform {
 
 void SphereCollider::SetRadius(float radius) {
-    if (radius_ == radius)
-        return;
+    if (radius_ == radius) return;
     radius_ = radius;
     ShapeChanged();
 }

@@ -54,12 +54,9 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& s
 Camera* Camera::Main(World& world) {
     Camera* best = nullptr;
     for (Camera* c : world.FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled())
-            continue;
-        if (c->gameObject().CompareTag("MainCamera"))
-            return c;
-        if (!best || c->depth < best->depth)
-            best = c;
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (!best || c->depth < best->depth) best = c;
     }
     return best;
 }

@@ -13,8 +13,7 @@ std::vector<uint32_t> DrawList::Order(const glm::vec3& eye, uint32_t cullingMask
     std::vector<Keyed> opaque, transparent;
     for (uint32_t i = 0; i < items_.size(); ++i) {
         const DrawItem& d = items_[i];
-        if (!d.mesh || d.layer > 31 || !(cullingMask & (1u << d.layer)))
-            continue;
+        if (!d.mesh || d.layer > 31 || !(cullingMask & (1u << d.layer))) continue;
         glm::vec3 centre(d.world[3]);
         glm::vec3 delta = centre - eye;
         float dist2 = glm::dot(delta, delta);

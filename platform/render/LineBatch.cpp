@@ -21,15 +21,13 @@ glm::vec3 Side(const glm::vec3& dir, const glm::vec3& p, const glm::vec3& eye) {
 }  // namespace
 
 void LineBatch::Build(const LinePath& path, const glm::vec3& eye, std::vector<LineVertex>& out) {
-    if (path.points.size() < 2 || !(path.width > 0))
-        return;
+    if (path.points.size() < 2 || !(path.width > 0)) return;
     const float half = path.width * 0.5f;
     for (size_t i = 0; i + 1 < path.points.size(); ++i) {
         glm::vec3 a = path.points[i], b = path.points[i + 1];
         glm::vec3 d = b - a;
         float len = glm::length(d);
-        if (len < 1e-6f)
-            continue;
+        if (len < 1e-6f) continue;
         d /= len;
         glm::vec3 sa = Side(d, a, eye) * half, sb = Side(d, b, eye) * half;
         LineVertex v0{a - sa, path.colour}, v1{a + sa, path.colour}, v2{b + sb, path.colour},

@@ -11,21 +11,15 @@ namespace platform {
 
 namespace {
 
-int Clamp(int v, int lo, int hi) {
-    return std::min(std::max(v, lo), hi);
-}
+int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
 
-glm::vec3 Positive(const glm::vec3& v) {
-    return glm::max(v, glm::vec3(1e-4f));
-}
+glm::vec3 Positive(const glm::vec3& v) { return glm::max(v, glm::vec3(1e-4f)); }
 
 // Planar UV in metres on the two axes the face spans most.
 glm::vec2 FaceUv(const glm::vec3& p, const glm::vec3& n) {
     glm::vec3 a = glm::abs(n);
-    if (a.y >= a.x && a.y >= a.z)
-        return {p.x, p.z};
-    if (a.x >= a.z)
-        return {p.z, p.y};
+    if (a.y >= a.x && a.y >= a.z) return {p.x, p.z};
+    if (a.x >= a.z) return {p.z, p.y};
     return {p.x, p.y};
 }
 
@@ -33,8 +27,7 @@ glm::vec2 FaceUv(const glm::vec3& p, const glm::vec3& n) {
 
 void MeshBuilder::AddPolygon(MeshData& mesh, std::span<const glm::vec3> corners, const glm::vec3& inside,
                              const glm::vec4& colour) {
-    if (corners.size() < 3)
-        return;
+    if (corners.size() < 3) return;
     // Newell's normal is robust for slightly non-planar or sliver polygons.
     glm::vec3 n(0);
     glm::vec3 centre(0);
@@ -44,12 +37,10 @@ void MeshBuilder::AddPolygon(MeshData& mesh, std::span<const glm::vec3> corners,
     }
     centre /= float(corners.size());
     float len = glm::length(n);
-    if (len < 1e-12f)
-        return;  // degenerate: nothing to see
+    if (len < 1e-12f) return;  // degenerate: nothing to see
     n /= len;
     const bool flip = glm::dot(n, centre - inside) < 0;
-    if (flip)
-        n = -n;
+    if (flip) n = -n;
     const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     const size_t count = corners.size();
     for (size_t i = 0; i < count; ++i) {
@@ -80,8 +71,7 @@ MeshData MeshBuilder::Box(const glm::vec3& sizeIn, float bevel, const glm::vec4&
             AddPolygon(m, q, inside, colour);
         }
     }
-    if (b <= 0)
-        return m;
+    if (b <= 0) return m;
     // The point of a corner on the face of `axis`: that coordinate at full extent, the others inset.
     auto cornerPoint = [&](glm::vec3 sign, int axis) {
         glm::vec3 p = sign * e;
@@ -204,8 +194,7 @@ MeshData MeshBuilder::Capsule(float radius, float height, int segments, int ring
     for (int r = 0; r <= rings; ++r) {
         float a = glm::half_pi<float>() * float(r) / float(rings);
         glm::vec2 p(std::cos(a) * radius, half + std::sin(a) * radius);
-        if (r == 0 && half < 1e-6f)
-            continue;  // a sphere: the two equators coincide
+        if (r == 0 && half < 1e-6f) continue;  // a sphere: the two equators coincide
         profile.push_back(p);
     }
     profile.front().x = profile.back().x = 0;

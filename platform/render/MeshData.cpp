@@ -8,8 +8,7 @@
 namespace platform {
 
 Bounds MeshData::bounds() const {
-    if (vertices.empty())
-        return {};
+    if (vertices.empty()) return {};
     Bounds b{vertices[0].position, vertices[0].position};
     for (const Vertex& v : vertices) {
         b.min = glm::min(b.min, v.position);
@@ -35,8 +34,7 @@ void MeshData::Append(const MeshData& other, const glm::mat4& transform) {
     for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
         uint32_t a = other.indices[i] + base, b = other.indices[i + 1] + base,
                  c = other.indices[i + 2] + base;
-        if (mirrored)
-            std::swap(b, c);
+        if (mirrored) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
 }

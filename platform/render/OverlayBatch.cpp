@@ -6,12 +6,10 @@ namespace platform {
 
 void OverlayBatch::DrawQuad(const Rect& rect, const Rect& uv, TextureHandle texture,
                             const glm::vec4& colour) {
-    if (rect.empty())
-        return;
+    if (rect.empty()) return;
     const bool clipped = !scissors_.empty();
     const Rect scissor = clipped ? scissors_.back() : Rect{};
-    if (clipped && scissor.empty())
-        return;  // fully clipped away
+    if (clipped && scissor.empty()) return;  // fully clipped away
     if (commands_.empty() || commands_.back().texture != texture || commands_.back().clipped != clipped ||
         (clipped && !(commands_.back().scissor == scissor))) {
         commands_.push_back(OverlayCommand{texture, scissor, clipped, uint32_t(vertices_.size()), 0});
@@ -30,8 +28,7 @@ void OverlayBatch::PushScissor(const Rect& rect) {
 
 void OverlayBatch::PopScissor() {
     if (scissors_.empty()) {
-        if (!warnedPop_)
-            spdlog::warn("overlay: scissor popped more often than pushed");
+        if (!warnedPop_) spdlog::warn("overlay: scissor popped more often than pushed");
         warnedPop_ = true;
         return;
     }

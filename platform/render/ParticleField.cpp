@@ -9,13 +9,9 @@
 
 namespace platform {
 
-glm::vec4 Particle::colour() const {
-    return glm::mix(colourStart, colourEnd, glm::clamp(t(), 0.0f, 1.0f));
-}
+glm::vec4 Particle::colour() const { return glm::mix(colourStart, colourEnd, glm::clamp(t(), 0.0f, 1.0f)); }
 
-float Particle::size() const {
-    return glm::mix(sizeStart, sizeEnd, glm::clamp(t(), 0.0f, 1.0f));
-}
+float Particle::size() const { return glm::mix(sizeStart, sizeEnd, glm::clamp(t(), 0.0f, 1.0f)); }
 
 ParticleField::ParticleField(uint64_t seed) : rng_(seed) {}
 
@@ -100,8 +96,7 @@ bool ParticleField::Emit(std::string_view preset, const glm::vec3& position, con
 void ParticleField::Emit(const ParticleBurst& b, const glm::vec3& position, const glm::vec3& direction,
                          float scale) {
     int count = int(std::lround(float(b.count) * std::max(scale, 0.0f) * multiplier_));
-    if (b.count > 0 && count == 0 && scale > 0 && multiplier_ > 0)
-        count = 1;  // a burst never vanishes
+    if (b.count > 0 && count == 0 && scale > 0 && multiplier_ > 0) count = 1;  // a burst never vanishes
     glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
     for (int i = 0; i < count; ++i) {
         Particle p;
@@ -126,8 +121,7 @@ void ParticleField::Emit(const ParticleBurst& b, const glm::vec3& position, cons
 }
 
 void ParticleField::Update(float dt) {
-    if (!(dt > 0))
-        return;
+    if (!(dt > 0)) return;
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity.y -= p.gravity * dt;

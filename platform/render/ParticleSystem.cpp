@@ -14,8 +14,7 @@ bool ParticleSystem::Emit(const std::string& name, float countScale) {
 bool ParticleSystem::EmitAt(const std::string& name, const glm::vec3& position, const glm::vec3& direction,
                             float countScale) {
     RenderSystem* system = world().GetSystem<RenderSystem>();
-    if (!system)
-        return false;
+    if (!system) return false;
     return system->particles().Emit(name, position, direction, countScale * scale);
 }
 

@@ -25,8 +25,7 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::SetQuality(int level) {
     quality_ = RenderQuality::ForLevel(level);
-    if (renderer_)
-        renderer_->SetQuality(level);
+    if (renderer_) renderer_->SetQuality(level);
     particles_.SetMultiplier(quality_.particleMultiplier);
     particles_.SetCapacity(quality_.maxParticles);
 }
@@ -37,18 +36,15 @@ RenderScene RenderSystem::Collect() {
     std::vector<Transform*> stack;
     const auto& roots = world().roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if ((*it)->activeInHierarchy())
-            stack.push_back(&(*it)->transform());
+        if ((*it)->activeInHierarchy()) stack.push_back(&(*it)->transform());
     std::vector<std::pair<float, CameraView>> cameras;
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
         GameObject& o = t->gameObject();
-        if (o.IsDestroying())
-            continue;
+        if (o.IsDestroying()) continue;
         for (const auto& c : o.components()) {
-            if (c->IsDestroying() || !c->enabled())
-                continue;
+            if (c->IsDestroying() || !c->enabled()) continue;
             Component* p = c.get();
             if (auto* m = dynamic_cast<MeshRenderer*>(p)) {
                 if (m->mesh())
@@ -67,8 +63,7 @@ RenderScene RenderSystem::Collect() {
         // Children pushed in reverse so the walk keeps hierarchy order.
         const auto& children = t->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->gameObject().activeInHierarchy())
-                stack.push_back(*it);
+            if ((*it)->gameObject().activeInHierarchy()) stack.push_back(*it);
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -85,15 +80,12 @@ RenderScene RenderSystem::Collect() {
     return scene;
 }
 
-void RenderSystem::OnLateFrame(float) {
-    particles_.Update(world().time().deltaTime);
-}
+void RenderSystem::OnLateFrame(float) { particles_.Update(world().time().deltaTime); }
 
 MeshHandle RenderSystem::Upload(const std::shared_ptr<const MeshData>& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {
-        if (it->second.source.lock() == mesh)
-            return it->second.handle;
+        if (it->second.source.lock() == mesh) return it->second.handle;
         // The address was freed and reused by a different mesh.
         renderer_->DestroyMesh(it->second.handle);
         meshes_.erase(it);
@@ -115,15 +107,12 @@ void RenderSystem::ReleaseUnused() {
 }
 
 void RenderSystem::OnRender() {
-    if (!renderer_)
-        return;
+    if (!renderer_) return;
     RenderScene scene = Collect();
-    if (scene.hasLight)
-        renderer_->SetLight(scene.light);
+    if (scene.hasLight) renderer_->SetLight(scene.light);
     for (const RenderScene::Draw& d : scene.draws) {
         MeshHandle h = Upload(d.renderer->mesh());
-        if (h)
-            renderer_->Submit(DrawItem{h, d.renderer->material, d.world, d.layer});
+        if (h) renderer_->Submit(DrawItem{h, d.renderer->material, d.world, d.layer});
     }
     for (const CameraView& c : scene.cameras) renderer_->AddCamera(c);
     for (const LinePath& l : scene.lines) renderer_->SubmitLine(l);
@@ -132,8 +121,6 @@ void RenderSystem::OnRender() {
     ReleaseUnused();
 }
 
-void RenderSystem::OnSceneUnloading() {
-    particles_.Clear();
-}
+void RenderSystem::OnSceneUnloading() { particles_.Clear(); }
 
 }  // namespace platform

@@ -22,9 +22,7 @@ namespace platform {
 
 namespace {
 
-glm::vec3 ToLinear(const glm::vec3& c) {
-    return glm::pow(glm::max(c, glm::vec3(0)), glm::vec3(2.2f));
-}
+glm::vec3 ToLinear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0)), glm::vec3(2.2f)); }
 
 // Unit vector towards the sun; straight up for a light without a direction.
 glm::vec3 ToSun(const DirectionalLight& light) {
@@ -42,8 +40,7 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
 
 bool SphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float r) {
     for (const glm::vec4& p : planes)
-        if (glm::dot(glm::vec3(p), c) + p.w < -r)
-            return false;
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
 }
 
@@ -69,8 +66,7 @@ Renderer::Renderer(Window& window) : window_(window) {}
 
 std::unique_ptr<Renderer> Renderer::Create(Window& window, int qualityLevel) {
     std::unique_ptr<Renderer> r(new Renderer(window));
-    if (!r->Init(qualityLevel))
-        return nullptr;
+    if (!r->Init(qualityLevel)) return nullptr;
     return r;
 }
 
@@ -158,8 +154,7 @@ MeshHandle Renderer::CreateMesh(const MeshData& mesh) {
         spdlog::error("render: mesh refused: {}", problems.front());
         return {};
     }
-    if (mesh.empty())
-        return {};
+    if (mesh.empty()) return {};
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -193,8 +188,7 @@ MeshHandle Renderer::CreateMesh(const MeshData& mesh) {
 
 void Renderer::DestroyMesh(MeshHandle mesh) {
     auto it = meshes_.find(mesh.id);
-    if (it == meshes_.end())
-        return;
+    if (it == meshes_.end()) return;
     glDeleteVertexArrays(1, &it->second.vao);
     glDeleteBuffers(1, &it->second.vbo);
     glDeleteBuffers(1, &it->second.ebo);
@@ -220,8 +214,7 @@ TextureHandle Renderer::CreateTexture(int width, int height, TextureFormat forma
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     const bool mips = smooth && repeat;  // tiled world textures; UI atlases change and stay single-level
-    if (mips)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mips ? GL_LINEAR_MIPMAP_LINEAR : (smooth ? GL_LINEAR : GL_NEAREST));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -235,8 +228,7 @@ TextureHandle Renderer::CreateTexture(int width, int height, TextureFormat forma
 bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
                              const uint8_t* pixels) {
     auto it = textures_.find(texture.id);
-    if (it == textures_.end() || !pixels)
-        return false;
+    if (it == textures_.end() || !pixels) return false;
     const GpuTexture& t = it->second;
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > t.width || y + height > t.height) {
         spdlog::error("render: texture update {}x{} at {},{} is outside the {}x{} texture", width, height, x,
@@ -252,8 +244,7 @@ bool Renderer::UpdateTexture(TextureHandle texture, int x, int y, int width, int
 
 void Renderer::DestroyTexture(TextureHandle texture) {
     auto it = textures_.find(texture.id);
-    if (it == textures_.end())
-        return;
+    if (it == textures_.end()) return;
     glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
 }
@@ -267,10 +258,8 @@ void Renderer::SetQuality(int level) {
     quality_ = RenderQuality::ForLevel(level);
     // A small map stays bound when shadows are off, so the shadow sampler always has a depth texture.
     int size = quality_.shadows() ? quality_.shadowMapSize : 16;
-    if (size == shadowSize_)
-        return;
-    if (shadowTexture_)
-        glDeleteTextures(1, &shadowTexture_);
+    if (size == shadowSize_) return;
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
@@ -293,8 +282,7 @@ void Renderer::SetQuality(int level) {
 
 void Renderer::ResizeTargets(glm::ivec2 sceneSize) {
     const bool wanted = sceneSize.x > 0 && quality_.renderScale < 1.0f;
-    if (wanted && sceneFbo_ && sceneSize == sceneSize_)
-        return;
+    if (wanted && sceneFbo_ && sceneSize == sceneSize_) return;
     if (sceneFbo_) {
         glDeleteFramebuffers(1, &sceneFbo_);
         glDeleteRenderbuffers(1, &sceneColour_);
@@ -302,8 +290,7 @@ void Renderer::ResizeTargets(glm::ivec2 sceneSize) {
         sceneFbo_ = sceneColour_ = sceneDepth_ = 0;
         sceneSize_ = glm::ivec2(0);
     }
-    if (!wanted)
-        return;
+    if (!wanted) return;
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneColour_);
     glGenRenderbuffers(1, &sceneDepth_);
@@ -317,17 +304,14 @@ void Renderer::ResizeTargets(glm::ivec2 sceneSize) {
     sceneSize_ = sceneSize;
 }
 
-void Renderer::AddCamera(const CameraView& camera) {
-    cameras_.push_back(camera);
-}
+void Renderer::AddCamera(const CameraView& camera) { cameras_.push_back(camera); }
 
 void Renderer::SubmitParticles(const ParticleField& field) {
     particles_.insert(particles_.end(), field.particles().begin(), field.particles().end());
 }
 
 void Renderer::SubmitWorldQuads(TextureHandle texture, std::span<const WorldQuad> quads, bool depthTest) {
-    if (quads.empty())
-        return;
+    if (quads.empty()) return;
     if (quadRuns_.empty() || quadRuns_.back().texture != texture || quadRuns_.back().depthTest != depthTest)
         quadRuns_.push_back(QuadRun{texture, depthTest, {}});
     quadRuns_.back().quads.insert(quadRuns_.back().quads.end(), quads.begin(), quads.end());
@@ -420,17 +404,14 @@ void Renderer::RenderShadowMap(const CameraView& camera) {
     depth_.Set("uLightViewProj", lightViewProj_);
     const int modelLoc = depth_.Location("uModel");
     for (const DrawItem& d : drawList_.items()) {
-        if (!d.material.castShadows || d.material.transparent)
-            continue;
+        if (!d.material.castShadows || d.material.transparent) continue;
         auto it = meshes_.find(d.mesh.id);
-        if (it == meshes_.end())
-            continue;
+        if (it == meshes_.end()) continue;
         glm::vec3 c;
         float r;
         WorldSphere(it->second.bounds, d.world, c, r);
         // Casters outside the ball may still throw a shadow into it from up-sun; keep a margin.
-        if (glm::length(c - centre) - r > radius * 1.75f)
-            continue;
+        if (glm::length(c - centre) - r > radius * 1.75f) continue;
         depth_.Set(modelLoc, d.world);
         glBindVertexArray(it->second.vao);
         glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -473,8 +454,7 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
     glFrontFace(GL_CW);  // our winding rule: clockwise seen from the front
     glDisable(GL_BLEND);
     DrawItems(opaque, viewProj, camera);
-    if (camera.clear == CameraClear::Sky)
-        DrawSky(viewProj);
+    if (camera.clear == CameraClear::Sky) DrawSky(viewProj);
     if (!transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -545,8 +525,7 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
                 c{q.corners[2], q.colour, t1}, d{q.corners[3], q.colour, {t0.x, t1.y}};
             plain.insert(plain.end(), {a, b, c, a, c, d});
         }
-        if (!run.depthTest)
-            glDisable(GL_DEPTH_TEST);
+        if (!run.depthTest) glDisable(GL_DEPTH_TEST);
         DrawEffects(plain, 1, false, TextureId(run.texture));
         glEnable(GL_DEPTH_TEST);
     }
@@ -557,8 +536,7 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
 
 void Renderer::DrawItems(std::span<const uint32_t> order, const glm::mat4& viewProj,
                          const CameraView& camera) {
-    if (order.empty())
-        return;
+    if (order.empty()) return;
     lit_.Use();
     lit_.Set(litU_.viewProj, viewProj);
     lit_.Set("uToSun", ToSun(light_));
@@ -587,14 +565,12 @@ void Renderer::DrawItems(std::span<const uint32_t> order, const glm::mat4& viewP
     for (uint32_t index : order) {
         const DrawItem& d = drawList_.items()[index];
         auto it = meshes_.find(d.mesh.id);
-        if (it == meshes_.end())
-            continue;
+        if (it == meshes_.end()) continue;
         const GpuMesh& g = it->second;
         glm::vec3 c;
         float r;
         WorldSphere(g.bounds, d.world, c, r);
-        if (!SphereVisible(planes, c, r))
-            continue;
+        if (!SphereVisible(planes, c, r)) continue;
         const Material& m = d.material;
         lit_.Set(litU_.model, d.world);
         lit_.Set(litU_.normalMatrix, glm::inverseTranspose(glm::mat3(d.world)));
@@ -636,8 +612,7 @@ void Renderer::DrawSky(const glm::mat4& viewProj) {
 }
 
 void Renderer::DrawEffects(std::vector<EffectVertex>& vertices, int mode, bool additive, unsigned texture) {
-    if (vertices.empty())
-        return;
+    if (vertices.empty()) return;
     effect_.Set("uMode", mode);
     effect_.Set("uAdditive", additive ? 1 : 0);
     if (additive)
@@ -657,8 +632,7 @@ void Renderer::DrawEffects(std::vector<EffectVertex>& vertices, int mode, bool a
 
 void Renderer::DrawOverlay(glm::ivec2 screen) {
     const std::vector<OverlayCommand>& commands = overlay_.commands();
-    if (commands.empty())
-        return;
+    if (commands.empty()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_DEPTH_TEST);
@@ -697,8 +671,7 @@ std::vector<uint8_t> Renderer::ReadPixels(int& width, int& height) {
     width = size.x;
     height = size.y;
     std::vector<uint8_t> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 4);
-    if (pixels.empty())
-        return pixels;
+    if (pixels.empty()) return pixels;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

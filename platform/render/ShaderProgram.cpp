@@ -28,18 +28,15 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
-    if (program_)
-        glDeleteProgram(program_);
+    if (program_) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
     if (!vs || !fs) {
-        if (vs)
-            glDeleteShader(vs);
-        if (fs)
-            glDeleteShader(fs);
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
         return false;
     }
     GLuint p = glCreateProgram();
@@ -61,25 +58,18 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexSource, con
     return true;
 }
 
-void ShaderProgram::Use() const {
-    glUseProgram(program_);
-}
+void ShaderProgram::Use() const { glUseProgram(program_); }
 
 int ShaderProgram::Location(const std::string& uniform) {
     auto it = locations_.find(uniform);
-    if (it != locations_.end())
-        return it->second;
+    if (it != locations_.end()) return it->second;
     int loc = glGetUniformLocation(program_, uniform.c_str());
     locations_.emplace(uniform, loc);
     return loc;
 }
 
-void ShaderProgram::Set(int location, int v) const {
-    glUniform1i(location, v);
-}
-void ShaderProgram::Set(int location, float v) const {
-    glUniform1f(location, v);
-}
+void ShaderProgram::Set(int location, int v) const { glUniform1i(location, v); }
+void ShaderProgram::Set(int location, float v) const { glUniform1f(location, v); }
 void ShaderProgram::Set(int location, const glm::vec2& v) const {
     glUniform2fv(location, 1, glm::value_ptr(v));
 }

@@ -42,10 +42,8 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | ModeFlags(def.mode);
-    if (def.resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (def.highDpi)
-        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
     w->videoHeld_ = true;
@@ -75,18 +73,15 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def) {
 }
 
 Window::~Window() {
-    if (context_)
-        SDL_GL_DeleteContext(context_);
-    if (window_)
-        SDL_DestroyWindow(window_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 std::vector<WindowEvent> Window::PollEvents() {
     std::vector<WindowEvent> out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (hook_)
-            hook_(e);
+        if (hook_) hook_(e);
         if (e.type == SDL_QUIT) {
             closeRequested_ = true;
             out.push_back({WindowEvent::Type::Close});
@@ -123,9 +118,7 @@ std::vector<WindowEvent> Window::PollEvents() {
     return out;
 }
 
-void Window::Swap() {
-    SDL_GL_SwapWindow(window_);
-}
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 glm::ivec2 Window::size() const {
     int w = 0, h = 0;
@@ -160,13 +153,10 @@ bool Window::SetVsync(bool on) {
     // Adaptive vsync first (tears rather than stutters when a frame is late), then plain.
     bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0)
                  : SDL_GL_SetSwapInterval(0) == 0;
-    if (ok)
-        vsync_ = on;
+    if (ok) vsync_ = on;
     return ok;
 }
 
-void Window::SetTitle(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
-}
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 }  // namespace platform

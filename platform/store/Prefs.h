@@ -28,7 +28,9 @@ public:
     }
     static int GetInt(std::string_view key, int def = 0) { return Get().GetInt(key, def); }
     static float GetFloat(std::string_view key, float def = 0) { return Get().GetFloat(key, def); }
-    static std::string GetString(std::string_view key, std::string_view def = "") { return Get().GetString(key, def); }
+    static std::string GetString(std::string_view key, std::string_view def = "") {
+        return Get().GetString(key, def);
+    }
     static bool HasKey(std::string_view key) { return Get().HasKey(key); }
     static void SetInt(std::string_view key, int value) { Get().SetInt(key, value); }
     static void SetFloat(std::string_view key, float value) { Get().SetFloat(key, value); }

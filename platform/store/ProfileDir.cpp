@@ -16,10 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string HomeDir() {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return {};
 }
 
@@ -28,8 +26,7 @@ bool CreatePrivate(const fs::path& dir, std::string& err) {
     fs::path partial;
     for (const fs::path& part : dir) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
-            continue;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
         err = partial.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -65,8 +62,6 @@ fs::path ProfileDir(std::optional<fs::path> override) {
     return dir;
 }
 
-fs::path ProfileStorePath(const fs::path& profileDir) {
-    return profileDir / "profile.db";
-}
+fs::path ProfileStorePath(const fs::path& profileDir) { return profileDir / "profile.db"; }
 
 }  // namespace platform

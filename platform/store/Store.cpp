@@ -31,9 +31,7 @@ bool IsCorruption(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string DisplayName(const fs::path& p) {
-    return p.empty() ? std::string(":memory:") : p.string();
-}
+std::string DisplayName(const fs::path& p) { return p.empty() ? std::string(":memory:") : p.string(); }
 
 // One-shot statement for the open-time checks; finalized when it goes out of scope.
 class Query {
@@ -44,13 +42,10 @@ public:
     Query& operator=(const Query&) = delete;
     // True while there is a row; false at the end or on error (then ok() is false).
     bool Next() {
-        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW)
-            return false;
+        if (rc_ != SQLITE_OK && rc_ != SQLITE_ROW) return false;
         rc_ = sqlite3_step(stmt_);
-        if (rc_ == SQLITE_ROW)
-            return true;
-        if (rc_ == SQLITE_DONE)
-            rc_ = SQLITE_OK;
+        if (rc_ == SQLITE_ROW) return true;
+        if (rc_ == SQLITE_DONE) rc_ = SQLITE_OK;
         return false;
     }
     bool ok() const { return rc_ == SQLITE_OK || rc_ == SQLITE_ROW; }
@@ -95,8 +90,7 @@ fs::path MoveAside(const fs::path& path, std::string& err) {
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const std::string side = path.string() + suffix;
-        if (!fs::exists(side, ec))
-            continue;
+        if (!fs::exists(side, ec)) continue;
         fs::rename(side, target + suffix, ec);
         if (ec && !fs::remove(side, ec)) {
             err = "could not move or remove " + side + ": " + ec.message();
@@ -115,8 +109,7 @@ StoreOpenResult Store::Open(const fs::path& path) {
         spdlog::error("{}", result.error);
         return std::move(result);
     };
-    if (path.empty())
-        return fail("store: no database path given");
+    if (path.empty()) return fail("store: no database path given");
     std::error_code ec;
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec))
@@ -130,8 +123,7 @@ StoreOpenResult Store::Open(const fs::path& path) {
     store->path_ = path;
     std::string why;
     OpenStatus st = store->Connect(path.string(), why);
-    if (st == OpenStatus::Failed)
-        return fail("store: cannot open " + path.string() + ": " + why);
+    if (st == OpenStatus::Failed) return fail("store: cannot open " + path.string() + ": " + why);
     if (st == OpenStatus::Unusable) {
         std::string moveError;
         fs::path aside = MoveAside(path, moveError);
@@ -157,9 +149,7 @@ std::unique_ptr<Store> Store::OpenInMemory() {
     return store;
 }
 
-Store::~Store() {
-    Close();
-}
+Store::~Store() { Close(); }
 
 Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     Disconnect();
@@ -171,15 +161,13 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
         Disconnect();
         return IsCorruption(code) ? OpenStatus::Unusable : OpenStatus::Failed;
     };
-    if (rc != SQLITE_OK)
-        return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kOpenBusyMs);
 
     {
         Query q(db_, "PRAGMA integrity_check(1)");
-        if (!q.Next())
-            return fail(q.rc(), q.error());
+        if (!q.Next()) return fail(q.rc(), q.error());
         std::string verdict = q.Text(0);
         if (verdict != "ok") {
             why = "integrity check failed: " + verdict;
@@ -190,8 +178,7 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
 
     auto pragmaInt = [&](const char* sql, long long& out) {
         Query q(db_, sql);
-        if (!q.Next())
-            return q.rc() == SQLITE_OK ? SQLITE_ERROR : q.rc();
+        if (!q.Next()) return q.rc() == SQLITE_OK ? SQLITE_ERROR : q.rc();
         out = q.Int(0);
         return SQLITE_OK;
     };
@@ -214,8 +201,7 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
         {
             Query q(db_, "SELECT name FROM pragma_table_info('kv') ORDER BY cid");
             while (q.Next()) columns.push_back(q.Text(0));
-            if (!q.ok())
-                return fail(q.rc(), q.error());
+            if (!q.ok()) return fail(q.rc(), q.error());
         }
         const std::vector<std::string> expected{"key", "type", "value"};
         if (appId != kApplicationId || version != kSchemaVersion || columns != expected) {
@@ -229,8 +215,7 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     // Only now that the file is known to be ours: switching the journal mode rewrites its header.
     {
         Query q(db_, "PRAGMA journal_mode=WAL");
-        if (!q.Next())
-            return fail(q.rc(), q.error());
+        if (!q.Next()) return fail(q.rc(), q.error());
         std::string mode = q.Text(0);
         if (mode != "wal" && !path_.empty())
             spdlog::warn("store: {} cannot use a write-ahead log here (journal mode {})", target, mode);
@@ -239,10 +224,8 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     // power cut can lose the last frames, and never half of one.
     if (int r = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr); r != SQLITE_OK)
         return fail(r, sqlite3_errmsg(db_));
-    if (OpenStatus s = Prepare(why); s != OpenStatus::Ok)
-        return s;
-    if (OpenStatus s = LoadRows(why); s != OpenStatus::Ok)
-        return s;
+    if (OpenStatus s = Prepare(why); s != OpenStatus::Ok) return s;
+    if (OpenStatus s = LoadRows(why); s != OpenStatus::Ok) return s;
     // A frame never waits for a lock: if another process holds it, the frame's changes stay
     // pending and the next frame tries again.
     sqlite3_busy_timeout(db_, 0);
@@ -306,18 +289,15 @@ void Store::Disconnect() {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
-    if (db_)
-        sqlite3_close_v2(db_);
+    if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
 const Store::Value* Store::Find(std::string_view key) const {
     auto it = entries_.find(key);
-    if (it == entries_.end())
-        return nullptr;
+    if (it == entries_.end()) return nullptr;
     const Entry& e = it->second;
-    if (!e.dirty && pendingClear_)
-        return nullptr;
+    if (!e.dirty && pendingClear_) return nullptr;
     const std::optional<Value>& v = e.dirty ? e.pending : e.committed;
     return v ? &*v : nullptr;
 }
@@ -340,9 +320,7 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
     return p ? *p : std::string(def);
 }
 
-bool Store::HasKey(std::string_view key) const {
-    return Find(key) != nullptr;
-}
+bool Store::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void Store::Put(std::string_view key, std::optional<Value> value) {
     if (!db_ && !warnedClosed_) {
@@ -351,34 +329,26 @@ void Store::Put(std::string_view key, std::optional<Value> value) {
     }
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        if (!value)
-            return;  // deleting what was never there
+        if (!value) return;  // deleting what was never there
         it = entries_.emplace(std::string(key), Entry{}).first;
     }
     Entry& e = it->second;
     if (!e.dirty) {
         // Menus write the same cash value every frame; a set that changes nothing costs no transaction.
         const bool unchanged = pendingClear_ ? !value : e.committed == value;
-        if (unchanged)
-            return;
+        if (unchanged) return;
         e.dirty = true;
         dirty_.push_back(&*it);
     }
     e.pending = std::move(value);
 }
 
-void Store::SetInt(std::string_view key, int value) {
-    Put(key, Value(value));
-}
-void Store::SetFloat(std::string_view key, float value) {
-    Put(key, Value(value));
-}
+void Store::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
+void Store::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
 void Store::SetString(std::string_view key, std::string_view value) {
     Put(key, Value(std::in_place_type<std::string>, value));
 }
-void Store::DeleteKey(std::string_view key) {
-    Put(key, std::nullopt);
-}
+void Store::DeleteKey(std::string_view key) { Put(key, std::nullopt); }
 
 void Store::DeleteAll() {
     for (EntryMap::value_type* d : dirty_) {
@@ -397,8 +367,7 @@ int Store::AddBeforeCommit(std::function<void()> hook) {
 
 void Store::RemoveBeforeCommit(int id) {
     auto it = hooks_.find(id);
-    if (it == hooks_.end())
-        return;
+    if (it == hooks_.end()) return;
     // A hook may remove itself (or another) while the hooks run; erase only once they are done.
     if (committing_)
         it->second.removed = true;
@@ -409,8 +378,7 @@ void Store::RemoveBeforeCommit(int id) {
 void Store::RunBeforeCommit() {
     const int last = nextHookId_ - 1;  // hooks added by a hook wait for the next commit
     for (auto it = hooks_.begin(); it != hooks_.end() && it->first <= last; ++it) {
-        if (it->second.removed || !it->second.fn)
-            continue;
+        if (it->second.removed || !it->second.fn) continue;
         try {
             it->second.fn();
         } catch (const std::exception& e) {
@@ -425,13 +393,11 @@ void Store::RunBeforeCommit() {
 bool Store::WritePending(std::string& why) {
     auto step = [&](sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            why = sqlite3_errmsg(db_);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) why = sqlite3_errmsg(db_);
         sqlite3_reset(s);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     };
-    if (!step(begin_))
-        return false;
+    if (!step(begin_)) return false;
     bool ok = !pendingClear_ || step(deleteAll_);
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const std::string& key = (*it)->first;
@@ -457,8 +423,7 @@ bool Store::WritePending(std::string& why) {
         }
         ok = step(upsert_);
     }
-    if (ok)
-        ok = step(commit_);
+    if (ok) ok = step(commit_);
     if (!ok && !sqlite3_get_autocommit(db_)) {
         std::string keep = why;
         step(rollback_);
@@ -481,13 +446,11 @@ void Store::ApplyCommitted() {
     }
     dirty_.clear();
     pendingClear_ = false;
-    if (dropped)
-        std::erase_if(entries_, [](const auto& entry) { return !entry.second.committed; });
+    if (dropped) std::erase_if(entries_, [](const auto& entry) { return !entry.second.committed; });
 }
 
 bool Store::CommitFrame() {
-    if (committing_)
-        return false;  // a hook asked for a commit while we are committing
+    if (committing_) return false;  // a hook asked for a commit while we are committing
     committing_ = true;
     RunBeforeCommit();
     bool ok = true;
@@ -517,8 +480,7 @@ bool Store::CommitFrame() {
 }
 
 bool Store::Close() {
-    if (!db_)
-        return !HasPending();
+    if (!db_) return !HasPending();
     sqlite3_busy_timeout(db_, kCloseBusyMs);
     bool ok = CommitFrame();
     if (!ok)

@@ -11,8 +11,6 @@ StoreSystem::StoreSystem(std::unique_ptr<Store> store) : store_(std::move(store)
     }
 }
 
-void StoreSystem::OnEndFrame() {
-    store_->CommitFrame();
-}
+void StoreSystem::OnEndFrame() { store_->CommitFrame(); }
 
 }  // namespace platform

@@ -20,9 +20,9 @@ class World;
 
 class Canvas : public Component {
 public:
-    int sortOrder = 0;                          // higher draws on top and gets pointers first
+    int sortOrder = 0;                         // higher draws on top and gets pointers first
     glm::vec2 referenceResolution{1280, 720};  // canvas units at which scale is 1
-    float matchWidthOrHeight = 0.5f;            // 0 = scale with width, 1 = with height
+    float matchWidthOrHeight = 0.5f;           // 0 = scale with width, 1 = with height
 
     ~Canvas() override;
     void Describe(Fields& f) override;
@@ -30,7 +30,9 @@ public:
     void OnDisable() override;
 
     // Canvas units to screen pixels for a window of `screen` pixels (pure).
-    float ScaleFor(glm::vec2 screen) const { return ScaleFor(screen, referenceResolution, matchWidthOrHeight); }
+    float ScaleFor(glm::vec2 screen) const {
+        return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    }
     static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
     float scaleFactor() const { return scale_; }  // as of the last layout
     glm::vec2 size() const { return size_; }      // canvas units, as of the last layout

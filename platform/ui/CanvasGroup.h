@@ -8,7 +8,7 @@ namespace platform {
 
 class CanvasGroup : public Component {
 public:
-    float alpha = 1;             // 0..1
+    float alpha = 1;  // 0..1
     bool interactable = true;
     bool blocksRaycasts = true;
 

@@ -127,8 +127,9 @@ void Dropdown::Show() {
         irt.anchoredPosition = {0, -itemHeight * float(i)};
         irt.sizeDelta = {0, itemHeight};
         auto& bg = item.AddComponent<Image>();
-        bg.colour = int(i) == value_ ? glm::vec4(uicolours::kAccent.r, uicolours::kAccent.g, uicolours::kAccent.b, 0.35f)
-                                      : glm::vec4(1, 1, 1, 0.04f);
+        bg.colour = int(i) == value_
+                        ? glm::vec4(uicolours::kAccent.r, uicolours::kAccent.g, uicolours::kAccent.b, 0.35f)
+                        : glm::vec4(1, 1, 1, 0.04f);
         auto& b = item.AddComponent<Button>();
         int index = int(i);
         b.onClick.AddListener([self, index] {

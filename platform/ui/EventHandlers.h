@@ -12,11 +12,11 @@ namespace platform {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = -1;           // -1 the mouse, 0.. touches
-    glm::vec2 position{0};        // screen pixels, origin top left
-    glm::vec2 delta{0};           // screen pixels since the last event of this pointer
-    glm::vec2 pressPosition{0};   // screen pixels where the press began
-    glm::vec2 scrollDelta{0};     // wheel steps (y up is away from the user)
+    int pointerId = -1;          // -1 the mouse, 0.. touches
+    glm::vec2 position{0};       // screen pixels, origin top left
+    glm::vec2 delta{0};          // screen pixels since the last event of this pointer
+    glm::vec2 pressPosition{0};  // screen pixels where the press began
+    glm::vec2 scrollDelta{0};    // wheel steps (y up is away from the user)
     bool dragging = false;
     bool eligibleForClick = false;
     int clickCount = 0;

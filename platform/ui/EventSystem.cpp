@@ -26,7 +26,8 @@ GameObject* EventSystem::Raycast(glm::vec2 screen) const {
         for (auto i = items.rbegin(); i != items.rend(); ++i) {
             if (i->kind != Canvas::Item::Kind::Graphic) continue;
             Graphic* g = i->graphic;
-            if (!g->raycastTarget || !g->groupBlocksRaycasts() || g->IsDestroying() || !g->isActiveAndEnabled())
+            if (!g->raycastTarget || !g->groupBlocksRaycasts() || g->IsDestroying() ||
+                !g->isActiveAndEnabled())
                 continue;
             if (g->HitTest(p)) return &g->gameObject();
         }
@@ -131,7 +132,8 @@ void EventSystem::Handle(const UIInputEvent& e) {
             if (!press) press = FindHandler<IPointerClickHandler>(hit);
             GameObject* select = FindHandler<ISelectHandler>(hit);
             SetSelected(select);
-            if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+            if (press)
+                Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
             p.data.pointerPress = Ref<GameObject>(press);
             p.data.pointerDrag = Ref<GameObject>(FindHandler<IDragHandler>(hit));
             break;
@@ -192,7 +194,8 @@ GameObject* EventSystem::FirstSelectable() const {
         int order = c ? c->sortOrder : 0;
         glm::vec2 pos{rt->rect().x, rt->rect().yMax()};
         bool better = !best || order > bestOrder ||
-                      (order == bestOrder && (pos.y > bestPos.y + 0.5f || (std::abs(pos.y - bestPos.y) <= 0.5f && pos.x < bestPos.x)));
+                      (order == bestOrder && (pos.y > bestPos.y + 0.5f ||
+                                              (std::abs(pos.y - bestPos.y) <= 0.5f && pos.x < bestPos.x)));
         if (better) {
             best = s;
             bestOrder = order;
@@ -210,8 +213,9 @@ void EventSystem::Navigate(glm::ivec2 dir) {
     }
     AxisEventData e;
     if (std::abs(dir.x) >= std::abs(dir.y))
-        e.moveDir = dir.x < 0 ? AxisEventData::Direction::Left : dir.x > 0 ? AxisEventData::Direction::Right
-                                                                          : AxisEventData::Direction::None;
+        e.moveDir = dir.x < 0   ? AxisEventData::Direction::Left
+                    : dir.x > 0 ? AxisEventData::Direction::Right
+                                : AxisEventData::Direction::None;
     else
         e.moveDir = dir.y > 0 ? AxisEventData::Direction::Up : AxisEventData::Direction::Down;
     if (e.moveDir == AxisEventData::Direction::None) return;

@@ -27,7 +27,7 @@ public:
     EventSystem() = default;
     void Bind(World* world) { world_ = world; }
 
-    float dragThreshold = 10;  // screen pixels a pressed pointer moves before a drag begins
+    float dragThreshold = 10;       // screen pixels a pressed pointer moves before a drag begins
     Ref<GameObject> firstSelected;  // selected by the first navigation input when nothing is
 
     void SetSource(UIInputSource* source) { source_ = source; }
@@ -82,7 +82,8 @@ namespace platform {
 
 template <class I>
 GameObject* EventSystem::FindHandler(GameObject* from) {
-    for (GameObject* o = from; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = from; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         if (!o->activeInHierarchy()) continue;
         for (auto& c : o->components())
             if (!c->IsDestroying() && c->enabled() && dynamic_cast<I*>(c.get())) return o;

@@ -39,8 +39,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     std::unique_ptr<Font> f(new Font());
     f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     f->info_ = std::make_unique<Info>();
-    if (f->data_.size() < 12 ||
-        stbtt_GetFontOffsetForIndex(f->data_.data(), 0) < 0 ||
+    if (f->data_.size() < 12 || stbtt_GetFontOffsetForIndex(f->data_.data(), 0) < 0 ||
         !stbtt_InitFont(&f->info_->font, f->data_.data(), stbtt_GetFontOffsetForIndex(f->data_.data(), 0))) {
         spdlog::error("ui: {} is not a TrueType font", path);
         return nullptr;
@@ -65,7 +64,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     for (uint32_t cp = 160; cp < 256; ++cp) add(cp);
     for (uint32_t cp : kExtras) add(cp);
     f->question_ = f->latinSlot_[size_t('?')];
-    for (uint32_t d = '0'; d <= '9'; ++d) f->digitAdvance_ = std::max(f->digitAdvance_, f->advance_[f->Slot(d)]);
+    for (uint32_t d = '0'; d <= '9'; ++d)
+        f->digitAdvance_ = std::max(f->digitAdvance_, f->advance_[f->Slot(d)]);
     return f;
 }
 
@@ -93,7 +93,8 @@ const Font::Atlas& Font::AtlasFor(int pixelSize) {
     atlas->pixelSize = pixelSize;
     // Side from the glyph count and size, with room for the packer's padding.
     int side = 128;
-    while (float(side) * float(side) < float(codepoints_.size()) * float(pixelSize + 3) * float(pixelSize + 3) * 0.9f)
+    while (float(side) * float(side) <
+           float(codepoints_.size()) * float(pixelSize + 3) * float(pixelSize + 3) * 0.9f)
         side *= 2;
     std::vector<stbtt_packedchar> packed(codepoints_.size());
     std::vector<int> cps(codepoints_.begin(), codepoints_.end());

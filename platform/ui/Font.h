@@ -14,13 +14,13 @@ namespace platform {
 
 class Font {
 public:
-    struct Glyph {        // one packed glyph of an atlas, pixels at the atlas's size
-        float x0, y0, x1, y1;    // box relative to the pen on the baseline, y down
-        float u0, v0, u1, v1;    // texture rectangle 0..1
+    struct Glyph {             // one packed glyph of an atlas, pixels at the atlas's size
+        float x0, y0, x1, y1;  // box relative to the pen on the baseline, y down
+        float u0, v0, u1, v1;  // texture rectangle 0..1
     };
     struct Atlas {
         int pixelSize = 0;
-        uint32_t texture = 0;    // UITextures id
+        uint32_t texture = 0;       // UITextures id
         std::vector<Glyph> glyphs;  // by glyph slot (see Slot)
     };
 
@@ -32,7 +32,9 @@ public:
     float Ascent(float size) const { return ascent_ * Scale(size); }
     float Descent(float size) const { return -descent_ * Scale(size); }  // positive below the baseline
     float LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * Scale(size); }
-    float Advance(uint32_t codepoint, float size) const { return float(advance_[Slot(codepoint)]) * Scale(size); }
+    float Advance(uint32_t codepoint, float size) const {
+        return float(advance_[Slot(codepoint)]) * Scale(size);
+    }
     float Kern(uint32_t a, uint32_t b, float size) const;
     // The widest digit's advance: the cell every digit takes with tabular figures.
     float DigitAdvance(float size) const { return float(digitAdvance_) * Scale(size); }
@@ -52,7 +54,7 @@ private:
     float emScale_ = 0;  // 1 / units per em
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::vector<uint32_t> codepoints_;  // slot → codepoint
-    std::vector<int> advance_;           // slot → font units
+    std::vector<int> advance_;          // slot → font units
     int digitAdvance_ = 0;
     int question_ = 0;
     std::unordered_map<uint32_t, int> slotOf_;  // codepoints above 255

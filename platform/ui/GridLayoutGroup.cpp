@@ -26,7 +26,8 @@ glm::ivec2 GridLayoutGroup::GridFor(const UIRect& rect, int count) const {
         cols = (count + n - 1) / n;
     } else {
         float inner = Inner(rect).w;
-        cols = std::max(1, int(std::floor((inner + spacing.x + 0.001f) / std::max(1e-3f, cellSize.x + spacing.x))));
+        cols = std::max(
+            1, int(std::floor((inner + spacing.x + 0.001f) / std::max(1e-3f, cellSize.x + spacing.x))));
     }
     cols = std::clamp(cols, 1, count);
     return {cols, (count + cols - 1) / cols};

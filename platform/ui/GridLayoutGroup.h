@@ -13,7 +13,7 @@ public:
     glm::vec2 cellSize{100, 100};  // canvas units
     glm::vec2 spacing{0};          // canvas units
     Constraint constraint = Constraint::Flexible;
-    int constraintCount = 2;       // columns or rows, >= 1
+    int constraintCount = 2;  // columns or rows, >= 1
 
     void Describe(Fields& f) override;
     void Arrange(const UIRect& rect, const std::vector<RectTransform*>& children) override;

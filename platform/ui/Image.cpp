@@ -22,7 +22,9 @@ void Image::Describe(Fields& f) {
     f.Field("cornerRadius", cornerRadius, {.min = 0, .doc = "canvas units"});
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0; }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0;
+}
 
 uint32_t Image::Texture() {
     if (sprite != loadedSprite_) {

@@ -9,7 +9,7 @@
 namespace platform {
 
 struct LabelStyle {
-    float size = 18;                 // reference units (pixels at 1280×720)
+    float size = 18;  // reference units (pixels at 1280×720)
     glm::vec4 colour = uicolours::kText;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;

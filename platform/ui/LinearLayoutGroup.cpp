@@ -14,7 +14,8 @@ void LinearLayoutGroup::Describe(Fields& f) {
     f.Field("controlChildHeight", controlChildHeight);
 }
 
-std::vector<glm::vec2> LinearLayoutGroup::Sizes(const UIRect& rect, const std::vector<RectTransform*>& children) const {
+std::vector<glm::vec2> LinearLayoutGroup::Sizes(const UIRect& rect,
+                                                const std::vector<RectTransform*>& children) const {
     UIRect inner = Inner(rect);
     const int axis = vertical_ ? 1 : 0, cross = 1 - axis;
     const bool controlMain = vertical_ ? controlChildHeight : controlChildWidth;
@@ -36,7 +37,8 @@ glm::vec2 LinearLayoutGroup::ContentSize(const UIRect& rect, const std::vector<R
     float total = 0;
     for (auto& s : sizes) total += vertical_ ? s.y : s.x;
     if (!sizes.empty()) total += spacing * float(sizes.size() - 1);
-    return vertical_ ? glm::vec2(0, total + padding.z + padding.w) : glm::vec2(total + padding.x + padding.y, 0);
+    return vertical_ ? glm::vec2(0, total + padding.z + padding.w)
+                     : glm::vec2(total + padding.x + padding.y, 0);
 }
 
 void LinearLayoutGroup::Arrange(const UIRect& rect, const std::vector<RectTransform*>& children) {

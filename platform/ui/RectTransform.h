@@ -16,11 +16,11 @@ class Canvas;
 
 class RectTransform : public Component {
 public:
-    glm::vec2 anchorMin{0.5f};       // 0..1 of the parent rectangle
-    glm::vec2 anchorMax{0.5f};       // 0..1 of the parent rectangle
-    glm::vec2 pivot{0.5f};           // 0..1 of the own rectangle
-    glm::vec2 anchoredPosition{0};   // canvas units, y up
-    glm::vec2 sizeDelta{100, 100};   // canvas units
+    glm::vec2 anchorMin{0.5f};      // 0..1 of the parent rectangle
+    glm::vec2 anchorMax{0.5f};      // 0..1 of the parent rectangle
+    glm::vec2 pivot{0.5f};          // 0..1 of the own rectangle
+    glm::vec2 anchoredPosition{0};  // canvas units, y up
+    glm::vec2 sizeDelta{100, 100};  // canvas units
 
     void Describe(Fields& f) override;
 
@@ -37,9 +37,9 @@ public:
     void Stretch();
 
     // Results of the last layout pass.
-    const UIRect& rect() const { return worldRect_; }         // canvas units, scale applied
-    const UIRect& localRect() const { return localRect_; }    // in the parent's frame, unscaled
-    glm::vec2 toCanvasScale() const { return mapScale_; }     // own frame → canvas
+    const UIRect& rect() const { return worldRect_; }       // canvas units, scale applied
+    const UIRect& localRect() const { return localRect_; }  // in the parent's frame, unscaled
+    glm::vec2 toCanvasScale() const { return mapScale_; }   // own frame → canvas
     glm::vec2 MapToCanvas(glm::vec2 local) const { return local * mapScale_ + mapOffset_; }
     Canvas* canvas() const { return canvas_; }
     bool laidOut() const { return canvas_ != nullptr; }
@@ -48,7 +48,7 @@ private:
     friend class UILayout;
     UIRect localRect_;
     UIRect worldRect_;
-    glm::vec2 mapScale_{1};   // maps this element's frame (its parent's units) to canvas units
+    glm::vec2 mapScale_{1};  // maps this element's frame (its parent's units) to canvas units
     glm::vec2 mapOffset_{0};
     Canvas* canvas_ = nullptr;
 };

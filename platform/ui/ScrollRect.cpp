@@ -27,9 +27,7 @@ void ScrollRect::Describe(Fields& f) {
     f.Field("snapSpeed", snapSpeed, {.min = 0.1, .doc = "1/s"});
 }
 
-void ScrollRect::OnEnable() {
-    EnabledList<ScrollRect>::Add(this);
-}
+void ScrollRect::OnEnable() { EnabledList<ScrollRect>::Add(this); }
 
 void ScrollRect::OnDisable() {
     EnabledList<ScrollRect>::Remove(this);

@@ -34,7 +34,7 @@ public:
     float decelerationRate = 0.135f;  // fraction of the speed left after one second, 0..1
     float scrollSensitivity = 40;     // canvas units per wheel step
     bool snapToChildren = false;
-    float snapSpeed = 12;             // 1/s: how fast a snap closes the remaining distance
+    float snapSpeed = 12;  // 1/s: how fast a snap closes the remaining distance
     UIEvent<glm::vec2> onValueChanged;
 
     ~ScrollRect() override;

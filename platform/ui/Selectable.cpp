@@ -45,7 +45,8 @@ std::vector<Selectable*> Selectable::All(const World& world) { return EnabledLis
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;
     for (Transform* t = &transform(); t; t = t->parent())
-        if (CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+        if (CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+            g && g->enabled() && !g->interactable)
             return false;
     return true;
 }
@@ -60,8 +61,11 @@ void Selectable::UpdateVisual() {
         return;
     }
     bool on = IsInteractable();
-    g->SetTint(!on ? disabledColour : pressed_ ? pressedColour : hovered_ ? highlightedColour
-                                              : selected_ ? selectedColour : normalColour);
+    g->SetTint(!on         ? disabledColour
+               : pressed_  ? pressedColour
+               : hovered_  ? highlightedColour
+               : selected_ ? selectedColour
+                           : normalColour);
 }
 
 void Selectable::Select() {
@@ -121,11 +125,20 @@ void Selectable::OnMove(AxisEventData& e) {
     if (e.used) return;
     glm::vec2 d{0};
     switch (e.moveDir) {
-        case AxisEventData::Direction::Left: d = {-1, 0}; break;
-        case AxisEventData::Direction::Right: d = {1, 0}; break;
-        case AxisEventData::Direction::Up: d = {0, 1}; break;
-        case AxisEventData::Direction::Down: d = {0, -1}; break;
-        case AxisEventData::Direction::None: return;
+        case AxisEventData::Direction::Left:
+            d = {-1, 0};
+            break;
+        case AxisEventData::Direction::Right:
+            d = {1, 0};
+            break;
+        case AxisEventData::Direction::Up:
+            d = {0, 1};
+            break;
+        case AxisEventData::Direction::Down:
+            d = {0, -1};
+            break;
+        case AxisEventData::Direction::None:
+            return;
     }
     if (Selectable* next = FindSelectable(d)) {
         e.used = true;

@@ -41,8 +41,12 @@ public:
 private:
     void FromPointer(const PointerEventData& e);
     void UpdateVisuals();
-    bool IsHorizontal() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft; }
-    bool IsReversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
+    bool IsHorizontal() const {
+        return direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    }
+    bool IsReversed() const {
+        return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    }
     float value_ = 0;
 };
 

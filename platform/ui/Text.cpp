@@ -34,7 +34,8 @@ void Text::Describe(Fields& f) {
 }
 
 const TextLayoutResult& Text::LayoutFor(float width, float height) {
-    Key k{fontSize, width, height, lineSpacing, int(alignment), minSize, maxSize, wrap, bestFit, tabularDigits};
+    Key k{fontSize, width,   height, lineSpacing, int(alignment),
+          minSize,  maxSize, wrap,   bestFit,     tabularDigits};
     if (hasLayout_ && k == key_ && keyText_ == text_ && keyFont_ == font) return layout_;
     key_ = k;
     keyText_ = text_;
@@ -53,7 +54,8 @@ const TextLayoutResult& Text::LayoutFor(float width, float height) {
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;
     s.tabularDigits = tabularDigits;
-    layout_ = bestFit ? TextLayout::BestFit(*f, text_, s, minSize, maxSize) : TextLayout::Layout(*f, text_, s);
+    layout_ =
+        bestFit ? TextLayout::BestFit(*f, text_, s, minSize, maxSize) : TextLayout::Layout(*f, text_, s);
     return layout_;
 }
 
@@ -64,7 +66,8 @@ const TextLayoutResult& Text::Layout() {
     return LayoutFor(r.w, r.h);
 }
 
-void Text::Emit(UIDrawList& out, const TextLayoutResult& r, glm::vec2 topLeft, float pxPerUnit, const glm::vec4& c) {
+void Text::Emit(UIDrawList& out, const TextLayoutResult& r, glm::vec2 topLeft, float pxPerUnit,
+                const glm::vec4& c) {
     Font* f = FontLibrary::Get(font);
     if (!f || r.glyphs.empty() || c.a <= 0) return;
     float px = r.size * pxPerUnit;
@@ -87,8 +90,13 @@ void Text::Emit(UIDrawList& out, const TextLayoutResult& r, glm::vec2 topLeft, f
         glm::vec4 oc = outlineColour;
         oc.a *= c.a;
         float o = outlineSize * pxPerUnit;
-        static const glm::vec2 kDirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1},
-                                           {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f},
+        static const glm::vec2 kDirs[8] = {{1, 0},
+                                           {-1, 0},
+                                           {0, 1},
+                                           {0, -1},
+                                           {0.7071f, 0.7071f},
+                                           {-0.7071f, 0.7071f},
+                                           {0.7071f, -0.7071f},
                                            {-0.7071f, -0.7071f}};
         for (const glm::vec2& d : kDirs) pass(d * o, oc);
     }

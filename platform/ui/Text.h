@@ -17,20 +17,20 @@ class Font;
 class Text : public Graphic {
 public:
     std::string font = "DejaVuSans";
-    float fontSize = 24;                 // canvas units (em), > 0; body text >= 16
+    float fontSize = 24;  // canvas units (em), > 0; body text >= 16
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
-    bool bestFit = false;                // choose the largest size in [minSize, maxSize] that fits
-    int minSize = 10;                    // canvas units
-    int maxSize = 40;                    // canvas units
-    float lineSpacing = 1;               // multiple of the font's line height
+    bool bestFit = false;   // choose the largest size in [minSize, maxSize] that fits
+    int minSize = 10;       // canvas units
+    int maxSize = 40;       // canvas units
+    float lineSpacing = 1;  // multiple of the font's line height
     bool tabularDigits = true;
     bool outline = false;
     glm::vec4 outlineColour{0, 0, 0, 0.85f};
-    float outlineSize = 1.5f;            // canvas units
+    float outlineSize = 1.5f;  // canvas units
     bool shadow = false;
     glm::vec4 shadowColour{0, 0, 0, 0.6f};
-    glm::vec2 shadowOffset{2, -2};       // canvas units, y up
+    glm::vec2 shadowOffset{2, -2};  // canvas units, y up
 
     Text();
     void Describe(Fields& f) override;
@@ -46,7 +46,8 @@ public:
 
 private:
     const TextLayoutResult& LayoutFor(float width, float height);
-    void Emit(UIDrawList& out, const TextLayoutResult& r, glm::vec2 topLeftPx, float pxPerUnit, const glm::vec4& c);
+    void Emit(UIDrawList& out, const TextLayoutResult& r, glm::vec2 topLeftPx, float pxPerUnit,
+              const glm::vec4& c);
 
     std::string text_;
     TextLayoutResult layout_;

@@ -50,7 +50,9 @@ TextLayoutResult TextLayout::Layout(Font& font, std::string_view utf8, const Tex
     const float digit = font.DigitAdvance(size);
     const bool wrap = s.wrap && s.width > 0;
 
-    auto advanceOf = [&](uint32_t c) { return s.tabularDigits && IsDigit(c) ? digit : font.Advance(c, size); };
+    auto advanceOf = [&](uint32_t c) {
+        return s.tabularDigits && IsDigit(c) ? digit : font.Advance(c, size);
+    };
     auto kernOf = [&](uint32_t a, uint32_t b) {
         if (s.tabularDigits && (IsDigit(a) || IsDigit(b))) return 0.0f;
         return font.Kern(a, b, size);
@@ -144,7 +146,8 @@ TextLayoutResult TextLayout::Layout(Font& font, std::string_view utf8, const Tex
     return r;
 }
 
-TextLayoutResult TextLayout::BestFit(Font& font, std::string_view utf8, TextSettings s, int minSize, int maxSize) {
+TextLayoutResult TextLayout::BestFit(Font& font, std::string_view utf8, TextSettings s, int minSize,
+                                     int maxSize) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     int lo = minSize, hi = maxSize, best = minSize;

@@ -14,24 +14,33 @@ namespace platform {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextSettings {
-    float size = 24;             // em size, canvas units, > 0
-    float width = 0;             // box, canvas units
+    float size = 24;  // em size, canvas units, > 0
+    float width = 0;  // box, canvas units
     float height = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;            // wrap at the box width; false lets lines run past it
-    float lineSpacing = 1;       // multiple of the font's line height
+    bool wrap = true;       // wrap at the box width; false lets lines run past it
+    float lineSpacing = 1;  // multiple of the font's line height
     bool tabularDigits = true;
 };
 
 struct PlacedGlyph {
     uint32_t codepoint;
-    int slot;         // the font's glyph slot
-    float x;          // pen position from the box's left edge, canvas units
-    float baseline;   // from the box's top edge, downwards
+    int slot;        // the font's glyph slot
+    float x;         // pen position from the box's left edge, canvas units
+    float baseline;  // from the box's top edge, downwards
 };
 
 struct TextLine {
@@ -42,10 +51,10 @@ struct TextLine {
 struct TextLayoutResult {
     std::vector<PlacedGlyph> glyphs;  // spaces are not placed
     std::vector<TextLine> lines;
-    float size = 0;         // the size laid out at (best fit may choose it)
-    float width = 0;        // widest line
-    float height = 0;       // lines × line height
-    bool fits = true;       // within the box (width only counts when not wrapping)
+    float size = 0;    // the size laid out at (best fit may choose it)
+    float width = 0;   // widest line
+    float height = 0;  // lines × line height
+    bool fits = true;  // within the box (width only counts when not wrapping)
 };
 
 class TextLayout {
@@ -61,6 +70,12 @@ public:
 }  // namespace platform
 
 ORVANE_ENUM_NAMES(platform::TextAnchor, "TextAnchor",
-                  {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                   {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                  {{"UpperLeft", 0},
+                   {"UpperCenter", 1},
+                   {"UpperRight", 2},
+                   {"MiddleLeft", 3},
+                   {"MiddleCenter", 4},
+                   {"MiddleRight", 5},
+                   {"LowerLeft", 6},
+                   {"LowerCenter", 7},
                    {"LowerRight", 8}});

@@ -15,7 +15,7 @@ class World;
 
 class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
 public:
-    Ref<GameObject> graphic;   // shown while on
+    Ref<GameObject> graphic;  // shown while on
     Ref<ToggleGroup> group;
     UIEvent<bool> onValueChanged;
 

@@ -24,8 +24,8 @@ public:
     void Describe(Fields& f) override;
 
     Kind kind = Kind::Button;
-    std::string button = "Fire1";   // the virtual button a Button region presses
-    float reach = 1.5f;             // a stick takes fingers this many times its drawn size around it, >= 1
+    std::string button = "Fire1";  // the virtual button a Button region presses
+    float reach = 1.5f;            // a stick takes fingers this many times its drawn size around it, >= 1
 
 private:
     static void Publish(World& world);
@@ -44,4 +44,5 @@ public:
 
 }  // namespace platform
 
-ORVANE_ENUM_NAMES(platform::TouchRegion::Kind, "TouchRegion.Kind", {{"Stick", 0}, {"Look", 1}, {"Button", 2}});
+ORVANE_ENUM_NAMES(platform::TouchRegion::Kind, "TouchRegion.Kind",
+                  {{"Stick", 0}, {"Look", 1}, {"Button", 2}});

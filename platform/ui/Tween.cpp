@@ -90,15 +90,18 @@ TweenHandle Start(GameObject& o, const glm::vec4& to, float seconds, std::functi
 glm::vec4 V4(const glm::vec3& v) { return {v, 0}; }
 }  // namespace
 
-TweenHandle Tween::Value(GameObject& owner, float from, float to, float seconds, std::function<void(float)> fn) {
-    auto h = Start(owner, {to, 0, 0, 0}, seconds, nullptr, [fn = std::move(fn)](const glm::vec4& v) { fn(v.x); });
+TweenHandle Tween::Value(GameObject& owner, float from, float to, float seconds,
+                         std::function<void(float)> fn) {
+    auto h =
+        Start(owner, {to, 0, 0, 0}, seconds, nullptr, [fn = std::move(fn)](const glm::vec4& v) { fn(v.x); });
     h.SetFrom({from, 0, 0, 0});
     return h;
 }
 
 TweenHandle Tween::Value(GameObject& owner, const glm::vec3& from, const glm::vec3& to, float seconds,
                          std::function<void(const glm::vec3&)> fn) {
-    auto h = Start(owner, V4(to), seconds, nullptr, [fn = std::move(fn)](const glm::vec4& v) { fn(glm::vec3(v)); });
+    auto h = Start(owner, V4(to), seconds, nullptr,
+                   [fn = std::move(fn)](const glm::vec4& v) { fn(glm::vec3(v)); });
     h.SetFrom(V4(from));
     return h;
 }

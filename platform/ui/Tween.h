@@ -48,7 +48,8 @@ private:
 
 class Tween {
 public:
-    static TweenHandle Value(GameObject& owner, float from, float to, float seconds, std::function<void(float)> fn);
+    static TweenHandle Value(GameObject& owner, float from, float to, float seconds,
+                             std::function<void(float)> fn);
     static TweenHandle Value(GameObject& owner, const glm::vec3& from, const glm::vec3& to, float seconds,
                              std::function<void(const glm::vec3&)> fn);
     static TweenHandle Move(GameObject& object, const glm::vec3& to, float seconds);

@@ -27,7 +27,8 @@ TweenSystem::TweenDef* TweenSystem::Find(uint64_t id) {
 }
 
 bool TweenSystem::IsActive(uint64_t id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Running& r) { return r.id == id && !r.dead; });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Running& r) { return r.id == id && !r.dead; });
 }
 
 size_t TweenSystem::activeCount() const {

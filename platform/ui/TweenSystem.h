@@ -24,14 +24,14 @@ class World;
 class TweenSystem : public System {
 public:
     struct TweenDef {
-        Ref<GameObject> object;                  // cancel-by-object key; the tween dies with it
+        Ref<GameObject> object;  // cancel-by-object key; the tween dies with it
         glm::vec4 from{0}, to{0};
-        std::function<glm::vec4()> current;      // when set, `from` is read from it as the delay ends
+        std::function<glm::vec4()> current;  // when set, `from` is read from it as the delay ends
         std::function<void(const glm::vec4&)> set;
-        float duration = 1;                      // seconds per leg, >= 0
-        float delay = 0;                         // seconds
+        float duration = 1;  // seconds per leg, >= 0
+        float delay = 0;     // seconds
         Ease ease = Ease::Linear;
-        int loops = 1;                           // legs to play; -1 forever
+        int loops = 1;  // legs to play; -1 forever
         LoopType loopType = LoopType::Restart;
         bool unscaledTime = false;
         std::function<void()> onComplete;
@@ -56,8 +56,8 @@ private:
     struct Running {
         uint64_t id = 0;
         TweenDef def;
-        float elapsed = 0;      // seconds into the current leg
-        float waited = 0;       // seconds of delay passed
+        float elapsed = 0;  // seconds into the current leg
+        float waited = 0;   // seconds of delay passed
         int legsDone = 0;
         bool started = false;
         bool dead = false;

@@ -15,10 +15,10 @@ namespace platform {
 struct UIDrawCommand {
     enum class Kind { Quad, PushClip, PopClip };
     Kind kind = Kind::Quad;
-    UIRect rect;                 // screen pixels: the quad, or the clip rectangle
-    UIRect uv{0, 0, 1, 1};       // texture rectangle 0..1, v down
-    uint32_t texture = 0;        // UITextures id; 0 draws `colour` flat
-    glm::vec4 colour{1};         // straight alpha, 0..1
+    UIRect rect;            // screen pixels: the quad, or the clip rectangle
+    UIRect uv{0, 0, 1, 1};  // texture rectangle 0..1, v down
+    uint32_t texture = 0;   // UITextures id; 0 draws `colour` flat
+    glm::vec4 colour{1};    // straight alpha, 0..1
 };
 
 class UIDrawList {

@@ -20,8 +20,8 @@ struct UIInputEvent {
         Cancel
     };
     Type type = Type::PointerMove;
-    int pointerId = -1;         // -1 the mouse, 0.. touches
-    glm::vec2 position{0};      // screen pixels, origin top left
+    int pointerId = -1;     // -1 the mouse, 0.. touches
+    glm::vec2 position{0};  // screen pixels, origin top left
     glm::vec2 scroll{0};
     glm::ivec2 direction{0};
 };

@@ -102,7 +102,8 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
     glm::vec2 pivotPoint = local.min() + local.size() * pivot;
     glm::vec2 scale = parentScale * s;
     glm::vec2 offset = parentScale * (pivotPoint - pivotPoint * s) + parentOffset;
-    UIRect world{local.x * scale.x + offset.x, local.y * scale.y + offset.y, local.w * scale.x, local.h * scale.y};
+    UIRect world{local.x * scale.x + offset.x, local.y * scale.y + offset.y, local.w * scale.x,
+                 local.h * scale.y};
     if (rt) {
         rt->localRect_ = local;
         rt->worldRect_ = world;
@@ -128,7 +129,8 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
         st.clipped = true;
         canvas.items_.push_back({Canvas::Item::Kind::PushClip, nullptr, st.clip});
     }
-    for (Transform* t : o.transform().children()) Visit(canvas, t->gameObject(), local, scale, offset, st, false);
+    for (Transform* t : o.transform().children())
+        Visit(canvas, t->gameObject(), local, scale, offset, st, false);
     if (mask) canvas.items_.push_back({Canvas::Item::Kind::PopClip, nullptr, {}});
 }
 

@@ -13,7 +13,8 @@ UIRenderAdapter::UIRenderAdapter(Renderer& renderer)
           renderer.overlay(),
           [&renderer](const UITexture& t, TextureHandle previous) {
               if (previous) renderer.DestroyTexture(previous);
-              return renderer.CreateTexture(t.width, t.height, t.alphaOnly ? TextureFormat::A8 : TextureFormat::RGBA8,
+              return renderer.CreateTexture(t.width, t.height,
+                                            t.alphaOnly ? TextureFormat::A8 : TextureFormat::RGBA8,
                                             t.pixels.data(), true, false);
           },
           [&renderer](TextureHandle h) { renderer.DestroyTexture(h); }) {}

@@ -20,7 +20,7 @@ struct UITexture {
 class UITextures {
 public:
     static uint32_t Add(UITexture texture);
-    static const UITexture* Get(uint32_t id);  // null for 0 or an unknown id
+    static const UITexture* Get(uint32_t id);   // null for 0 or an unknown id
     static UITexture* GetMutable(uint32_t id);  // bump `version` after changing pixels
     // The picture <name>.png found by DataPaths::Picture (data/textures, then the generated pictures),
     // loaded once; 0 (and one log line) when the name is unsafe or the file is missing or unreadable.

@@ -13,9 +13,7 @@ void WorldText::Describe(Fields& f) {
     f.Field("size", size, {.min = 0, .doc = "reference units"});
 }
 
-void WorldText::OnEnable() {
-    EnabledList<WorldText>::Add(this);
-}
+void WorldText::OnEnable() { EnabledList<WorldText>::Add(this); }
 
 void WorldText::OnDisable() { EnabledList<WorldText>::Remove(this); }
 

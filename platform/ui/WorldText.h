@@ -15,8 +15,8 @@ class World;
 
 class WorldText : public Component {
 public:
-    glm::vec3 offset{0};     // metres, world axes, added to the object's position
-    glm::vec2 size{200, 60}; // reference units (pixels at 1280×720)
+    glm::vec3 offset{0};      // metres, world axes, added to the object's position
+    glm::vec2 size{200, 60};  // reference units (pixels at 1280×720)
 
     ~WorldText() override;
     void Describe(Fields& f) override;

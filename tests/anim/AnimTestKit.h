@@ -65,8 +65,6 @@ inline std::shared_ptr<const ControllerAsset> ParseOrFail(const std::string& jso
     return asset;
 }
 
-inline float PitchOf(const glm::quat& q) {
-    return glm::degrees(2.0f * std::atan2(q.x, q.w));
-}
+inline float PitchOf(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.x, q.w)); }
 
 }  // namespace platform::animtest

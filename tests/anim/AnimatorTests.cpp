@@ -39,7 +39,8 @@ struct Scene {
     Scene() { world.AddSystem<AnimSystem>(); }
     Animator& Character(const char* name, glm::vec3 at = glm::vec3(0.0f), float yawDegrees = 0.0f) {
         GameObject& o = world.Create(name);
-        o.transform().SetPositionAndRotation(at, glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+        o.transform().SetPositionAndRotation(at,
+                                             glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
         return o.AddComponent<Animator>("Player");
     }
     void Run(float seconds, float dt = 1.0f / 60.0f) {

@@ -19,8 +19,8 @@ TEST(AnimAsset, BadAssetIsRefusedWithItsPlaceAndWhatWasExpected) {
     const Case cases[] = {
         {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "S", "clip": "wlak"}]}]})",
          "/layers/0/states/0/clip", "known clip"},
-        {R"({"name": "X", "parameters": [{"name": "P", "type": "double"}], "layers": []})", "/parameters/0/type",
-         "\"float\""},
+        {R"({"name": "X", "parameters": [{"name": "P", "type": "double"}], "layers": []})",
+         "/parameters/0/type", "\"float\""},
         {R"({"name": "X", "layers": []})", "/layers", "non-empty array"},
         {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "S", "clip": "one",
             "transitions": [{"to": "Nowhere", "exitTime": 1}]}]}]})",
@@ -48,7 +48,8 @@ TEST(AnimAsset, BadAssetIsRefusedWithItsPlaceAndWhatWasExpected) {
          "/layers/0/weight", "[0, 1]"},
         {R"({"name": "X", "parameters": [{"name": "Busy", "type": "bool"}], "layers": [{"name": "B", "states": [{"name": "S", "clip": "busy"}]}]})",
          "/parameters", "\"Busy\" to be a float"},
-        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "S", "clip": "one"}]}],)", "/", "valid JSON"},
+        {R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "S", "clip": "one"}]}],)", "/",
+         "valid JSON"},
         {R"([1, 2])", "/", "an object"},
     };
     for (const Case& k : cases) {
@@ -86,7 +87,8 @@ TEST(AnimAsset, ShippedControllersLoadAndRunThroughTheirStates) {
                     c.Update(1.0f / 30.0f);
                 }
                 for (const glm::quat& q : c.GetPose().rotations) {
-                    ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z))
+                    ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
+                                std::isfinite(q.z))
                         << entry.path() << " " << s.name;
                 }
                 ASSERT_TRUE(std::isfinite(c.DeltaPosition().x)) << entry.path() << " " << s.name;
@@ -98,22 +100,23 @@ TEST(AnimAsset, ShippedControllersLoadAndRunThroughTheirStates) {
 
 TEST(AnimAsset, PlayerControllerProvidesTheParametersTheGameDrives) {
     std::string error;
-    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/Player.json", ClipLibrary::Humanoid(), error);
+    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/Player.json",
+                                       ClipLibrary::Humanoid(), error);
     ASSERT_TRUE(asset) << error;
     struct Want {
         const char* name;
         ParamType type;
     };
-    const Want wants[] = {{"SPD", ParamType::Float},         {"DIR", ParamType::Float},
-                          {"Turn", ParamType::Float},        {"Roll", ParamType::Trigger},
-                          {"Pick", ParamType::Trigger},      {"SwitchWeapon", ParamType::Trigger},
-                          {"RIFLE", ParamType::Bool},        {"Fire", ParamType::Bool},
+    const Want wants[] = {{"SPD", ParamType::Float},          {"DIR", ParamType::Float},
+                          {"Turn", ParamType::Float},         {"Roll", ParamType::Trigger},
+                          {"Pick", ParamType::Trigger},       {"SwitchWeapon", ParamType::Trigger},
+                          {"RIFLE", ParamType::Bool},         {"Fire", ParamType::Bool},
                           {"ParkourState", ParamType::Float}, {"BZWep", ParamType::Float},
-                          {"FireFree", ParamType::Float},    {"ColY", ParamType::Float},
-                          {"ColH", ParamType::Float},        {"ColOff", ParamType::Float},
-                          {"Slide", ParamType::Bool},        {"StartCover", ParamType::Trigger},
-                          {"Hurt", ParamType::Trigger},      {"Reset", ParamType::Trigger},
-                          {"Dead", ParamType::Bool},         {"Reload", ParamType::Trigger}};
+                          {"FireFree", ParamType::Float},     {"ColY", ParamType::Float},
+                          {"ColH", ParamType::Float},         {"ColOff", ParamType::Float},
+                          {"Slide", ParamType::Bool},         {"StartCover", ParamType::Trigger},
+                          {"Hurt", ParamType::Trigger},       {"Reset", ParamType::Trigger},
+                          {"Dead", ParamType::Bool},          {"Reload", ParamType::Trigger}};
     for (const Want& w : wants) {
         const int id = asset->FindParameter(w.name);
         ASSERT_GE(id, 0) << w.name;

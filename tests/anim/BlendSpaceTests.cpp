@@ -22,8 +22,8 @@ TEST(AnimBlend, OneDimensionalWeightsInterpolateBetweenNeighbours) {
         float value;
         std::vector<float> expected;
     };
-    const Case cases[] = {{-1.0f, {1, 0, 0}},  {0.0f, {1, 0, 0}},      {0.75f, {0.5f, 0.5f, 0}},
-                          {1.5f, {0, 1, 0}},   {2.0f, {0, 0.75f, 0.25f}}, {9.0f, {0, 0, 1}}};
+    const Case cases[] = {{-1.0f, {1, 0, 0}}, {0.0f, {1, 0, 0}},         {0.75f, {0.5f, 0.5f, 0}},
+                          {1.5f, {0, 1, 0}},  {2.0f, {0, 0.75f, 0.25f}}, {9.0f, {0, 0, 1}}};
     for (const Case& k : cases) {
         std::vector<float> w;
         BlendSpace::Weights1D(thresholds, k.value, w);
@@ -103,7 +103,8 @@ TEST(AnimBlend, SimpleDirectionalUsesTheTriangleOfTheTwoNearestDirections) {
         BlendSpace::WeightsSimpleDirectional(positions, k.input, w);
         ASSERT_EQ(w.size(), positions.size());
         for (std::size_t i = 0; i < positions.size(); ++i) {
-            EXPECT_NEAR(w[i], k.expected[i], 1e-4f) << "input " << k.input.x << "," << k.input.y << " clip " << i;
+            EXPECT_NEAR(w[i], k.expected[i], 1e-4f)
+                << "input " << k.input.x << "," << k.input.y << " clip " << i;
         }
         EXPECT_NEAR(Sum(w), 1.0f, 1e-4f);
     }

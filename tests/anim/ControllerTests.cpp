@@ -136,7 +136,8 @@ TEST(Anim, TriggerWaitsUntilATransitionCanUseItAndResetClearsIt) {
 std::string ExitTimeController(const char* clip, float exitTime) {
     return std::string(R"({"name": "Exit", "layers": [{"name": "Base", "states": [
       {"name": "S", "clip": ")") +
-           clip + R"(", "transitions": [{"to": "Next", "exitTime": )" + std::to_string(exitTime) + R"(, "duration": 0}]},
+           clip + R"(", "transitions": [{"to": "Next", "exitTime": )" + std::to_string(exitTime) +
+           R"(, "duration": 0}]},
       {"name": "Next", "clip": "one"}]}]})";
 }
 
@@ -148,8 +149,8 @@ TEST(Anim, ExitTimeTransitionStartsOnTheFrameThatReachesIt) {
         int frame;  // first update after which the controller is in "Next"
     };
     const Case cases[] = {
-        {"one", 0.5f, 0.1f, 5},   {"two", 0.75f, 0.1f, 15}, {"once", 1.0f, 0.1f, 10},
-        {"one", 1.5f, 0.25f, 6},  {"one", 0.3f, 0.25f, 2},  {"once", 0.9f, 0.5f, 2},
+        {"one", 0.5f, 0.1f, 5},  {"two", 0.75f, 0.1f, 15}, {"once", 1.0f, 0.1f, 10},
+        {"one", 1.5f, 0.25f, 6}, {"one", 0.3f, 0.25f, 2},  {"once", 0.9f, 0.5f, 2},
     };
     for (const Case& k : cases) {
         Controller c(ParseOrFail(ExitTimeController(k.clip, k.exitTime)));
@@ -178,7 +179,8 @@ TEST(Anim, ExitTimeOnALoopingStateIsOfferedEveryPass) {
     c.SetBool("Go", true);
     for (int i = 0; i < 5; ++i) {
         c.Update(0.1f);
-        EXPECT_TRUE(c.GetCurrentStateInfo(0).IsName("S")) << "normalised time " << c.GetCurrentStateInfo(0).normalizedTime;
+        EXPECT_TRUE(c.GetCurrentStateInfo(0).IsName("S"))
+            << "normalised time " << c.GetCurrentStateInfo(0).normalizedTime;
     }
     int frames = 0;
     while (!c.GetCurrentStateInfo(0).IsName("Next") && frames < 20) {
@@ -206,7 +208,8 @@ struct EventLog {
     }
 };
 
-const char* kEventController = R"({"name": "Events", "layers": [{"name": "Base", "default": "Loop", "states": [
+const char* kEventController =
+    R"({"name": "Events", "layers": [{"name": "Base", "default": "Loop", "states": [
   {"name": "Loop", "clip": "stepper"}, {"name": "Once", "clip": "oneshot"}]}]})";
 
 TEST(Anim, EventFiresOnceAtItsNormalisedTime) {
@@ -219,12 +222,12 @@ TEST(Anim, EventFiresOnceAtItsNormalisedTime) {
         int firstFrame;  // update on which it first fires, -1 to skip the check
     };
     const Case cases[] = {
-        {"Loop", 0.1f, 9, "Step", 1, 5},      // small steps: once, on the step reaching 0.5
-        {"Loop", 0.8f, 1, "Step", 1, 1},      // one large step over it
-        {"Loop", 0.1f, 30, "Step", 3, 5},     // three loops, once per loop
-        {"Loop", 2.7f, 1, "Step", 3, 1},      // one step over three passes
-        {"Loop", 0.1f, 25, "Begin", 3, 1},    // at 0: on entry, then at each wrap (1.0, 2.0)
-        {"Once", 0.1f, 30, "Hit", 1, 5},      // a clip that does not loop fires once only
+        {"Loop", 0.1f, 9, "Step", 1, 5},    // small steps: once, on the step reaching 0.5
+        {"Loop", 0.8f, 1, "Step", 1, 1},    // one large step over it
+        {"Loop", 0.1f, 30, "Step", 3, 5},   // three loops, once per loop
+        {"Loop", 2.7f, 1, "Step", 3, 1},    // one step over three passes
+        {"Loop", 0.1f, 25, "Begin", 3, 1},  // at 0: on entry, then at each wrap (1.0, 2.0)
+        {"Once", 0.1f, 30, "Hit", 1, 5},    // a clip that does not loop fires once only
         {"Once", 3.0f, 2, "Hit", 1, 1},
     };
     for (const Case& k : cases) {
@@ -337,9 +340,10 @@ TEST(Anim, ConditionsCompareEachKindOfParameter) {
         bool b;
         const char* state;
     };
-    const Case cases[] = {{0.0f, 0, false, "S"},        {0.6f, 0, false, "FGreater"}, {0.5f, 0, false, "S"},
-                          {-0.6f, 0, false, "FLess"},   {0.0f, 2, false, "IEquals"},  {0.0f, 3, false, "INotEqual"},
-                          {0.0f, 3, true, "BIf"},       {0.0f, 0, true, "BIf"}};
+    const Case cases[] = {{0.0f, 0, false, "S"},       {0.6f, 0, false, "FGreater"},
+                          {0.5f, 0, false, "S"},       {-0.6f, 0, false, "FLess"},
+                          {0.0f, 2, false, "IEquals"}, {0.0f, 3, false, "INotEqual"},
+                          {0.0f, 3, true, "BIf"},      {0.0f, 0, true, "BIf"}};
     for (const Case& k : cases) {
         Controller c(ParseOrFail(json));
         c.SetFloat("F", k.f);
@@ -351,7 +355,8 @@ TEST(Anim, ConditionsCompareEachKindOfParameter) {
     }
 }
 
-const char* kQueryController = R"({"name": "Query", "parameters": [{"name": "Go", "type": "bool"}, {"name": "Rate", "type": "float", "default": 2}],
+const char* kQueryController =
+    R"({"name": "Query", "parameters": [{"name": "Go", "type": "bool"}, {"name": "Rate", "type": "float", "default": 2}],
   "layers": [{"name": "Base", "states": [
     {"name": "Idle", "tag": "Calm", "clip": "one", "transitions": [
       {"to": "Run", "conditions": [{"param": "Go", "mode": "if"}], "duration": 0.5, "fixedDuration": false}]},
@@ -403,10 +408,10 @@ TEST(Anim, LayerMaskLimitsWhichBonesALayerPoses) {
         float pitch;
     };
     const Case cases[] = {
-        {1.0f, 0.0f, HumanBone::Chest, 40.0f},        {1.0f, 0.0f, HumanBone::LeftUpperLeg, 10.0f},
-        {1.0f, 0.0f, HumanBone::Hips, 10.0f},         {0.5f, 0.0f, HumanBone::Head, 25.0f},
-        {0.5f, 0.0f, HumanBone::RightFoot, 10.0f},    {0.0f, 0.0f, HumanBone::Chest, 10.0f},
-        {1.0f, 1.0f, HumanBone::LeftHand, 20.0f},     {1.0f, 1.0f, HumanBone::RightHand, 40.0f},
+        {1.0f, 0.0f, HumanBone::Chest, 40.0f},     {1.0f, 0.0f, HumanBone::LeftUpperLeg, 10.0f},
+        {1.0f, 0.0f, HumanBone::Hips, 10.0f},      {0.5f, 0.0f, HumanBone::Head, 25.0f},
+        {0.5f, 0.0f, HumanBone::RightFoot, 10.0f}, {0.0f, 0.0f, HumanBone::Chest, 10.0f},
+        {1.0f, 1.0f, HumanBone::LeftHand, 20.0f},  {1.0f, 1.0f, HumanBone::RightHand, 40.0f},
     };
     for (const Case& k : cases) {
         Controller c(ParseOrFail(json));
@@ -482,7 +487,8 @@ TEST(Anim, BehaviourListedInTheAssetIsCreatedByItsRegisteredType) {
 }
 
 TEST(Anim, DisabledControllerHoldsItsPoseAndProducesNothing) {
-    const char* json = R"({"name": "Off", "layers": [{"name": "Base", "states": [{"name": "S", "clip": "mover"}]}]})";
+    const char* json =
+        R"({"name": "Off", "layers": [{"name": "Base", "states": [{"name": "S", "clip": "mover"}]}]})";
     Controller c(ParseOrFail(json));
     c.Update(0.1f);
     EXPECT_NEAR(c.DeltaPosition().z, 0.2f, 1e-4f);
@@ -494,7 +500,8 @@ TEST(Anim, DisabledControllerHoldsItsPoseAndProducesNothing) {
 }
 
 TEST(Anim, RootMotionFollowsTheRootsHeading) {
-    const char* json = R"({"name": "Move", "layers": [{"name": "Base", "states": [{"name": "S", "clip": "mover"}]}]})";
+    const char* json =
+        R"({"name": "Move", "layers": [{"name": "Base", "states": [{"name": "S", "clip": "mover"}]}]})";
     struct Case {
         float yawDegrees;
         glm::vec3 expected;  // 1 s at 2 m/s forward

@@ -14,7 +14,8 @@ namespace {
 
 std::shared_ptr<const ControllerAsset> LoadData(const char* file) {
     std::string error;
-    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/" + file, ClipLibrary::Humanoid(), error);
+    auto asset =
+        ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/" + file, ClipLibrary::Humanoid(), error);
     EXPECT_TRUE(asset) << error;
     return asset;
 }
@@ -44,7 +45,8 @@ TEST(AnimHumanoid, RestPoseStandsOnTheGroundAtPersonHeight) {
     for (std::size_t b = 0; b < kHumanBoneCount; ++b) {
         const BonePart part = HumanoidRig::Part(static_cast<HumanBone>(b));
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                 (corner & 4) ? 1.0f : -1.0f);
             const glm::vec3 p(m[b] * glm::vec4(part.centre + sign * part.halfExtents, 1.0f));
             top = std::max(top, p.y);
             bottom = std::min(bottom, p.y);
@@ -122,7 +124,8 @@ TEST(AnimHumanoid, FeetStayPlantedWhileTheyCarryTheBody) {
                     anchor = ankle;
                     haveAnchor = true;
                 }
-                worstSlide = std::max(worstSlide, glm::length(glm::vec2(ankle.x - anchor.x, ankle.z - anchor.z)));
+                worstSlide =
+                    std::max(worstSlide, glm::length(glm::vec2(ankle.x - anchor.x, ankle.z - anchor.z)));
             } else {
                 haveAnchor = false;
             }
@@ -180,7 +183,8 @@ TEST(AnimHumanoid, TargetMatchingPutsTheBodyPointOnTheTargetAtTheEndTime) {
         glm::vec3 atEnd(0.0f);
         glm::vec3 startHand(0.0f);
         for (int i = 0; i < 120 && !matched; ++i) {
-            body.controller.MatchTarget(k.target, glm::quat(1, 0, 0, 0), HumanBone::LeftHand, mask, k.start, k.end);
+            body.controller.MatchTarget(k.target, glm::quat(1, 0, 0, 0), HumanBone::LeftHand, mask, k.start,
+                                        k.end);
             body.Step(1.0f / 60.0f);
             if (i == 0) {
                 startHand = body.controller.BoneWorldPosition(HumanBone::LeftHand);
@@ -193,8 +197,10 @@ TEST(AnimHumanoid, TargetMatchingPutsTheBodyPointOnTheTargetAtTheEndTime) {
         ASSERT_TRUE(matched);
         EXPECT_FALSE(body.controller.IsMatchingTarget()) << "the match ends at its end time";
         const glm::vec3 miss = (atEnd - k.target) * k.weights;
-        EXPECT_LT(glm::length(miss), 0.01f) << "target " << k.target.x << "," << k.target.y << "," << k.target.z;
-        EXPECT_GT(glm::length((startHand - k.target) * k.weights), 0.2f) << "the case needs the match to move the body";
+        EXPECT_LT(glm::length(miss), 0.01f)
+            << "target " << k.target.x << "," << k.target.y << "," << k.target.z;
+        EXPECT_GT(glm::length((startHand - k.target) * k.weights), 0.2f)
+            << "the case needs the match to move the body";
     }
 }
 

@@ -31,9 +31,7 @@ void Advance(Controller& c, float seconds) {
     }
 }
 
-std::string Current(const Controller& c, int layer) {
-    return std::string(c.GetCurrentStateInfo(layer).name);
-}
+std::string Current(const Controller& c, int layer) { return std::string(c.GetCurrentStateInfo(layer).name); }
 
 TEST(AnimPlayer, BoolDrivenStatesAreEnteredWhileSetAndLeftWhenCleared) {
     auto asset = LoadPlayer();

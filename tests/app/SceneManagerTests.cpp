@@ -7,10 +7,10 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/data/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/Fields.h"
+#include "platform/data/SceneManager.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -36,9 +36,12 @@ struct ScenesFixture : ::testing::Test {
         DataPaths::SetRoot(root);
         TypeRegistry::Get().Component<Marker>("Marker");
         Write("scenes/index.json", R"({"scenes": ["Menu", "Play", "Broken"]})");
-        Write("scenes/Menu.json", R"({"objects": [{"id": "menu", "components": [{"type": "Marker", "value": 1}]}]})");
-        Write("scenes/Play.json", R"({"objects": [{"id": "play", "components": [{"type": "Marker", "value": 2}]}]})");
-        Write("scenes/Broken.json", R"({"objects": [{"id": "x", "components": [{"type": "Marker", "value": "two"}]}]})");
+        Write("scenes/Menu.json",
+              R"({"objects": [{"id": "menu", "components": [{"type": "Marker", "value": 1}]}]})");
+        Write("scenes/Play.json",
+              R"({"objects": [{"id": "play", "components": [{"type": "Marker", "value": 2}]}]})");
+        Write("scenes/Broken.json",
+              R"({"objects": [{"id": "x", "components": [{"type": "Marker", "value": "two"}]}]})");
         scenes = &world.AddSystem<SceneManager>();
         ASSERT_TRUE(scenes->LoadBuildList());
     }
@@ -66,7 +69,7 @@ TEST_F(ScenesFixture, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     auto op = scenes->LoadSceneAsync("Play");
     ASSERT_NE(op, nullptr);
     op->allowSceneActivation = false;
-    EXPECT_EQ(scenes->LoadSceneAsync("Menu"), nullptr);  // one load at a time
+    EXPECT_EQ(scenes->LoadSceneAsync("Menu"), nullptr);      // one load at a time
     for (int i = 0; i < 5000 && op->progress < 0.9f; ++i) {  // up to 10 s on a busy machine
         world.Frame(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

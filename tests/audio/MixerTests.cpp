@@ -22,14 +22,12 @@ double MeasureHz(const std::vector<float>& stereo, int rate) {
     size_t first = 0, last = 0;
     for (size_t i = 1; i < frames; ++i) {
         if (stereo[2 * (i - 1)] < 0 && stereo[2 * i] >= 0) {
-            if (crossings == 0)
-                first = i;
+            if (crossings == 0) first = i;
             last = i;
             ++crossings;
         }
     }
-    if (crossings < 2)
-        return 0;
+    if (crossings < 2) return 0;
     return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(last - first);
 }
 

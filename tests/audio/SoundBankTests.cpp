@@ -62,8 +62,7 @@ TEST(SoundBank, EverySoundIsAudibleFiniteAndUnclipped) {
 TEST(SoundBank, LoopsRepeatWithoutASeam) {
     int loops = 0;
     for (const auto& r : Bank()) {
-        if (!r.recipe.loop)
-            continue;
+        if (!r.recipe.loop) continue;
         ++loops;
         const auto& x = r.samples;
         const double seconds = double(x.size()) / sfx::kRate;

@@ -94,8 +94,7 @@ TEST(WavFile, SixteenBitFilesRoundTripWithinTwoSteps) {
             for (int i = 0; i < 1000; ++i) in.push_back(std::sin(i * 0.01f) * 0.9f);
             in.push_back(1.5f);  // clipped on the way out
             in.push_back(-1.5f);
-            if (in.size() % channels)
-                in.push_back(0);
+            if (in.size() % channels) in.push_back(0);
             WavData out;
             std::string error;
             ASSERT_TRUE(WavFile::Parse(WavFile::Encode16(in, rate, channels), out, error)) << error;

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ReportingChild.h"
-#include "tests/support/TempDir.h"
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/inventory/InventoryDetail.h"
@@ -28,6 +26,8 @@
 #include "platform/store/Store.h"
 #include "platform/store/StoreSystem.h"
 #include "platform/ui/UITextures.h"
+#include "tests/support/ReportingChild.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -122,10 +122,8 @@ TEST(Catalogue_Load, EachRecordFollowsWhatTheProfileHolds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto store = platform::Store::OpenInMemory();
-        if (c.storedOwned)
-            store->SetInt("ItemPurcahsed", *c.storedOwned);
-        if (c.storedCount)
-            store->SetInt("ItemRounds", *c.storedCount);
+        if (c.storedOwned) store->SetInt("ItemPurcahsed", *c.storedOwned);
+        if (c.storedCount) store->SetInt("ItemRounds", *c.storedCount);
         InventoryDetail cat;
         cat.ivList.push_back(
             Record("Item", Type::AK47, c.group, "Rounds", c.amount, c.pickAmount, c.isDefault));
@@ -327,8 +325,7 @@ TEST(Catalogue_WriteThrough, APurchaseAndItsDebitLandInTheSameCommit) {
         sqlite3_prepare_v2(other, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr);
         sqlite3_bind_blob(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         std::optional<int> v;
-        if (sqlite3_step(st) == SQLITE_ROW)
-            v = sqlite3_column_int(st, 0);
+        if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
         return v;
     };
@@ -376,19 +373,16 @@ TEST(Catalogue_WriteThrough, OnlyChangedRecordsAreWrittenAndShutdownKeepsTheLast
         platform::World world;
         world.AddSystem<platform::StoreSystem>(OpenFile(db));
         Generic& generic = world.Create("state").AddComponent<Generic>();
-        if (!generic.ivDetail)
-            _exit(3);
+        if (!generic.ivDetail) _exit(3);
         generic.SetCash(4900);
         world.Frame(0.02f);
         Details* rifle = generic.ivDetail->getCurrentDetail(Type::M4);
-        if (!rifle || generic.Cash() < rifle->priceInCash)
-            _exit(4);
+        if (!rifle || generic.Cash() < rifle->priceInCash) _exit(4);
         generic.SetCash(-rifle->priceInCash);
         rifle->Purchased();
         world.Frame(0.02f);
         char ok = 1;
-        if (write(reportFd, &ok, 1) != 1)
-            _exit(5);
+        if (write(reportFd, &ok, 1) != 1) _exit(5);
         for (;;) pause();
     }
 }

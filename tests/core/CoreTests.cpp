@@ -143,7 +143,7 @@ TEST(Destruction, IsDeferredToTheEndOfTheFrameAndRefsReadMissingAfter) {
     w.Frame(0.02f);
     EXPECT_TRUE(k.stillThere);  // within the frame the object still exists
     EXPECT_FALSE(ref);
-    EXPECT_FALSE(childRef);     // children go with it
+    EXPECT_FALSE(childRef);  // children go with it
     EXPECT_EQ(w.Find("victim"), nullptr);
     Log log = Take();
     ASSERT_GE(log.size(), 2u);

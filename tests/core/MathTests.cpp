@@ -7,9 +7,11 @@
 using namespace platform;
 
 TEST(Math, EulerRoundTripsIntoZeroTo360) {
-    struct Case { glm::vec3 in, out; };
-    for (auto c : {Case{{0, 90, 0}, {0, 90, 0}}, Case{{10, -30, 5}, {10, 330, 5}}, Case{{-20, 400, 0}, {340, 40, 0}},
-                   Case{{0, 0, 0}, {0, 0, 0}}}) {
+    struct Case {
+        glm::vec3 in, out;
+    };
+    for (auto c : {Case{{0, 90, 0}, {0, 90, 0}}, Case{{10, -30, 5}, {10, 330, 5}},
+                   Case{{-20, 400, 0}, {340, 40, 0}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
         glm::vec3 e = math::ToEuler(math::Euler(c.in));
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(math::DeltaAngle(e[i], c.out[i]), 0, 1e-3) << i;
         EXPECT_GE(e.y, 0);
@@ -31,7 +33,11 @@ TEST(Math, DegenerateInputsNeverGiveNaN) {
 }
 
 TEST(Math, PadNumberRoundsHalfAwayFromZeroWithoutMinusZero) {
-    struct Case { float v; int digits; const char* text; };
+    struct Case {
+        float v;
+        int digits;
+        const char* text;
+    };
     for (auto c : {Case{2.5f, 2, "03"}, Case{-0.4f, 2, "00"}, Case{3.7f, 2, "04"}, Case{120, 3, "120"},
                    Case{7, 1, "7"}, Case{-2.5f, 2, "-03"}}) {
         EXPECT_EQ(math::PadNumber(c.v, c.digits), c.text) << c.v;

@@ -75,9 +75,7 @@ struct DataFixture : ::testing::Test {
         TypeRegistry::Get().Component<Target>("Target");
     }
     void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
     std::vector<GameObject*> Load(World& w, const std::string& scene, DataErrors& errors) {
         SceneDocument doc;
         if (!SceneLoader::ParseScene(scene, doc, errors)) return {};
@@ -135,7 +133,8 @@ TEST_F(DataFixture, BadFilesAreRefusedWithPathPointerAndExpectation) {
     };
     const Case cases[] = {
         {R"([{"type": "Mission"}])", "/objects/0/components/0/number", "missing required field"},
-        {R"([{"type": "Mission", "number": "seven"}])", "/objects/0/components/0/number", "expected an integer"},
+        {R"([{"type": "Mission", "number": "seven"}])", "/objects/0/components/0/number",
+         "expected an integer"},
         {R"([{"type": "Mission", "number": 99}])", "/objects/0/components/0/number", "in [1, 40]"},
         {R"([{"type": "Mission", "number": 1, "speed": -1}])", "/objects/0/components/0/speed", ">= 0"},
         {R"([{"type": "Missile"}])", "/objects/0/components/0/type", "unknown component type \"Missile\""},
@@ -143,12 +142,14 @@ TEST_F(DataFixture, BadFilesAreRefusedWithPathPointerAndExpectation) {
          "dangling reference"},
         {R"([{"type": "Mission", "number": 1, "target": "#self"}])", "/objects/0/components/0/target",
          "has no Target"},
-        {R"([{"type": "Mission", "number": 1, "numbr": 2}])", "/objects/0/components/0/numbr", "unknown field"},
+        {R"([{"type": "Mission", "number": 1, "numbr": 2}])", "/objects/0/components/0/numbr",
+         "unknown field"},
         {R"([{"type": "Mission", "number": 1, "waves": [{"currentType": "Escape"}]}])",
          "/objects/0/components/0/waves/0/currentType", "expected a WaveType"},
     };
     for (const Case& c : cases) {
-        Write("scenes/Bad.json", std::string(R"({"objects": [{"id": "self", "components": )") + c.components + "}]}");
+        Write("scenes/Bad.json",
+              std::string(R"({"objects": [{"id": "self", "components": )") + c.components + "}]}");
         World w;
         DataErrors errors;
         auto roots = Load(w, "Bad", errors);
@@ -191,7 +192,8 @@ TEST_F(DataFixture, TemplatesInstantiateByNameWithTheirOwnIds) {
     GameObject* b = SceneLoader::InstantiateTemplate(w, "Enemy", nullptr, errors);
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(a->GetComponent<Mission>()->marker.get(), a->transform().GetChild(0) ? &a->transform().GetChild(0)->gameObject() : nullptr);
+    EXPECT_EQ(a->GetComponent<Mission>()->marker.get(),
+              a->transform().GetChild(0) ? &a->transform().GetChild(0)->gameObject() : nullptr);
     EXPECT_NE(a->GetComponent<Mission>()->marker.get(), b->GetComponent<Mission>()->marker.get());
 }
 

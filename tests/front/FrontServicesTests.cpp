@@ -16,11 +16,11 @@
 #include "game/core/ScreenFader.h"
 #include "game/core/SoundController.h"
 #include "game/services/AdsManager.h"
-#include "platform/data/SceneManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/data/DataPaths.h"
+#include "platform/data/SceneManager.h"
 #include "platform/store/Prefs.h"
 
 using fronttest::FrontWorld;
@@ -147,8 +147,7 @@ struct FadeFixture : FrontWorld {
     // The first time the alpha reached at least `a` after `from`.
     double FirstAtLeast(float a, double from = 0) const {
         for (auto [t, v] : alphas)
-            if (t >= from && v >= a)
-                return t;
+            if (t >= from && v >= a) return t;
         return -1;
     }
 };
@@ -280,8 +279,7 @@ TEST(Loading, GameplayLoadShowsTheAdvertOnceAndActivatesAtNinety) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             float seen = op->progress;  // what the screen reads this frame; the load moves at its end
             s.world.Frame(fronttest::kFrame);
-            if (op->isDone)
-                break;
+            if (op->isDone) break;
             EXPECT_GE(bar.fillAmount(), lastFill) << "the bar never goes back";
             lastFill = bar.fillAmount();
             EXPECT_EQ(text.text(), Loading::PercentText(seen));

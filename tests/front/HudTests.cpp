@@ -94,8 +94,7 @@ TEST(GamePlayUI, CountdownShowsEveryWholeSecondDownToOne) {
     s.hud->StartTimer(3);
     std::vector<std::string> seen;
     for (int i = 0; i < 200 && s.hud->timerVisible(); ++i) {
-        if (seen.empty() || seen.back() != s.timerText->text())
-            seen.push_back(s.timerText->text());
+        if (seen.empty() || seen.back() != s.timerText->text()) seen.push_back(s.timerText->text());
         s.Frames(1);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"00 : 03", "00 : 02", "00 : 01", "00 : 00"}));

@@ -59,8 +59,7 @@ struct Scene {
     explicit Scene(const SceneOptions& o) {
         generic = &testsupport::OpenGameplayStart(world, o.stored);
         generic->gameData.gameType = o.campaign;
-        if (o.missionNo > 0)
-            generic->gameData.detail.selectedMission.No = o.missionNo;
+        if (o.missionNo > 0) generic->gameData.detail.selectedMission.No = o.missionNo;
 
         world.BeginLoadBatch();
         platform::GameObject& player = world.Create("player");
@@ -82,8 +81,7 @@ struct Scene {
         tutorial = &world.Create("tutorial").AddComponent<GameTutorial>();
         for (Step s : o.assaultSteps) tutorial->steps.push_back({"step", s});
         for (Step s : o.sniperSteps) tutorial->sniperSteps.push_back({"step", s});
-        if (o.withInput)
-            input = &world.Create("input").AddComponent<InputControl>();
+        if (o.withInput) input = &world.Create("input").AddComponent<InputControl>();
         inventory = &world.Create("inventory").AddComponent<Orvane::Inventory::InventorySystem>();
         platform::GameObject& reviveObj = world.Create("revive");
         reviveObj.SetActive(false);

@@ -79,12 +79,10 @@ TEST(GameState, CashAndXpAddToTheStoredTotal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " +" + std::to_string(c.add));
         StoreWorld w;
-        if (c.stored)
-            Prefs::SetInt(c.key, *c.stored);
+        if (c.stored) Prefs::SetInt(c.key, *c.stored);
         Generic& g = w.world.Create("state").AddComponent<Generic>();
         bool cash = std::string(c.key) == "GameCash";
-        if (c.readFirst)
-            (void)(cash ? g.Cash() : g.Xp());
+        if (c.readFirst) (void)(cash ? g.Cash() : g.Xp());
         cash ? g.SetCash(c.add) : g.SetXp(c.add);
         EXPECT_EQ(cash ? g.Cash() : g.Xp(), c.expected);
         EXPECT_EQ(Prefs::GetInt(c.key, -1), c.expected);
@@ -123,8 +121,7 @@ TEST(GameData, MissionCompletedUnlocksOneMissionAtATime) {
         SCOPED_TRACE((c.isSniper ? "sniper " : "assault ") + std::to_string(c.completed));
         StoreWorld w;
         const char* key = c.isSniper ? "SniperMission" : "UnlockedMission";
-        if (c.stored)
-            Prefs::SetInt(key, *c.stored);
+        if (c.stored) Prefs::SetInt(key, *c.stored);
         Orvane::GameData data = DataWithAllStats();
         data.gameType = c.isSniper ? GameType::Sniper : GameType::Assualt;
         data.SetUnlockedMission();
@@ -167,8 +164,7 @@ TEST(Statistics, UpdateAddsToTheLifetimeTotal) {
     };
     for (const Case& c : cases) {
         StoreWorld w;
-        if (c.stored)
-            Prefs::SetInt("EnemyKill", *c.stored);
+        if (c.stored) Prefs::SetInt("EnemyKill", *c.stored);
         Orvane::GameData data = DataWithAllStats();
         for (int a : c.adds) data.UpdateStatistics(Type::EnemyKill, a);
         EXPECT_EQ(Prefs::GetInt("EnemyKill", -1), c.expected);

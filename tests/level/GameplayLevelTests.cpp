@@ -31,8 +31,7 @@ void StripComponents(nlohmann::json& o) {
 struct GameplayLevel : LevelTestWorld {
     GameplayLevel() {
         LoadScene("Gameplay", [](nlohmann::json& o) {
-            if (o["id"] == "missions")
-                StripComponents(o);
+            if (o["id"] == "missions") StripComponents(o);
             return o["id"] == "district" || o["id"] == "missions";
         });
         world.Frame(1.0f / 30);
@@ -42,15 +41,13 @@ struct GameplayLevel : LevelTestWorld {
     // Every object under a mission handler is a point it uses: starts, markers, spawns, waypoints,
     // the vehicle's two ends and the places of its placed enemies.
     void Collect(Transform& t, int depth) {
-        if (depth > 0)
-            points.push_back(&t);
+        if (depth > 0) points.push_back(&t);
         for (Transform* c : t.children()) Collect(*c, depth + 1);
     }
     std::vector<LevelPiece*> Pieces(const std::string& name) {
         std::vector<LevelPiece*> out;
         for (LevelPiece* p : world.FindObjectsOfType<LevelPiece>())
-            if (p->gameObject().name == name)
-                out.push_back(p);
+            if (p->gameObject().name == name) out.push_back(p);
         return out;
     }
     const Transform& Start() { return world.FindById("mission01_start")->transform(); }
@@ -94,8 +91,7 @@ TEST(GameplayLevel, EveryMissionPointIsOpenGroundReachableFromTheStart) {
             const auto in = Physics::OverlapSphere(p + glm::vec3(0, up, 0), 0.45f);
             for (Collider* c : in) ADD_FAILURE() << "a piece stands on the point: " << PieceOf(*c);
         }
-        if (p.y > 0.5f)
-            continue;
+        if (p.y > 0.5f) continue;
         ++onGround;
         const auto hit = level.nav->SamplePosition(p, 0.5f);
         if (!hit) {
@@ -126,8 +122,7 @@ TEST(GameplayLevel, TheStartLooksOntoLowAndHighCoverItCanCrouchBehind) {
             const glm::vec3 to = t.position() - start;
             const float distance = glm::length(to);
             const glm::vec3 dir = to / distance;
-            if (distance < 3 || distance > 15 || glm::dot(dir, ahead) < cone)
-                continue;
+            if (distance < 3 || distance > 15 || glm::dot(dir, ahead) < cone) continue;
             SCOPED_TRACE(wall->gameObject().id);
             // Its long side turns to the start, so walking up to it from there ends facing the wall.
             EXPECT_GT(std::abs(glm::dot(t.forward(), dir)), cone);
@@ -155,8 +150,7 @@ TEST(GameplayLevel, CoverIsNeverFarAlongTheFirstMissionsWay) {
     std::vector<std::pair<LevelPiece*, const PiecePart*>> cover;
     for (LevelPiece* piece : level.world.FindObjectsOfType<LevelPiece>())
         for (const PiecePart& part : piece->parts)
-            if (part.nav == PartNav::Cover)
-                cover.emplace_back(piece, &part);
+            if (part.nav == PartNav::Cover) cover.emplace_back(piece, &part);
     // From the start to each wave's marker in turn, as the commando is led through the first mission.
     std::vector<glm::vec3> stops{level.Start().position()};
     for (const char* marker : {"mission01_w0_point", "mission01_w1_point"})

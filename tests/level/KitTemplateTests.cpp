@@ -20,8 +20,7 @@ namespace {
 std::vector<std::string> KitTemplates() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(DataPaths::Root() / "templates" / "kit"))
-        if (entry.path().extension() == ".json")
-            names.push_back("kit/" + entry.path().stem().string());
+        if (entry.path().extension() == ".json") names.push_back("kit/" + entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -57,8 +57,7 @@ TEST(LevelPiece, CoverBandLiesOnTheGroundBesideTheWallWhereverThePieceStands) {
     piece.coverDepth = 1.0f;
     std::vector<glm::vec3> band;
     for (const LevelPiece::NavShare& s : piece.NavTriangles())
-        if (s.area == NavAreas::kCover)
-            band = s.triangles;
+        if (s.area == NavAreas::kCover) band = s.triangles;
     ASSERT_FALSE(band.empty());
     Extent e;
     for (const glm::vec3& p : band) e.Grow(p);
@@ -77,8 +76,7 @@ TEST(LevelPiece, CoverBandGoesAllRoundASquarePart) {
     LevelPiece& crate = w.Place({BoxPart({0, 0.6f, 0}, {1.2f, 1.2f, 1.2f}, PartNav::Cover)});
     size_t quads = 0;
     for (const LevelPiece::NavShare& s : crate.NavTriangles())
-        if (s.area == NavAreas::kCover)
-            quads = s.triangles.size() / 6;
+        if (s.area == NavAreas::kCover) quads = s.triangles.size() / 6;
     EXPECT_EQ(quads, 4u);
 }
 

@@ -18,9 +18,7 @@ LevelTestWorld::LevelTestWorld() {
     nav = &world.AddSystem<NavSystem>();
 }
 
-LevelTestWorld::~LevelTestWorld() {
-    world.UnloadScene();
-}
+LevelTestWorld::~LevelTestWorld() { world.UnloadScene(); }
 
 LevelPiece& LevelTestWorld::Place(std::vector<PiecePart> parts, glm::vec3 at, float yawDegrees, int layer) {
     GameObject& o = world.Create("piece");
@@ -50,8 +48,7 @@ std::vector<GameObject*> LevelTestWorld::LoadScene(const std::string& scene,
     EXPECT_TRUE(SceneLoader::ParseScene(scene, doc, errors));
     nlohmann::json kept = nlohmann::json::array();
     for (nlohmann::json& o : doc.root["objects"])
-        if (keep(o))
-            kept.push_back(std::move(o));
+        if (keep(o)) kept.push_back(std::move(o));
     doc.root["objects"] = std::move(kept);
     std::vector<GameObject*> roots = SceneLoader::Instantiate(world, doc, errors);
     for (const DataError& e : errors) ADD_FAILURE() << e.ToString();

@@ -41,8 +41,7 @@ TEST(Yard, ItsGeometryIsBuiltFromKitTemplatesOnly) {
                 EXPECT_TRUE(c["type"] == "Light" || c["type"] == "Camera") << c;
             continue;
         }
-        if (testsupport::IsLevelEntry(o))
-            ++pieces;
+        if (testsupport::IsLevelEntry(o)) ++pieces;
     }
     EXPECT_GT(pieces, 100u);
     // Every piece of level geometry the scene builds belongs to one of those kit entries.
@@ -112,8 +111,7 @@ TEST(Yard, CoverWallsMarkTheGroundOnBothSidesAsCover) {
     ASSERT_TRUE(yard.nav->ready());
     int walls = 0;
     for (GameObject* o : yard.roots) {
-        if (o->name != "Low Cover Wall" && o->name != "High Cover Wall")
-            continue;
+        if (o->name != "Low Cover Wall" && o->name != "High Cover Wall") continue;
         ++walls;
         for (float side : {-0.8f, 0.8f}) {
             SCOPED_TRACE(testing::Message() << o->id << " side " << side);
@@ -132,8 +130,7 @@ TEST(Yard, NoGroundOnTopOfObstaclesOrBesideStackedOnes) {
     for (LevelPiece* piece : yard.world.FindObjectsOfType<LevelPiece>()) {
         const Transform& t = piece->transform();
         for (const PiecePart& p : piece->parts) {
-            if (p.nav != PartNav::NotWalkable && p.nav != PartNav::Cover)
-                continue;
+            if (p.nav != PartNav::NotWalkable && p.nav != PartNav::Cover) continue;
             SCOPED_TRACE(testing::Message()
                          << piece->gameObject().name << " at " << t.position().x << ", " << t.position().z);
             // Only solids an agent could not climb onto: anything taller than a step.

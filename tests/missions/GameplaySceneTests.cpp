@@ -47,10 +47,8 @@ struct LoadedScene {
             state.gameData.detail.selectedMission.No = no;
         }
         platform::SceneDocument doc;
-        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors))
-            return;
-        if (platform::SceneLoader::Instantiate(world, doc, errors).empty())
-            return;
+        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors)) return;
+        if (platform::SceneLoader::Instantiate(world, doc, errors).empty()) return;
         world.Frame(0.02f);
         world.Frame(0.02f);
         gc = GameController::Instance();
@@ -58,8 +56,7 @@ struct LoadedScene {
     std::vector<TDKAI_Brain*> Alive() {
         std::vector<TDKAI_Brain*> out;
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
-            if (!b->IsDead())
-                out.push_back(b);
+            if (!b->IsDead()) out.push_back(b);
         return out;
     }
 };
@@ -162,8 +159,7 @@ TEST(GameplayScene, AssaultMissionsGrowHarder) {
         enemies.push_back(h->getMissionEnemies());
         waves.push_back(static_cast<int>(h->waves.size()));
         for (const auto& w : h->waves) {
-            if (w.currentType != WaveType::Simple && !firstSpecialMission)
-                firstSpecialMission = m + 1;
+            if (w.currentType != WaveType::Simple && !firstSpecialMission) firstSpecialMission = m + 1;
             if (std::find(firstSeenTypes.begin(), firstSeenTypes.end(), w.currentType) ==
                 firstSeenTypes.end())
                 firstSeenTypes.push_back(w.currentType);

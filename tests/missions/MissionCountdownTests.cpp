@@ -60,8 +60,7 @@ TEST(MissionCountdown, StopAndReplacementAreReported) {
         EXPECT_EQ(l.heard, c.expected);
         s.Run(6);  // one countdown only: the replaced one never reports
         std::vector<TS> after = c.expected;
-        if (c.replace)
-            after.push_back(TS::Completed);
+        if (c.replace) after.push_back(TS::Completed);
         EXPECT_EQ(l.heard, after);
     }
 }

@@ -49,9 +49,7 @@ struct MissionOptions {
     std::vector<int> missingPlacedEnemies;  // wave indices whose placed enemies are left out
 };
 
-inline glm::vec3 PointOf(int wave) {
-    return {10.0f * static_cast<float>(wave + 1), 0, 5};
-}
+inline glm::vec3 PointOf(int wave) { return {10.0f * static_cast<float>(wave + 1), 0, 5}; }
 
 struct MissionScene {
     platform::World world;
@@ -159,8 +157,7 @@ struct MissionScene {
     std::vector<TDKAI_Brain*> Enemies() {
         std::vector<TDKAI_Brain*> out;
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
-            if (!b->IsDead())
-                out.push_back(b);
+            if (!b->IsDead()) out.push_back(b);
         return out;
     }
     // Kills `n` living enemies the way damage does (the "Death" message), then lets a frame pass so

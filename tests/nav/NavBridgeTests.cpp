@@ -30,9 +30,7 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-float Flat(glm::vec3 a, glm::vec3 b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
 // A world with a nav system whose scene holds the floor and wall of the wall level, as the level kit
 // would register them.
@@ -156,8 +154,7 @@ TEST(NavMeshObstacle, CarvesWhileEnabledAndRecarvesWhenMoved) {
     const glm::vec3 b{3, 0, 5};
     auto wentLeft = [&]() {
         for (glm::vec3 c : s.nav.CalculatePath(a, b).corners)
-            if (c.x < -6)
-                return true;
+            if (c.x < -6) return true;
         return false;
     };
     EXPECT_TRUE(box.carving());
@@ -259,8 +256,7 @@ TEST(NavMeshAgent, LoadsItsSettingsFromSceneDataAndRefusesBadOnes) {
         std::ofstream(file) << R"({"objects": [{"id": "enemy", "position": [0, 0, -5], "components": )"
                             << components << "}]}";
         platform::SceneDocument doc;
-        if (!platform::SceneLoader::ParseFile(file, doc, errors))
-            return std::vector<GameObject*>{};
+        if (!platform::SceneLoader::ParseFile(file, doc, errors)) return std::vector<GameObject*>{};
         return platform::SceneLoader::Instantiate(world, doc, errors);
     };
     {

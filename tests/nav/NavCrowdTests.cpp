@@ -19,15 +19,9 @@ namespace {
 
 constexpr float kStep = 0.02f;  // seconds, the game's fixed frame in headless runs
 
-float Flat(glm::vec3 a, glm::vec3 b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
-float FlatSpeed(glm::vec3 v) {
-    return glm::length(glm::vec2(v.x, v.z));
-}
-bool InsideWallFootprint(glm::vec3 p) {
-    return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f;
-}
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+float FlatSpeed(glm::vec3 v) { return glm::length(glm::vec2(v.x, v.z)); }
+bool InsideWallFootprint(glm::vec3 p) { return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f; }
 
 // A mesh with one crowd on it, built from a test level.
 struct Walk {
@@ -61,8 +55,7 @@ TEST(NavCrowd, AgentWalksRoundTheWallAndStopsAtItsStoppingDistance) {
             const glm::vec3 p = w.crowd->position(agent);
             ASSERT_FALSE(InsideWallFootprint(p)) << p.x << ", " << p.z;
             // While the wall is still between them the path is far longer than the gap.
-            if (p.z < -1 && w.crowd->remainingDistance(agent) > Flat(p, b) + 2)
-                sawDetour = true;
+            if (p.z < -1 && w.crowd->remainingDistance(agent) > Flat(p, b) + 2) sawDetour = true;
         }
         EXPECT_TRUE(sawDetour);
         EXPECT_TRUE(w.crowd->hasPath(agent));

@@ -22,13 +22,9 @@ namespace {
 // agent radius.
 constexpr float kWallClearance = 0.25f + 0.4f;
 
-float Flat(glm::vec3 a, glm::vec3 b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
+float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
 
-bool InsideWallFootprint(glm::vec3 p) {
-    return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f;
-}
+bool InsideWallFootprint(glm::vec3 p) { return std::fabs(p.x) < 6.0f && std::fabs(p.z) < 0.25f; }
 
 }  // namespace
 
@@ -84,8 +80,7 @@ TEST(NavMesh, SamplePositionFindsTheNearestGroundOfTheMask) {
         SCOPED_TRACE(c.what);
         const std::optional<platform::NavMeshHit> hit = mesh.SamplePosition(c.point, c.maxDistance, c.mask);
         ASSERT_EQ(hit.has_value(), c.found);
-        if (!c.found)
-            continue;
+        if (!c.found) continue;
         EXPECT_EQ(hit->area, c.area);
         EXPECT_NEAR(hit->position.y, 0.0f, 0.15f);
         EXPECT_LE(hit->distance, c.maxDistance);

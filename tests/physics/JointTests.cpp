@@ -42,10 +42,8 @@ struct JointWorld {
 float TurnAbout(const glm::quat& q, const glm::vec3& axis) {
     const float s = glm::dot(glm::vec3(q.x, q.y, q.z), axis);
     float a = 2.0f * std::atan2(s, q.w) * 180.0f / 3.14159265f;
-    if (a > 180)
-        a -= 360;
-    if (a < -180)
-        a += 360;
+    if (a > 180) a -= 360;
+    if (a < -180) a += 360;
     return a;
 }
 

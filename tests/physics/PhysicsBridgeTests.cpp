@@ -31,8 +31,7 @@ struct Recorder : Component {
     std::vector<std::string>* log = nullptr;
     std::string tag;
     void Note(const char* what, const Component& other) {
-        if (log)
-            log->push_back(tag + what + other.gameObject().name);
+        if (log) log->push_back(tag + what + other.gameObject().name);
     }
     void OnTriggerEnter(Collider& other) override { Note("enter:", other); }
     void OnTriggerStay(Collider& other) override { Note("stay:", other); }
@@ -112,8 +111,7 @@ TEST(Physics_Bridge, DeactivatingOrDestroyingInsideSendsNoExit) {
         }
         EXPECT_EQ(s.Frame(), Log{});
         EXPECT_EQ(s.Frame(), Log{});
-        if (how == How::Destroy)
-            continue;
+        if (how == How::Destroy) continue;
         if (how == How::Deactivate)
             bomb.SetActive(true);
         else
@@ -291,8 +289,7 @@ TEST(Physics_Bridge, CharacterTriggersTheVolumesItWalksInto) {
     for (int i = 0; i < 50; ++i) {
         cc.Move({0, 0, 0.12f});
         for (const std::string& line : s.Frame())
-            if (line.rfind("stay", 0) != 0)
-                all.push_back(line);
+            if (line.rfind("stay", 0) != 0) all.push_back(line);
     }
     EXPECT_EQ(all, (Log{"enter:player", "exit:player"}));
 }

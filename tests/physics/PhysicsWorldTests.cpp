@@ -43,8 +43,7 @@ struct Fixture {
     std::vector<TriggerPhase> Phases(ColliderId a, ColliderId b) {
         std::vector<TriggerPhase> out;
         for (const TriggerEvent& e : world.triggerEvents())
-            if ((e.a == a && e.b == b) || (e.a == b && e.b == a))
-                out.push_back(e.phase);
+            if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) out.push_back(e.phase);
         return out;
     }
     std::vector<TriggerPhase> StepPhases(ColliderId a, ColliderId b) {
@@ -534,8 +533,7 @@ TEST(Physics_Contacts, AFallingBodyReportsOneCollisionEnterWithTheGround) {
     for (int i = 0; i < 150; ++i) {
         f.world.Step(kDt);
         for (const CollisionEvent& e : f.world.collisionEvents()) {
-            if (enters++ == 0)
-                first = e;
+            if (enters++ == 0) first = e;
         }
     }
     EXPECT_EQ(enters, 1);

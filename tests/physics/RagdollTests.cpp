@@ -40,8 +40,7 @@ void ExpectFoldedAndAtRest(PlayerWorld& w, const HumanoidBody& body) {
     for (size_t i = 0; i < platform::kHumanBoneCount; ++i) {
         const auto bone = static_cast<HumanBone>(i);
         const platform::GameObject* part = body.Part(bone);
-        if (!part || bone == HumanBone::WeaponSocket)
-            continue;
+        if (!part || bone == HumanBone::WeaponSocket) continue;
         SCOPED_TRACE(platform::HumanoidRig::Name(bone));
         const auto* rb = part->GetComponent<platform::Rigidbody>();
         ASSERT_NE(rb, nullptr);
@@ -50,8 +49,7 @@ void ExpectFoldedAndAtRest(PlayerWorld& w, const HumanoidBody& body) {
         EXPECT_LT(part->transform().position().y, 0.6f) << "lying down";
         EXPECT_GT(part->transform().position().y, -0.05f) << "on the floor, not through it";
         const auto* joint = part->GetComponent<platform::Joint>();
-        if (!joint)
-            continue;
+        if (!joint) continue;
         ++joints;
         EXPECT_TRUE(joint->connected());
         const platform::GameObject& parent = joint->connectedBody->gameObject();

@@ -18,9 +18,7 @@
 
 namespace {
 
-platform::Transform& Holder(PlayerWorld& w) {
-    return *w.cameraRig->mainCamera()->transform().parent();
-}
+platform::Transform& Holder(PlayerWorld& w) { return *w.cameraRig->mainCamera()->transform().parent(); }
 
 }  // namespace
 
@@ -97,8 +95,7 @@ TEST(CameraRig, AWallBehindThePivotPullsTheCameraIn) {
         w.cameraRig->cameraSettings.camPositionOffsetRight = glm::vec3(0, 0, -3);
         w.reposition->noramlPostion = glm::vec3(0, 0, -3);
         Holder(w).SetLocalPosition(glm::vec3(0, 0, -3));
-        if (c.wallDistance > 0)
-            w.Box(glm::vec3(0, 1.6f, -c.wallDistance - 0.25f), glm::vec3(4, 4, 0.5f));
+        if (c.wallDistance > 0) w.Box(glm::vec3(0, 1.6f, -c.wallDistance - 0.25f), glm::vec3(4, 4, 0.5f));
         w.Seconds(3);
         const glm::vec3 pivot = w.cameraRig->pivot()->position();
         EXPECT_NEAR(glm::length(Holder(w).position() - pivot), c.expected, 0.02f)

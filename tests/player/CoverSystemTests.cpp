@@ -16,9 +16,7 @@ using platform::ScriptedInput;
 
 namespace {
 
-std::string BaseState(PlayerWorld& w) {
-    return std::string(w.anim->GetCurrentStateInfo(0).name);
-}
+std::string BaseState(PlayerWorld& w) { return std::string(w.anim->GetCurrentStateInfo(0).name); }
 
 }  // namespace
 
@@ -189,7 +187,8 @@ TEST(CoverSystem, TheSlideIntoCoverTellsTheCoverCodeWhenItIsDone) {
     struct Listener : platform::Component {
         int done = 0;
         void Awake() override {
-            Handles("DonePSlidin", std::function<void(const platform::MessageArg&)>([this](const auto&) { ++done; }));
+            Handles("DonePSlidin",
+                    std::function<void(const platform::MessageArg&)>([this](const auto&) { ++done; }));
         }
     };
     for (const char* slide : {"SlideRHS", "SlideLHS"}) {

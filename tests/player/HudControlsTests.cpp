@@ -56,11 +56,9 @@ struct HudWorld {
             platform::SceneLoader::InstantiateTemplate(world, "ui/HUD", nullptr, errors);
         world.EndLoadBatch();
         for (auto& e : errors) ADD_FAILURE() << e.ToString();
-        if (root)
-            hud = root->GetComponent<Orvane::GamePlayUI>();
+        if (root) hud = root->GetComponent<Orvane::GamePlayUI>();
         w.Frames(1);
-        if (hud)
-            hud->ActiveUI(Orvane::GamePlayUI::Type::Player);  // the mission has started
+        if (hud) hud->ActiveUI(Orvane::GamePlayUI::Type::Player);  // the mission has started
         w.Frames(1);
     }
     ~HudWorld() { platform::TouchControls::SetForced(false); }
@@ -137,9 +135,7 @@ struct Offers {
     std::vector<bool> paused;
 };
 
-float YawTurned(float from, float to) {
-    return std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
-}
+float YawTurned(float from, float to) { return std::fmod(to - from + 540.0f, 360.0f) - 180.0f; }
 
 }  // namespace
 
@@ -282,8 +278,7 @@ TEST(HudControls, OnFootWidgetsNeitherOverlapNorLeaveTheScreen) {
         for (const auto& g : h.hud->_UIList)
             if (g.type == Orvane::GamePlayUI::Type::Player)
                 for (const auto& o : g.activeList)
-                    if (o && o->id != "lookArea")
-                        widgets.push_back(o.get());
+                    if (o && o->id != "lookArea") widgets.push_back(o.get());
         for (const char* id : {"killPanel", "timer", "msgBox", "reloading", "reloadHint", "genericButton"}) {
             platform::GameObject* o = h.Widget(id);
             ASSERT_TRUE(o) << id;

@@ -192,8 +192,7 @@ TEST(InputControl, TauntOnlyWhenNotAimingClimbingOrInCover) {
         }
         auto s = std::make_shared<ScriptedInput>();
         s->Key(0, "T", true);
-        if (c.aiming)
-            s->Tap(0, "Zoom");
+        if (c.aiming) s->Tap(0, "Zoom");
         w.Play(s);
         w.Frames(2);
         EXPECT_EQ(w.states->Taunting, c.taunts);

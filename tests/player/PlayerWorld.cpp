@@ -24,16 +24,12 @@ PlayerWorld::PlayerWorld(bool withRig, glm::vec3 start) {
 
     world.BeginLoadBatch();
     player = platform::SceneLoader::InstantiateTemplate(world, "Player", nullptr, errors);
-    if (withRig)
-        rig = platform::SceneLoader::InstantiateTemplate(world, "CameraRig", nullptr, errors);
-    if (player)
-        player->transform().SetPosition(start);
-    if (rig)
-        rig->transform().SetPosition(start);
+    if (withRig) rig = platform::SceneLoader::InstantiateTemplate(world, "CameraRig", nullptr, errors);
+    if (player) player->transform().SetPosition(start);
+    if (rig) rig->transform().SetPosition(start);
     world.EndLoadBatch();
     for (auto& e : errors) ADD_FAILURE() << e.ToString();
-    if (!player)
-        return;
+    if (!player) return;
     input = player->GetComponent<InputControl>();
     states = player->GetComponent<AnimStates>();
     health = player->GetComponent<Health>();
@@ -47,9 +43,7 @@ PlayerWorld::PlayerWorld(bool withRig, glm::vec3 start) {
     }
 }
 
-PlayerWorld::~PlayerWorld() {
-    platform::VirtualInput::SetCurrent(nullptr);
-}
+PlayerWorld::~PlayerWorld() { platform::VirtualInput::SetCurrent(nullptr); }
 
 void PlayerWorld::Play(std::shared_ptr<platform::ScriptedInput> script) {
     world.GetSystem<platform::InputSystem>()->input().SetScript(std::move(script));
@@ -70,7 +64,8 @@ platform::GameObject& PlayerWorld::Box(const glm::vec3& centre, const glm::vec3&
 
 platform::GameObject& PlayerWorld::CoverWall(float distance, float height, float width) {
     constexpr float kDepth = 0.6f;
-    return Box(glm::vec3(0, height * 0.5f, distance + kDepth * 0.5f), glm::vec3(width, height, kDepth), "Cover");
+    return Box(glm::vec3(0, height * 0.5f, distance + kDepth * 0.5f), glm::vec3(width, height, kDepth),
+               "Cover");
 }
 
 bool PlayerWorld::TakeCover() {

@@ -21,9 +21,7 @@ using namespace platform;
 
 // The system's D-Bus library, which SDL's video start-up touches, keeps one buffer for the life of the
 // process; leak checks under the sanitizers should report ours, not that.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -37,15 +35,12 @@ struct Picture {
     }
 };
 
-float Luma(glm::vec3 c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
+float Luma(glm::vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 class Render_Visual : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY"))
-            return;
+        if (!std::getenv("DISPLAY")) return;
         WindowDef def;
         def.width = 320;
         def.height = 240;
@@ -53,8 +48,7 @@ protected:
         def.resizable = false;
         def.highDpi = false;
         window_ = Window::Create(def).release();
-        if (window_)
-            renderer_ = Renderer::Create(*window_, 2).release();
+        if (window_) renderer_ = Renderer::Create(*window_, 2).release();
     }
     static void TearDownTestSuite() {
         delete renderer_;
@@ -63,8 +57,7 @@ protected:
         window_ = nullptr;
     }
     void SetUp() override {
-        if (!renderer_)
-            GTEST_SKIP() << "no display: visual checks skipped";
+        if (!renderer_) GTEST_SKIP() << "no display: visual checks skipped";
         renderer_->SetQuality(2);
         renderer_->environment().fogDensity = 0;
         DirectionalLight sun;

@@ -79,8 +79,7 @@ struct Level {
         Hold("Vertical", 0.9f);
         for (int i = 0; i < static_cast<int>(limitSeconds / kFrame); ++i) {
             const glm::vec3 d = point - position();
-            if (glm::length(glm::vec2(d.x, d.z)) < 0.3f)
-                break;
+            if (glm::length(glm::vec2(d.x, d.z)) < 0.3f) break;
             rig->SetLook(glm::degrees(std::atan2(d.x, d.z)), 0);
             world.Frame(kFrame);
         }

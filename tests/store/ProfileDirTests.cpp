@@ -15,8 +15,7 @@ namespace {
 class EnvVar {
 public:
     EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+        if (const char* old = std::getenv(name)) old_ = old;
         if (value)
             setenv(name, value->c_str(), 1);
         else
@@ -68,8 +67,7 @@ TEST(StoreProfileDir, ChoosesTheOverrideThenXdgDataHomeThenHomeAndCreatesItPriva
         EnvVar home("HOME", (dir / "home").string());
         EnvVar xdg("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(resolve(*c.xdg)) : std::nullopt);
         std::optional<fs::path> override;
-        if (c.override)
-            override = c.override->empty() ? fs::path() : dir / *c.override;
+        if (c.override) override = c.override->empty() ? fs::path() : dir / *c.override;
 
         const fs::path got = platform::ProfileDir(override);
         EXPECT_EQ(got, dir / c.expected);

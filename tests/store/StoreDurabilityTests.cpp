@@ -19,16 +19,13 @@ namespace {
 // The child: frame N sets a = N, b = N, c = "N", commits, and only then reports N on the pipe.
 [[noreturn]] void RunFrames(const fs::path& db, int out) {
     auto r = Store::Open(db);
-    if (!r)
-        _exit(2);
+    if (!r) _exit(2);
     for (int64_t n = 1; n <= 1000000; ++n) {
         r.store->SetInt("a", static_cast<int>(n));
         r.store->SetInt("b", static_cast<int>(n));
         r.store->SetString("c", std::to_string(n));
-        if (!r.store->CommitFrame())
-            _exit(3);
-        if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
-            _exit(4);
+        if (!r.store->CommitFrame()) _exit(3);
+        if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     }
     _exit(0);
 }

@@ -38,9 +38,7 @@ void InAllPhases(const fs::path& db, const std::function<void(Store&)>& change,
     check(*reopened, "reopened");
 }
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

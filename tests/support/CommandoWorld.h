@@ -25,8 +25,8 @@ inline bool SetUpCommandoWorld(platform::World& world, platform::DataErrors& err
     RegisterGameTypes(platform::TypeRegistry::Get());
     world.MakeCurrent();
     platform::InputBindings bindings;
-    const bool bindingsRead =
-        platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(), bindings, errors);
+    const bool bindingsRead = platform::InputBindings::Load(
+        (platform::DataPaths::Root() / "input.json").string(), bindings, errors);
     world.AddSystem<platform::InputSystem>(std::move(bindings));
     const auto& names = platform::PhysicsSystem::Of(world).physics().layers().names();
     platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));

@@ -30,8 +30,7 @@ inline void RegisterLevelKitTypes() {
 // sun, the overview camera). Other teams place their characters in test levels too; those need the
 // game's types and are theirs to load.
 inline bool IsLevelEntry(const nlohmann::json& o) {
-    if (o.contains("template"))
-        return o["template"].get<std::string>().rfind("kit/", 0) == 0;
+    if (o.contains("template")) return o["template"].get<std::string>().rfind("kit/", 0) == 0;
     return true;
 }
 

@@ -18,8 +18,7 @@ public:
     ReportingChild() = default;
     ~ReportingChild() {
         Kill();
-        if (readFd_ >= 0)
-            close(readFd_);
+        if (readFd_ >= 0) close(readFd_);
     }
     ReportingChild(const ReportingChild&) = delete;
     ReportingChild& operator=(const ReportingChild&) = delete;
@@ -46,18 +45,15 @@ public:
         size_t got = 0;
         while (got < size) {
             ssize_t r = read(readFd_, p + got, size - got);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                return false;
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
             got += static_cast<size_t>(r);
         }
         return true;
     }
     // SIGKILL, then waits for the child; its wait status (0 when there was none to kill).
     int Kill() {
-        if (pid_ <= 0)
-            return 0;
+        if (pid_ <= 0) return 0;
         kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);

@@ -47,7 +47,10 @@ TEST(UI_Data, BadScreenDataIsReportedWithItsPlace) {
     RegisterUITypes(TypeRegistry::Get());
     World world;
     world.MakeCurrent();
-    struct Case { const char* json; const char* pointer; };
+    struct Case {
+        const char* json;
+        const char* pointer;
+    };
     const Case cases[] = {
         {R"({"objects":[{"id":"a","components":[{"type":"Text","alignment":"Sideways"}]}]})",
          "/objects/0/components/0/alignment"},

@@ -41,9 +41,9 @@ TEST(UI_Events, TheTopMostGraphicTakesTheClick) {
     Clicks clicks;
     clicks.Watch(u.MakeButton("under", {100, 100, 200, 100}));
     clicks.Watch(u.MakeButton("over", {150, 120, 200, 100}));  // later sibling draws on top
-    u.input.Click(u.Screen({200, 150}));  // inside both
-    u.input.Click(u.Screen({120, 110}));  // only the first
-    u.input.Click(u.Screen({500, 500}));  // neither
+    u.input.Click(u.Screen({200, 150}));                       // inside both
+    u.input.Click(u.Screen({120, 110}));                       // only the first
+    u.input.Click(u.Screen({500, 500}));                       // neither
     u.Pump();
     EXPECT_EQ(clicks.log, (std::vector<std::string>{"over", "under"}));
 }
@@ -64,7 +64,12 @@ TEST(UI_Events, AHigherCanvasWinsWhateverTheCreationOrder) {
 }
 
 TEST(UI_Events, DecorationAndPassThroughGroupsNeverSwallowClicks) {
-    struct Case { const char* name; bool raycastTarget; bool groupBlocks; bool reachesButton; };
+    struct Case {
+        const char* name;
+        bool raycastTarget;
+        bool groupBlocks;
+        bool reachesButton;
+    };
     const Case cases[] = {
         {"decoration image", false, true, true},
         {"blocking image", true, true, false},
@@ -85,7 +90,11 @@ TEST(UI_Events, DecorationAndPassThroughGroupsNeverSwallowClicks) {
 
 TEST(UI_Events, DisabledOrNonInteractableButtonsIgnoreClicks) {
     // Each case clicks twice: as set up, then after the object is shown again.
-    struct Case { const char* name; bool interactable, active, enabled, groupInteractable; int clicks; };
+    struct Case {
+        const char* name;
+        bool interactable, active, enabled, groupInteractable;
+        int clicks;
+    };
     const Case cases[] = {
         {"normal", true, true, true, true, 2},
         {"not interactable", false, true, true, true, 0},

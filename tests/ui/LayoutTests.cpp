@@ -41,8 +41,8 @@ TEST(UI_Layout, AnchorsAndPivotsPlaceTheSameAtBothResolutions) {
             rt.anchoredPosition = c.position;
             rt.sizeDelta = c.size;
             u.ui.LayoutAll();
-            SCOPED_TRACE(testing::Message() << "screen " << screen.x << " rect " << c.canvasRect.x << ","
-                                            << c.canvasRect.y);
+            SCOPED_TRACE(testing::Message()
+                         << "screen " << screen.x << " rect " << c.canvasRect.x << "," << c.canvasRect.y);
             ExpectRect(rt.rect(), c.canvasRect);
             const UIRect& r = c.canvasRect;
             ExpectRect(u.canvas.CanvasToScreen(rt.rect()),
@@ -53,8 +53,12 @@ TEST(UI_Layout, AnchorsAndPivotsPlaceTheSameAtBothResolutions) {
 
 TEST(UI_Layout, CanvasScaleMatchesWidthAndHeightHalfAndHalf) {
     UIWorld u;
-    struct Case { glm::vec2 screen; float scale; };
-    for (Case c : {Case{{1280, 720}, 1}, {{1920, 1080}, 1.5f}, {{640, 360}, 0.5f}, {{2560, 1080}, std::sqrt(3.0f)}}) {
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+    };
+    for (Case c :
+         {Case{{1280, 720}, 1}, {{1920, 1080}, 1.5f}, {{640, 360}, 0.5f}, {{2560, 1080}, std::sqrt(3.0f)}}) {
         EXPECT_NEAR(u.canvas.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
     }
     // A wide screen gives the canvas more width than the reference and less height.
@@ -91,7 +95,8 @@ TEST(UI_Layout, VerticalGroupStacksFromTheTopAndControlsWidth) {
     g.spacing = 10;
     g.controlChildWidth = true;
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(u.Rect(panel, "row", {0, 0, 40, 50}).GetComponent<RectTransform>());
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(u.Rect(panel, "row", {0, 0, 40, 50}).GetComponent<RectTransform>());
     GameObject& hidden = u.Rect(panel, "hidden", {0, 0, 40, 50});
     hidden.SetActive(false);
     u.ui.LayoutAll();
@@ -110,7 +115,8 @@ TEST(UI_Layout, HorizontalGroupAlignsItsBlockAndSharesSizeWhenControlling) {
     g.spacing = 10;
     g.childAlignment = TextAnchor::MiddleCenter;
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(u.Rect(panel, "cell", {0, 0, 50, 40}).GetComponent<RectTransform>());
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(u.Rect(panel, "cell", {0, 0, 50, 40}).GetComponent<RectTransform>());
     u.ui.LayoutAll();
     ExpectRect(kids[0]->rect(), {65, 30, 50, 40});
     ExpectRect(kids[1]->rect(), {125, 30, 50, 40});
@@ -129,7 +135,8 @@ TEST(UI_Layout, GridFillsRowsFromTheTopLeftAndFitsItsContent) {
     g.cellSize = {100, 50};
     g.spacing = {10, 10};
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 5; ++i) kids.push_back(u.Rect(panel, "cell", {0, 0, 1, 1}).GetComponent<RectTransform>());
+    for (int i = 0; i < 5; ++i)
+        kids.push_back(u.Rect(panel, "cell", {0, 0, 1, 1}).GetComponent<RectTransform>());
     u.ui.LayoutAll();
     EXPECT_EQ(g.GridFor(panel.GetComponent<RectTransform>()->rect(), 5), glm::ivec2(3, 2));
     ExpectRect(kids[0]->rect(), {0, 150, 100, 50});
@@ -187,7 +194,12 @@ float CoveredArea(const UIDrawList& list) {
 }  // namespace
 
 TEST(UI_Image, LinearFillsCutTheRectangleAndTextureFromTheOrigin) {
-    struct Case { Image::FillMethod method; int origin; UIRect screen; UIRect uv; };
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        UIRect screen;
+        UIRect uv;
+    };
     // A 200×100 image at canvas (100, 100): screen rect (100, 520, 200, 100).
     const Case cases[] = {
         {Image::FillMethod::Horizontal, 0, {100, 520, 50, 100}, {0, 0, 0.25f, 1}},
@@ -212,7 +224,9 @@ TEST(UI_Image, LinearFillsCutTheRectangleAndTextureFromTheOrigin) {
 TEST(UI_Image, FillAmountIsClampedAndANonNumberReadsEmpty) {
     UIWorld u;
     auto& img = u.Rect("bar", {0, 0, 10, 10}).AddComponent<Image>();
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (Case c : {Case{0.5f, 0.5f}, {-2, 0}, {7, 1}, {1.0f / 0.0f, 0}, {std::nanf(""), 0}}) {
         img.SetFillAmount(c.in);
         EXPECT_EQ(img.fillAmount(), c.out) << c.in;
@@ -230,7 +244,8 @@ TEST(UI_Image, RadialFillCoversItsShareOfTheRectangleOnTheOriginSide) {
             img.SetFillAmount(fill);
             const UIDrawList& list = u.ui.BuildDrawList();
             // Strips step the wedge's edge; the error stays within a few strips' worth.
-            EXPECT_NEAR(CoveredArea(list) / (200 * 200), fill, 0.03f) << "origin " << origin << " fill " << fill;
+            EXPECT_NEAR(CoveredArea(list) / (200 * 200), fill, 0.03f)
+                << "origin " << origin << " fill " << fill;
         }
     // A quarter from the top, clockwise, is the top-right quadrant (screen y down).
     UIWorld u;

@@ -85,7 +85,7 @@ TEST(UI_Labels, ImmediateLabelsDrawOnTopForOneFrameAndWorldTextFollowsItsPoint) 
     Labels::Draw({10, 10, 300, 40}, "fps 60", plain);
     const auto& cmds = u.ui.BuildDrawList().commands();
     ASSERT_EQ(cmds.size(), 3u + 1u + 5u);  // world text, the canvas panel, the label (spaces draw nothing)
-    for (size_t i = 0; i < 3; ++i) {         // the world text comes first, under the canvas
+    for (size_t i = 0; i < 3; ++i) {       // the world text comes first, under the canvas
         EXPECT_GT(cmds[i].rect.x, 670 - 50 - 1);
         EXPECT_LT(cmds[i].rect.xMax(), 670 + 50 + 1);
     }

@@ -133,7 +133,9 @@ TEST(UI_Text, BestFitChoosesTheLargestSizeThatFits) {
     s.width = 240;
     s.height = 60;
     const std::string text = "Mission complete: all hostiles down";
-    struct Case { int min, max; };
+    struct Case {
+        int min, max;
+    };
     for (Case c : {Case{10, 40}, {8, 14}, {30, 60}}) {
         TextLayoutResult r = TextLayout::BestFit(f, text, s, c.min, c.max);
         EXPECT_GE(r.size, float(c.min));
@@ -144,19 +146,21 @@ TEST(UI_Text, BestFitChoosesTheLargestSizeThatFits) {
         if (r.size < float(c.max)) {
             TextSettings bigger = s;
             bigger.size = r.size + 1;
-            EXPECT_FALSE(TextLayout::Layout(f, text, bigger).fits) << "size " << r.size << " was not the largest";
+            EXPECT_FALSE(TextLayout::Layout(f, text, bigger).fits)
+                << "size " << r.size << " was not the largest";
         }
     }
 }
 
 TEST(UI_Text, DecodesUtf8AndReplacesMalformedBytes) {
     std::vector<uint32_t> cps;
-    struct Case { std::string in; std::vector<uint32_t> out; };
+    struct Case {
+        std::string in;
+        std::vector<uint32_t> out;
+    };
     const Case cases[] = {
-        {"A€b", {'A', 0x20AC, 'b'}},
-        {"\xC3\xA9", {0xE9}},
-        {"x\xFFy", {'x', 0xFFFD, 'y'}},
-        {"\xE2\x82", {0xFFFD, 0xFFFD}},  // cut short
+        {"A€b", {'A', 0x20AC, 'b'}},     {"\xC3\xA9", {0xE9}},
+        {"x\xFFy", {'x', 0xFFFD, 'y'}},  {"\xE2\x82", {0xFFFD, 0xFFFD}},  // cut short
         {"\xF0\x9F\x98\x80", {0x1F600}},
     };
     for (const Case& c : cases) {

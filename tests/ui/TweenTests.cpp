@@ -41,7 +41,9 @@ TEST(UI_Tween, TweensOfEveryCurveWriteTheExactEndValue) {
     for (int e = 0; e < kEaseCount; ++e) {
         float v = -1;
         int done = 0;
-        Tween::Value(o, 3.0f, 7.3f, 0.37f, [&](float x) { v = x; }).SetEase(Ease(e)).OnComplete([&] { ++done; });
+        Tween::Value(o, 3.0f, 7.3f, 0.37f, [&](float x) { v = x; }).SetEase(Ease(e)).OnComplete([&] {
+            ++done;
+        });
         RunFor(sys, 0.5f);
         EXPECT_EQ(v, 7.3f) << "ease " << e;
         EXPECT_EQ(done, 1) << "ease " << e;
@@ -49,12 +51,15 @@ TEST(UI_Tween, TweensOfEveryCurveWriteTheExactEndValue) {
 }
 
 TEST(UI_Tween, CurvesHaveTheirShapes) {
-    struct Case { Ease e; float t, v; };
+    struct Case {
+        Ease e;
+        float t, v;
+    };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},   {Ease::InQuad, 0.5f, 0.25f},  {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f}, {Ease::InOutCubic, 0.5f, 0.5f}, {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},   {Ease::InOutCubic, 0.5f, 0.5f},  {Ease::InQuart, 0.5f, 0.0625f},
         {Ease::InQuint, 0.5f, 0.03125f}, {Ease::OutSine, 1.0f / 3, 0.5f}, {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::OutExpo, 0.1f, 0.5f},  {Ease::OutCirc, 0.4f, 0.8f},   {Ease::OutBounce, 1 / 2.75f, 1.0f},
+        {Ease::OutExpo, 0.1f, 0.5f},     {Ease::OutCirc, 0.4f, 0.8f},     {Ease::OutBounce, 1 / 2.75f, 1.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.e, c.t), c.v, 1e-5f) << int(c.e);
     // Back and elastic overshoot past the end before settling; "in" curves dip below the start.
@@ -71,10 +76,19 @@ TEST(UI_Tween, CurvesHaveTheirShapes) {
 }
 
 TEST(UI_Tween, TheGamesEasingNumbersMapToTheirCurves) {
-    struct Case { int code; Ease ease; bool pingPong; };
-    for (Case c : {Case{1, Ease::Linear, false}, {27, Ease::OutBack, false}, {28, Ease::InOutBack, false},
-                   {37, Ease::Linear, true}, {2, Ease::OutQuad, false}, {3, Ease::InQuad, false},
-                   {24, Ease::OutBounce, false}, {30, Ease::OutElastic, false}}) {
+    struct Case {
+        int code;
+        Ease ease;
+        bool pingPong;
+    };
+    for (Case c : {Case{1, Ease::Linear, false},
+                   {27, Ease::OutBack, false},
+                   {28, Ease::InOutBack, false},
+                   {37, Ease::Linear, true},
+                   {2, Ease::OutQuad, false},
+                   {3, Ease::InQuad, false},
+                   {24, Ease::OutBounce, false},
+                   {30, Ease::OutElastic, false}}) {
         EaseCode e = EaseFromCode(c.code);
         EXPECT_EQ(e.ease, c.ease) << c.code;
         EXPECT_EQ(e.pingPong, c.pingPong) << c.code;
@@ -86,20 +100,28 @@ TEST(UI_Tween, TheGamesEasingNumbersMapToTheirCurves) {
     UIWorld u;
     GameObject& o = u.Rect("o", {0, 0, 10, 10});
     float v = 0;
-    Tween::Value(o, 0.0f, 10.0f, 1, [&](float x) { v = x; }).SetEase(37).SetLoops(2, LoopType::Restart).SetEase(37);
+    Tween::Value(o, 0.0f, 10.0f, 1, [&](float x) { v = x; })
+        .SetEase(37)
+        .SetLoops(2, LoopType::Restart)
+        .SetEase(37);
     RunFor(TweenSystem::Of(u.world), 1.5f);
     EXPECT_NEAR(v, 5, 0.5f);  // half way back
 }
 
 TEST(UI_Tween, LoopsRestartOrPingPongAndEndOnTheirLastLeg) {
-    struct Case { int loops; LoopType type; float at; float value; bool running; };
+    struct Case {
+        int loops;
+        LoopType type;
+        float at;
+        float value;
+        bool running;
+    };
     const Case cases[] = {
         {3, LoopType::Restart, 1.25f, 2.5f, true},   // second play, a quarter in
-        {3, LoopType::Restart, 3.5f, 10, false},      // ended at the end
-        {2, LoopType::PingPong, 1.25f, 7.5f, true},   // coming back
-        {2, LoopType::PingPong, 2.5f, 0, false},      // ended at the start
-        {3, LoopType::PingPong, 3.5f, 10, false},
-        {-1, LoopType::PingPong, 51.25f, 7.5f, true}, // forever
+        {3, LoopType::Restart, 3.5f, 10, false},     // ended at the end
+        {2, LoopType::PingPong, 1.25f, 7.5f, true},  // coming back
+        {2, LoopType::PingPong, 2.5f, 0, false},     // ended at the start
+        {3, LoopType::PingPong, 3.5f, 10, false},   {-1, LoopType::PingPong, 51.25f, 7.5f, true},  // forever
     };
     for (const Case& c : cases) {
         UIWorld u;

@@ -47,7 +47,9 @@ TEST(UI_Slider, WholeNumbersRangesAndKeyboardSteps) {
     s.minValue = 0;
     s.maxValue = 2;
     s.wholeNumbers = true;
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (Case c : {Case{1.4f, 1}, {1.6f, 2}, {-3, 0}, {9, 2}, {std::nanf(""), 0}}) {
         s.SetValue(c.in);
         EXPECT_EQ(s.value(), c.out) << c.in;
@@ -165,7 +167,9 @@ TEST(UI_ScrollRect, NormalisedPositionIsClampedAndFiresNoListenerFromCode) {
     int heard = 0;
     list.scroll->onValueChanged.AddListener([&](glm::vec2) { ++heard; });
     EXPECT_FLOAT_EQ(list.scroll->verticalNormalizedPosition(), 1);  // starts at the top
-    struct Case { float in, out, contentTop; };
+    struct Case {
+        float in, out, contentTop;
+    };
     // The content is 600 tall over a 200 view: 400 of travel; the view's top is at canvas y 300.
     for (Case c : {Case{0.5f, 0.5f, 500}, {0, 0, 700}, {1.045f, 1, 300}, {-3, 0, 700}}) {
         list.scroll->SetVerticalNormalizedPosition(c.in);

@@ -33,8 +33,8 @@
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/OffScreenIndicator.h"
-#include "platform/app/App.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/App.h"
 #include "platform/app/EngineSystems.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/core/TypeRegistry.h"
@@ -42,8 +42,8 @@
 #include "platform/input/Cursor.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -68,13 +68,11 @@ private:
             ok_ = true;
             return;
         }
-        if (!fs::exists("/usr/bin/Xvfb"))
-            return;
+        if (!fs::exists("/usr/bin/Xvfb")) return;
         // Xvfb picks a free display number itself and writes it to the pipe: test programs that
         // start at the same time never race for one.
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        if (pipe(fds) != 0) return;
         pid_t pid = fork();
         if (pid == 0) {
             // The server dies with this program, and holds none of its output: a test program that
@@ -84,8 +82,7 @@ private:
                 dup2(null, STDIN_FILENO);
                 dup2(null, STDOUT_FILENO);
                 dup2(null, STDERR_FILENO);
-                if (null > STDERR_FILENO)
-                    close(null);
+                if (null > STDERR_FILENO) close(null);
             }
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
@@ -127,8 +124,7 @@ struct Picture {
     bool Load(const std::string& path) {
         int n = 0;
         unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!p)
-            return false;
+        if (!p) return false;
         rgba.assign(p, p + static_cast<size_t>(w) * h * 4);
         stbi_image_free(p);
         return true;
@@ -146,8 +142,7 @@ struct Picture {
             for (int x = 0; x < w; x += 7) {
                 glm::ivec3 c = At(x, y) / 8;
                 int key = (c.r << 10) | (c.g << 5) | c.b;
-                if (std::find(seen.begin(), seen.end(), key) == seen.end())
-                    seen.push_back(key);
+                if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
             }
         return seen.size();
     }
@@ -170,8 +165,7 @@ public:
         ok_ = app_->Init() && !app_->headless() && app_->renderer();
     }
     ~GameWindow() {
-        if (app_)
-            app_->Shutdown();
+        if (app_) app_->Shutdown();
     }
     bool ok() const { return ok_; }
     platform::App& app() { return *app_; }
@@ -199,11 +193,9 @@ public:
     // The screen rectangle of a widget found by its scene id.
     platform::UIRect ScreenRect(const std::string& id) {
         platform::GameObject* o = app_->world().FindById(id);
-        if (!o)
-            return {};
+        if (!o) return {};
         auto* rt = o->GetComponent<platform::RectTransform>();
-        if (!rt || !rt->canvas())
-            return {};
+        if (!rt || !rt->canvas()) return {};
         return rt->canvas()->CanvasToScreen(rt->rect());
     }
 
@@ -237,16 +229,14 @@ struct Resolution {
 class VisualTest : public ::testing::TestWithParam<Resolution> {};
 
 TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
-    if (!Display::Ensure())
-        GTEST_SKIP() << "no display and no Xvfb";
+    if (!Display::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
     Resolution res = GetParam();
     fs::path profile = fs::temp_directory_path() /
                        ("orvane-visual-" + std::to_string(::getpid()) + "-" + std::to_string(res.w));
     fs::remove_all(profile);
     {
         GameWindow g(res.w, res.h, profile);
-        if (!g.ok())
-            GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        if (!g.ok()) GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
         std::string tag = std::to_string(res.w) + "x" + std::to_string(res.h);
         auto& scenes = g.app().scenes();
 
@@ -283,8 +273,7 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
         hud.ShowMessage("Hostage", "Rescue civilian before time out..", true);
         // Two objectives out of view: one far to the right, one behind the camera.
         platform::Camera* camera = platform::Camera::Main(g.app().world());
-        if (!camera)
-            camera = &g.app().world().FindById("camera")->AddComponent<platform::Camera>();
+        if (!camera) camera = &g.app().world().FindById("camera")->AddComponent<platform::Camera>();
         ASSERT_TRUE(gc->offScreenIndicator);
         const platform::Transform& eye = camera->transform();
         for (glm::vec3 offset : {eye.right() * 60.0f + eye.forward() * 10.0f, -eye.forward() * 25.0f}) {
@@ -335,14 +324,12 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
 // differs there), and the camera must sit over the expected shoulder (the body left of the middle
 // of the screen with the camera over the right shoulder, right of it over the left).
 TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
-    if (!Display::Ensure())
-        GTEST_SKIP() << "no display and no Xvfb";
+    if (!Display::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
     fs::path profile = fs::temp_directory_path() / ("orvane-visual-commando-" + std::to_string(::getpid()));
     fs::remove_all(profile);
     {
         GameWindow g(1280, 720, profile);
-        if (!g.ok())
-            GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        if (!g.ok()) GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
         platform::World& world = g.app().world();
         ASSERT_TRUE(g.app().scenes().LoadScene("Gameplay"));
         ASSERT_TRUE(g.FramesUntil([&] { return g.app().scenes().activeScene() == "Gameplay"; }, 600));
@@ -358,7 +345,9 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
             gc->gameplayUI->ActiveUI(Orvane::GamePlayUI::Type::Player);
         auto* input = world.GetSystem<platform::InputSystem>();
         ASSERT_TRUE(input);
-        auto play = [&](std::shared_ptr<platform::ScriptedInput> s) { input->input().SetScript(std::move(s)); };
+        auto play = [&](std::shared_ptr<platform::ScriptedInput> s) {
+            input->input().SetScript(std::move(s));
+        };
 
         // The body is drawn where its chest projects, and sits on the side away from the camera. Game
         // time stands still over both pictures and the projection: frames run on real time here, and
@@ -389,9 +378,10 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
             int differ = 0, total = 0;
             for (int dy = -12; dy <= 12; dy += 3)
                 for (int dx = -12; dx <= 12; dx += 3, ++total)
-                    differ += Difference(shot.At(int(x) + dx, int(y) + dy), hidden.At(int(x) + dx, int(y) + dy)) > 40;
-            EXPECT_GT(differ * 2, total) << name << ": the body is not drawn at its chest (" << differ << "/" << total
-                                         << ")";
+                    differ += Difference(shot.At(int(x) + dx, int(y) + dy),
+                                         hidden.At(int(x) + dx, int(y) + dy)) > 40;
+            EXPECT_GT(differ * 2, total)
+                << name << ": the body is not drawn at its chest (" << differ << "/" << total << ")";
         };
 
         g.Frames(30);
@@ -415,7 +405,8 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
         play(std::make_shared<platform::ScriptedInput>());
         g.Frames(30);
         platform::DataErrors errors;
-        platform::GameObject* wall = platform::SceneLoader::InstantiateTemplate(world, "kit/CoverLow", nullptr, errors);
+        platform::GameObject* wall =
+            platform::SceneLoader::InstantiateTemplate(world, "kit/CoverLow", nullptr, errors);
         ASSERT_TRUE(wall);
         const platform::Transform& body = player->transform();
         wall->transform().SetPosition(body.position() + body.forward() * 0.65f);

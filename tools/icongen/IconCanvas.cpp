@@ -14,9 +14,7 @@ constexpr float kRim = 1.75f;     // pixels of light rim outside the dark line
 const glm::vec4 kOutlineColour = Rgb(0x121417);
 const glm::vec4 kRimColour = glm::vec4(0.94f, 0.92f, 0.86f, 0.85f);
 
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
 // Premultiplied "over".
 void Over(glm::vec4& dst, glm::vec4 colour, float coverage) {
@@ -31,9 +29,7 @@ glm::vec4 Rgb(uint32_t hex, float shade) {
     return glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1);
 }
 
-void IconCanvas::SetView(float degrees) {
-    viewDegrees_ = degrees;
-}
+void IconCanvas::SetView(float degrees) { viewDegrees_ = degrees; }
 
 Shape IconCanvas::Viewed(const Shape& shape) const {
     return viewDegrees_ == 0 ? shape : shape.Rotated(viewDegrees_, glm::vec2(kSize * 0.5f));
@@ -42,8 +38,7 @@ Shape IconCanvas::Viewed(const Shape& shape) const {
 float IconCanvas::Silhouette(glm::vec2 p) const {
     float d = std::numeric_limits<float>::max();
     for (const Layer& l : layers_)
-        if (l.outlined)
-            d = std::min(d, l.shape(p));
+        if (l.outlined) d = std::min(d, l.shape(p));
     return d;
 }
 
@@ -71,8 +66,7 @@ std::vector<uint8_t> IconCanvas::Render() const {
                 lo = glm::min(lo, glm::vec2(x, y));
                 hi = glm::max(hi, glm::vec2(x, y));
             }
-    if (lo.x > hi.x)
-        return out;
+    if (lo.x > hi.x) return out;
     const float room = kSize - 2 * (kMargin + kOutline + kRim);
     const float scale = room / std::max(hi.x - lo.x, hi.y - lo.y);
     const glm::vec2 middle = (lo + hi) * 0.5f, centre(kSize * 0.5f);

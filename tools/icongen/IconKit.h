@@ -19,9 +19,7 @@ inline Shape Box(float x0, float y0, float x1, float y1, float cornerRadius = 0)
 inline Shape Poly(std::initializer_list<V> points, float cornerRadius = 0) {
     return Shape::Polygon(std::vector<V>(points), cornerRadius);
 }
-inline Shape Circle(float x, float y, float radius) {
-    return Shape::Circle({x, y}, radius);
-}
+inline Shape Circle(float x, float y, float radius) { return Shape::Circle({x, y}, radius); }
 inline Shape Line(float x0, float y0, float x1, float y1, float radius) {
     return Shape::Capsule({x0, y0}, {x1, y1}, radius);
 }

@@ -33,8 +33,7 @@ Shape Shape::Polygon(std::vector<glm::vec2> points, float cornerRadius) {
             d = std::min(d, glm::dot(b, b));
             // Crossing count by the edges that straddle the point's row decides inside or out.
             const bool up = p.y >= v[i].y, down = p.y<v[j].y, left = e.x * w.y> e.y * w.x;
-            if ((up && down && left) || (!up && !down && !left))
-                sign = -sign;
+            if ((up && down && left) || (!up && !down && !left)) sign = -sign;
         }
         return sign * std::sqrt(d);
     });

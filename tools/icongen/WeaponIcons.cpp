@@ -20,9 +20,7 @@ void Grooves(IconCanvas& c, float x0, float x1, float step, float y0, float y1, 
     for (float x = x0; x <= x1; x += step) c.Detail(Box(x, y0, x + 1.6f, y1, 0.8f), Rgb(colour, shade));
 }
 
-void Trigger(IconCanvas& c, float x, float y) {
-    c.Fill(Line(x, y, x - 2, y + 8, 1.6f), Rgb(kSteelDark));
-}
+void Trigger(IconCanvas& c, float x, float y) { c.Fill(Line(x, y, x - 2, y + 8, 1.6f), Rgb(kSteelDark)); }
 
 void Pistol(IconCanvas& c) {
     c.SetView(-6);
@@ -215,8 +213,7 @@ void SniperRifle(IconCanvas& c, uint32_t furniture, bool heavyStock) {
     Trigger(c, 51, 63);
     c.Part(stock, Rgb(furniture), 60);
     c.Part(Box(58, 52, 128, 56, 1), Rgb(kSteel), 54);
-    if (heavyStock)
-        c.Fill(Box(118, 49, 128, 59, 1.5f), Rgb(kSteelDark));
+    if (heavyStock) c.Fill(Box(118, 49, 128, 59, 1.5f), Rgb(kSteelDark));
     c.Part(Box(38, 49, 68, 57, 2), Rgb(kSteelDark, 1.2f), 53);
     c.Fill(Line(56, 56, 54, 66, 1.8f) | Circle(54, 67, 3.2f), Rgb(kSteelDark));
     c.Fill(Box(46, 43, 51, 50) | Box(74, 43, 79, 50), Rgb(kSteelDark));

@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
         for (const auto& r : recipes) std::printf("%s\n", r.name.c_str());
         return 0;
     }
-    if (argc == 3 && std::string(argv[1]) == "--sheet")
-        return Sheet(argv[2], recipes);
+    if (argc == 3 && std::string(argv[1]) == "--sheet") return Sheet(argv[2], recipes);
     if (argc < 2 || std::string(argv[1]).rfind("-", 0) == 0) {
         std::fprintf(stderr, "usage: icongen OUTPUT_DIR [NAME...] | icongen --list | icongen --sheet FILE\n");
         return 2;
@@ -96,8 +95,7 @@ int main(int argc, char** argv) {
     }
     nlohmann::json manifest = nlohmann::json::array();
     for (const auto& r : recipes) {
-        if (!only.empty() && !only.count(r.name))
-            continue;
+        if (!only.empty() && !only.count(r.name)) continue;
         const std::filesystem::path file = dir / (r.name + ".png");
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
@@ -106,8 +104,7 @@ int main(int argc, char** argv) {
                          file.parent_path().string().c_str(), ec.message().c_str());
             return 1;
         }
-        if (!WritePng(file, kSize, kSize, Paint(r)))
-            return 1;
+        if (!WritePng(file, kSize, kSize, Paint(r))) return 1;
         manifest.push_back({{"name", r.name}, {"file", r.name + ".png"}, {"size", kSize}});
     }
     if (only.empty()) {

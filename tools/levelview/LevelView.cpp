@@ -39,14 +39,12 @@ std::optional<std::vector<float>> Numbers(const std::string& text, size_t count)
         try {
             size_t used = 0;
             out.push_back(std::stof(item, &used));
-            if (used != item.size())
-                return std::nullopt;
+            if (used != item.size()) return std::nullopt;
         } catch (...) {
             return std::nullopt;
         }
     }
-    if (out.size() != count)
-        return std::nullopt;
+    if (out.size() != count) return std::nullopt;
     return out;
 }
 
@@ -63,8 +61,7 @@ bool Buildable(const nlohmann::json& entry) {
                 return false;
     if (entry.contains("children") && entry["children"].is_array())
         for (const auto& child : entry["children"])
-            if (!Buildable(child))
-                return false;
+            if (!Buildable(child)) return false;
     return true;
 }
 
@@ -84,8 +81,7 @@ bool LoadLevel(platform::World& world, const std::string& scene) {
         platform::SceneLoader::Instantiate(world, doc, errors);
     }
     for (const platform::DataError& e : errors) spdlog::error("{}", e.ToString());
-    if (!errors.empty())
-        return false;
+    if (!errors.empty()) return false;
     world.NotifySceneLoaded();
     spdlog::info("levelview: scene \"{}\" loaded ({} objects)", scene, world.objectCount());
     return true;
@@ -115,19 +111,16 @@ int main(int argc, char** argv) {
     config.scene = "Yard";
     if (int code = platform::ParseCommandLine(static_cast<int>(rest.size()), rest.data(), config); code >= 0)
         return code;
-    if (!platform::SetupLogging(config.logLevel))
-        return 2;
+    if (!platform::SetupLogging(config.logLevel)) return 2;
     platform::RegisterEngineTypes(platform::TypeRegistry::Get());
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         return platform::DataChecker::Run();
     }
     platform::App app(config);
-    if (!app.Init())
-        return 1;
+    if (!app.Init()) return 1;
     app.world().GetSystem<platform::NavDebugDraw>()->SetVisible(navDebug);
-    if (!LoadLevel(app.world(), config.scene))
-        return 1;
+    if (!LoadLevel(app.world(), config.scene)) return 1;
     if (view) {
         if (platform::Camera* camera = platform::Camera::Main(app.world())) {
             const glm::vec3 eye((*view)[0], (*view)[1], (*view)[2]);

@@ -40,11 +40,9 @@ int main(int argc, char** argv) {
     def.height = height;
     def.vsync = false;
     auto window = Window::Create(def);
-    if (!window)
-        return 1;
+    if (!window) return 1;
     auto renderer = Renderer::Create(*window, quality);
-    if (!renderer)
-        return 1;
+    if (!renderer) return 1;
     DirectionalLight sun;
     sun.direction = glm::normalize(glm::vec3(-0.7f, -0.5f, 0.55f));
     renderer->SetLight(sun);
@@ -59,8 +57,7 @@ int main(int argc, char** argv) {
         window->PollEvents();
         yard.Submit(*renderer, float(f) / 30.0f, 1.0f / 30.0f);
         renderer->AddCamera(camera);
-        if (f == frames - 1)
-            renderer->RequestScreenshot(out);
+        if (f == frames - 1) renderer->RequestScreenshot(out);
         renderer->EndFrame();
         window->Swap();
     }

@@ -23,9 +23,7 @@ Material Flat(glm::vec4 colour) {
     return m;
 }
 
-glm::vec4 Shade(glm::vec4 c, float f) {
-    return glm::vec4(glm::vec3(c) * f, c.a);
-}
+glm::vec4 Shade(glm::vec4 c, float f) { return glm::vec4(glm::vec3(c) * f, c.a); }
 
 // A wooden crate: a bevelled block with darker frame boards across each side.
 MeshData Crate(float s) {
@@ -141,8 +139,7 @@ YardScene::YardScene(Renderer& renderer) : particles_(7) {
 
     // A brick wall with concrete caps, broken by a gap.
     for (int i = 0; i < 4; ++i) {
-        if (i == 2)
-            continue;
+        if (i == 2) continue;
         glm::vec3 p(-16.0f, 1.2f, -4.0f + float(i) * 5.0f);
         Add(renderer, MeshBuilder::Box({0.45f, 2.4f, 4.8f}, 0.03f, palette::Brick), plain, At(p));
         Add(renderer, MeshBuilder::Box({0.6f, 0.18f, 5.0f}, 0.04f, palette::Concrete), plain,

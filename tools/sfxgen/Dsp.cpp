@@ -5,9 +5,7 @@
 
 namespace sfx {
 
-double NoteHz(int midiNote) {
-    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
+double NoteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
 float Noise::Next() {
     state_ ^= state_ << 13;
@@ -16,23 +14,16 @@ float Noise::Next() {
     return static_cast<float>(state_ / 2147483647.5 - 1.0);
 }
 
-float Sine(double phase) {
-    return static_cast<float>(std::sin(2.0 * kPi * phase));
-}
-float Saw(double phase) {
-    return static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
-}
-float Square(double phase, double duty) {
-    return (phase - std::floor(phase)) < duty ? 1.0f : -1.0f;
-}
+float Sine(double phase) { return static_cast<float>(std::sin(2.0 * kPi * phase)); }
+float Saw(double phase) { return static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0); }
+float Square(double phase, double duty) { return (phase - std::floor(phase)) < duty ? 1.0f : -1.0f; }
 float Triangle(double phase) {
     const double p = phase - std::floor(phase);
     return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
 }
 
 float Adsr(double t, double attack, double decay, double sustain, double release, double hold) {
-    if (t < 0)
-        return 0.0f;
+    if (t < 0) return 0.0f;
     double level;
     if (t < attack)
         level = t / attack;
@@ -48,8 +39,7 @@ float Adsr(double t, double attack, double decay, double sustain, double release
 }
 
 float Hit(double t, double tau, double attack) {
-    if (t < 0)
-        return 0.0f;
+    if (t < 0) return 0.0f;
     const double a = t < attack ? t / attack : 1.0;
     return static_cast<float>(a * std::exp(-t / tau));
 }
@@ -144,8 +134,7 @@ void ReverbLoop(Buffer& b, double roomSeconds, double decay, float wet) {
 
 void Echo(Buffer& b, double delaySeconds, float feedback, float mix) {
     const size_t d = static_cast<size_t>(delaySeconds * kRate);
-    if (d == 0)
-        return;
+    if (d == 0) return;
     Buffer wet(b.size(), 0.0f);
     for (size_t i = d; i < b.size(); ++i) wet[i] = (b[i - d] + wet[i - d]) * feedback;
     for (size_t i = 0; i < b.size(); ++i) b[i] += wet[i] * mix;
@@ -154,8 +143,7 @@ void Echo(Buffer& b, double delaySeconds, float feedback, float mix) {
 void Normalize(Buffer& b, float peak) {
     float m = 0;
     for (float s : b) m = std::max(m, std::fabs(s));
-    if (m <= 0)
-        return;
+    if (m <= 0) return;
     const float g = peak / m;
     for (float& s : b) s *= g;
 }
@@ -167,20 +155,16 @@ void FadeEdges(Buffer& b, double inSeconds, double outSeconds) {
     for (size_t i = 0; i < fo; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / fo;
 }
 
-float SoftClip(float x) {
-    return std::tanh(x);
-}
+float SoftClip(float x) { return std::tanh(x); }
 
 void MixInto(Buffer& dst, const Buffer& src, int64_t offset, float gain, bool wrap) {
     const int64_t n = static_cast<int64_t>(dst.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     for (size_t i = 0; i < src.size(); ++i) {
         int64_t j = offset + static_cast<int64_t>(i);
         if (wrap) {
             j %= n;
-            if (j < 0)
-                j += n;
+            if (j < 0) j += n;
         } else if (j < 0 || j >= n) {
             continue;
         }

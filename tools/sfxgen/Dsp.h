@@ -12,9 +12,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Buffer = std::vector<float>;
 
-inline int Frames(double seconds) {
-    return static_cast<int>(seconds * kRate + 0.5);
-}
+inline int Frames(double seconds) { return static_cast<int>(seconds * kRate + 0.5); }
 double NoteHz(int midiNote);  // 69 = A4 = 440 Hz
 
 // Seeded white noise in [-1, 1].

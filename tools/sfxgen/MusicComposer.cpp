@@ -8,9 +8,7 @@ namespace sfx {
 
 namespace {
 
-double T(size_t i) {
-    return static_cast<double>(i) / kRate;
-}
+double T(size_t i) { return static_cast<double>(i) / kRate; }
 
 // Instruments: each renders one note into its own buffer, which is then laid on the timeline.
 Buffer Bass(double hz, double hold, float velocity) {
@@ -180,8 +178,7 @@ Buffer MusicComposer::MenuLoop() {
         const int arp[8] = {c[0] + 12, c[1] + 12, c[2] + 12,        c[1] + 12 + lift,
                             c[0] + 24, c[2] + 12, c[1] + 12 + lift, c[2] + 12};
         for (int e = 0; e < 8; ++e) tl.Add(Bell(NoteHz(arp[e]), e == 0 ? 0.5f : 0.32f), b0 + e * 0.5, 0.5f);
-        if (bar % 2 == 1)
-            tl.Add(Hat(0.12f, 300 + bar, 0.06), b0 + 3.5);
+        if (bar % 2 == 1) tl.Add(Hat(0.12f, 300 + bar, 0.06), b0 + 3.5);
     }
     ReverbLoop(tl.mix, 0.041, 2.6, 0.4f);
     Normalize(tl.mix, 0.6f);

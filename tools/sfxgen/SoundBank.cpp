@@ -9,12 +9,8 @@ namespace sfx {
 
 namespace {
 
-Buffer Make(double seconds) {
-    return Buffer(static_cast<size_t>(Frames(seconds)), 0.0f);
-}
-double T(size_t i) {
-    return static_cast<double>(i) / kRate;
-}
+Buffer Make(double seconds) { return Buffer(static_cast<size_t>(Frames(seconds)), 0.0f); }
+double T(size_t i) { return static_cast<double>(i) / kRate; }
 
 // A gunshot: a bright crack of filtered noise, a low body thump and a room tail.
 Buffer Gunshot(uint32_t seed, double length, double crackTau, double bodyHz, double bodyTau, double lowpassHz,
@@ -46,8 +42,7 @@ void AddClick(Buffer& b, double at, double baseHz, float gain, uint32_t seed) {
     const double ratios[4] = {1.0, 2.31, 3.87, 5.13};
     for (size_t i = static_cast<size_t>(at * kRate); i < b.size(); ++i) {
         const double t = T(i) - at;
-        if (t > 0.12)
-            break;
+        if (t > 0.12) break;
         float s = 0;
         for (int k = 0; k < 4; ++k)
             s += Sine(baseHz * ratios[k] * t) * Hit(t, 0.018 / (1 + k * 0.5)) / (1 + k);

@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
     }
     nlohmann::json manifest = nlohmann::json::array();
     for (const auto& r : recipes) {
-        if (!only.empty() && !only.count(r.name))
-            continue;
+        if (!only.empty() && !only.count(r.name)) continue;
         sfx::Buffer b = r.make();
         const std::filesystem::path file = dir / (r.name + ".wav");
         // Written beside and renamed, so an interrupted build never leaves half a file behind.
