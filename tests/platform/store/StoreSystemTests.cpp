@@ -3,7 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreSystem.h"
-#include "tests/store/TestSupport.h"
+#include "tests/platform/store/TestSupport.h"
 
 using namespace storetest;
 

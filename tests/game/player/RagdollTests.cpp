@@ -14,7 +14,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
-#include "tests/player/PlayerWorld.h"
+#include "tests/game/player/PlayerWorld.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
-#include "tests/nav/NavTestLevels.h"
+#include "tests/platform/nav/NavTestLevels.h"
 
 using platform::NavAgentId;
 using platform::NavAgentParams;

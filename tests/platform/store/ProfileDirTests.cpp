@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/store/ProfileDir.h"
-#include "tests/store/TestSupport.h"
+#include "tests/platform/store/TestSupport.h"
 
 using namespace storetest;
 

@@ -5,7 +5,7 @@
 
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/Controller.h"
-#include "tests/anim/AnimTestKit.h"
+#include "tests/platform/anim/AnimTestKit.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioMixer.h"
-#include "tests/audio/TestClips.h"
+#include "tests/platform/audio/TestClips.h"
 
 using namespace platform;
 using audiotest::Constant;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/anim/AnimTestKit.h"
+#include "tests/platform/anim/AnimTestKit.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/store/Store.h"
-#include "tests/store/TestSupport.h"
+#include "tests/platform/store/TestSupport.h"
 
 using platform::Store;
 using namespace storetest;

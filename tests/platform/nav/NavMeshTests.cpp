@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/nav/NavMesh.h"
-#include "tests/nav/NavTestLevels.h"
+#include "tests/platform/nav/NavTestLevels.h"
 
 using platform::NavAreas;
 using platform::NavBuildSettings;

@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFile.h"
 #include "platform/core/World.h"
-#include "tests/audio/TestClips.h"
+#include "tests/platform/audio/TestClips.h"
 #include "tests/support/TempDir.h"
 
 using namespace platform;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/store/Store.h"
-#include "tests/store/TestSupport.h"
+#include "tests/platform/store/TestSupport.h"
 #include "tests/support/ReportingChild.h"
 
 using platform::Store;

@@ -11,7 +11,7 @@
 #include "platform/nav/NavCacheFile.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavTileCompressor.h"
-#include "tests/nav/NavTestLevels.h"
+#include "tests/platform/nav/NavTestLevels.h"
 
 namespace fs = std::filesystem;
 using platform::NavBuildReport;
