@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/ClipLibrary.h"
+#include "platform/data/JsonFields.h"
 
 namespace platform {
 namespace {
@@ -28,13 +29,7 @@ std::string EscapePointerToken(std::string_view token) {
     return out;
 }
 
-std::string Describe(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60) {
-        text = text.substr(0, 57) + "...";
-    }
-    return text;
-}
+std::string Describe(const json& value) { return JsonPreview(value); }
 
 // Walks the document keeping the JSON pointer of where it is, so every refusal names its place.
 class Reader {
@@ -663,10 +658,9 @@ std::shared_ptr<const ControllerAsset> ControllerAsset::Parse(std::string_view t
                                                               const std::string& sourceName,
                                                               const ClipLibrary& clips, std::string& error) {
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        error = sourceName + ": /: expected valid JSON (" + e.what() + ")";
+    DataErrors parseErrors;
+    if (!ParseJson(text, sourceName, root, parseErrors)) {
+        error = parseErrors.front().ToString();
         return nullptr;
     }
     auto asset = std::make_shared<ControllerAsset>();

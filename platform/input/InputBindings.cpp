@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/data/JsonFields.h"
+
 namespace platform {
 
 namespace {
@@ -301,19 +303,8 @@ bool InputBindings::FromJson(const nlohmann::json& root, const std::string& file
 
 bool InputBindings::Parse(std::string_view text, const std::string& file, InputBindings& out,
                           DataErrors& errors) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        // Re-parse with exceptions only to learn where it broke.
-        std::string where;
-        try {
-            json probe = json::parse(text.begin(), text.end());
-            where = probe.type_name();
-        } catch (const json::parse_error& e) {
-            where = e.what();
-        }
-        errors.push_back(DataError{file, "", "not valid JSON: " + where});
-        return false;
-    }
+    json root;
+    if (!ParseJson(text, file, root, errors)) return false;
     return FromJson(root, file, out, errors);
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DataPaths.h"
+#include "platform/data/JsonFields.h"
 
 namespace platform {
 
@@ -24,13 +25,9 @@ bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) 
     auto fail = [&](std::string pointer, std::string message) {
         errors.push_back(DataError{where, std::move(pointer), std::move(message)});
     };
-    std::ifstream in(file);
-    if (!in) {
-        fail("", "cannot open the file");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (!ReadJsonFile(file.string(), doc, errors)) return false;
+    if (!doc.is_object()) {
         fail("", "expected a JSON object with \"layers\" and \"ignoredPairs\"");
         return false;
     }
