@@ -1,5 +1,6 @@
 #include "platform/data/SceneLoader.h"
 
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -121,16 +122,26 @@ struct Builder {
                   const std::string& ptr, bool allowScalar) {
         auto it = j.find(key);
         if (it == j.end()) return false;
+        // Checked as the floats they become: 1e39 would be an infinite position.
+        auto single = [](const json& n, float& f) {
+            f = n.is_number() ? n.get<float>() : 0.0f;
+            return n.is_number() && std::isfinite(f);
+        };
+        float f[3];
         if (allowScalar && it->is_number()) {
-            out = glm::vec3(it->get<float>());
+            if (!single(*it, f[0])) {
+                Error(file, ptr + "/" + key, "expected a number that fits a float, got " + JsonPreview(*it));
+                return false;
+            }
+            out = glm::vec3(f[0]);
             return true;
         }
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !(*it)[2].is_number()) {
-            Error(file, ptr + "/" + key, "expected an array of 3 numbers");
+        if (!it->is_array() || it->size() != 3 || !single((*it)[0], f[0]) || !single((*it)[1], f[1]) ||
+            !single((*it)[2], f[2])) {
+            Error(file, ptr + "/" + key, "expected an array of 3 numbers, got " + JsonPreview(*it));
             return false;
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        out = {f[0], f[1], f[2]};
         return true;
     }
 
