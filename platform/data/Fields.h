@@ -12,7 +12,9 @@
 //
 // Supported field types: bool, int, float, double, std::string, enums with a registered name
 // table, glm::vec2/3/4, glm::quat (written as Euler degrees), Ref<GameObject>, Ref<Transform>,
-// Ref<SomeComponent>, records with a `Describe(Fields&)` member, and std::vector of any of these.
+// Ref<SomeComponent>, records with a `Describe(Fields&)` member, std::vector of any of these, and
+// std::array of any of these (a list of exactly that many).
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -69,6 +71,8 @@ public:
             ReferenceField(name, value, limits);
         } else if constexpr (IsVector<U>::value) {
             ListField(name, value, limits);
+        } else if constexpr (IsArray<U>::value) {
+            ArrayField(name, value, limits);
         } else {
             static_assert(HasDescribe<U>::value, "field type is not supported by the data loader");
             if (EnterObject(name, limits)) {
@@ -111,6 +115,10 @@ private:
     struct IsVector : std::false_type {};
     template <class T, class A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <class T>
+    struct IsArray : std::false_type {};
+    template <class T, size_t N>
+    struct IsArray<std::array<T, N>> : std::true_type {};
     template <class T, class = void>
     struct HasDescribe : std::false_type {};
     template <class T>
@@ -164,6 +172,20 @@ private:
             } else {
                 Field(nullptr, list[i]);
             }
+            Leave();
+        }
+        Leave();
+    }
+
+    template <class T, size_t N>
+    void ArrayField(const char* name, std::array<T, N>& list, const FieldLimits& limits) {
+        FieldLimits exactly = limits;
+        exactly.min = exactly.max = static_cast<double>(N);
+        size_t n = N;
+        if (!EnterList(name, n, exactly)) return;  // a reader accepts exactly N entries
+        for (size_t i = 0; i < N; ++i) {
+            EnterIndex(i);
+            Field(nullptr, list[i]);
             Leave();
         }
         Leave();

@@ -454,7 +454,10 @@ bool JsonReader::EnterList(const char* name, size_t& count, const FieldLimits& l
     }
     double n = static_cast<double>(j->size());
     if (n < limits.min || n > limits.max) {
-        Error(p, "expected a list of" + Limits(limits) + " entries, got " + std::to_string(j->size()));
+        std::string size = limits.min == limits.max
+                               ? " exactly " + std::to_string(static_cast<size_t>(limits.min))
+                               : Limits(limits);
+        Error(p, "expected a list of" + size + " entries, got " + std::to_string(j->size()));
         return false;
     }
     count = j->size();
