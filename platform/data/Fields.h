@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,7 +34,7 @@
 namespace platform {
 
 struct FieldLimits {
-    double min = -HUGE_VAL;  // inclusive limits for numbers (and list sizes for lists)
+    double min = -HUGE_VAL;  // inclusive limits for numbers (list sizes for lists, lengths for strings)
     double max = HUGE_VAL;
     bool required = false;  // a missing field is an error instead of keeping the default
     const char* doc = "";   // unit and meaning, shown by the data checker
@@ -81,6 +82,12 @@ public:
             }
         }
     }
+
+    // A record whose alternatives differ in which one of `keys` it holds ({"frame": 3, "tap": "Jump"}
+    // or {"frame": 3, "axis": "Vertical", "value": 1}): the index of the key present, then the record
+    // lists that alternative's fields. Read: -1 (and one error) when none or more than one is there,
+    // and the record's other keys are then not reported. Write: `current`.
+    virtual int OneOf(std::initializer_list<const char*> keys, int current) = 0;
 
 protected:
     // Backends implement these; `name` is null for the elements of a list.

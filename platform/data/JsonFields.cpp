@@ -215,10 +215,32 @@ bool ReadJsonFile(const std::string& path, json& out, DataErrors& errors) {
 // Reader
 
 JsonReader::JsonReader(const json& root, std::string file, std::string pointer, DataErrors& errors,
-                       std::vector<PendingReference>* references, std::set<std::string> ignoredKeys)
+                       std::vector<PendingReference>* references, std::set<std::string> ignoredKeys,
+                       bool anyRoot)
     : file_(std::move(file)), errors_(errors), references_(references), ignored_(std::move(ignoredKeys)) {
-    if (!root.is_object()) Error(pointer, "expected an object, got " + Describe(root));
-    stack_.push_back(Frame{&root, std::move(pointer), {}, root.is_object()});
+    if (!anyRoot && !root.is_object()) Error(pointer, "expected an object, got " + Describe(root));
+    // A value read whole is checked by the frame its own field opens, not as a top object.
+    stack_.push_back(Frame{&root, std::move(pointer), {}, root.is_object(), !anyRoot});
+}
+
+int JsonReader::OneOf(std::initializer_list<const char*> keys, int current) {
+    (void)current;
+    Frame& f = stack_.back();
+    if (!f.isObject) return -1;
+    int found = -1, count = 0, index = 0;
+    std::string all;
+    for (const char* k : keys) {
+        all += std::string(all.empty() ? "" : ", ") + "\"" + k + "\"";
+        if (f.node->contains(k)) {
+            if (found < 0) found = index;
+            ++count;
+        }
+        ++index;
+    }
+    if (count == 1) return found;
+    Error(f.pointer, (count == 0 ? "expected one of " : "expected only one of ") + all);
+    f.checkUnknown = false;
+    return -1;
 }
 
 void JsonReader::Error(const std::string& pointer, std::string message) {
@@ -269,7 +291,8 @@ bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits
         return false;
     }
     if (!std::isfinite(d) || d < limits.min || d > limits.max) {
-        Error(pointer, "expected a number" + Limits(limits) + ", got " + Describe(*j));
+        Error(pointer, std::string(integer ? "expected an integer" : "expected a number") + Limits(limits) +
+                           ", got " + Describe(*j));
         return false;
     }
     out = d;
@@ -325,6 +348,12 @@ void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limi
         return;
     }
     std::string text = j->get<std::string>();
+    if (static_cast<double>(text.size()) < limits.min || static_cast<double>(text.size()) > limits.max) {
+        Error(p, limits.min == 1 && !std::isfinite(limits.max)
+                     ? "expected a non-empty string, got " + Describe(*j)
+                     : "expected a string of" + Limits(limits) + " characters, got " + Describe(*j));
+        return;
+    }
     if (limits.assetFolder && !(text.empty() && !limits.required)) {
         auto file = DataPaths::File(limits.assetFolder, text);
         if (!file || !std::filesystem::exists(*file)) {

@@ -24,10 +24,21 @@ class JsonReader final : public Fields {
 public:
     // `ignoredKeys` are keys of the top object that belong to the caller (a component's "type").
     JsonReader(const nlohmann::json& root, std::string file, std::string pointer, DataErrors& errors,
-               std::vector<PendingReference>* references, std::set<std::string> ignoredKeys = {});
+               std::vector<PendingReference>* references, std::set<std::string> ignoredKeys = {},
+               bool anyRoot = false);
     Mode mode() const override { return Mode::Read; }
     // Reports keys of the top object that no field claimed. Call after Describe.
     void Finish();
+    int OneOf(std::initializer_list<const char*> keys, int current) override;
+
+    // Reads a whole value of any field type (a record, a list, a number ...) found at `pointer` of
+    // `file`, such as one entry of a list that the caller walks itself.
+    template <class T>
+    static void Read(const nlohmann::json& value, const std::string& file, const std::string& pointer, T& out,
+                     DataErrors& errors) {
+        JsonReader reader(value, file, pointer, errors, nullptr, {}, true);
+        reader.Field(nullptr, out);
+    }
 
 protected:
     void Value(const char* name, bool& v, const FieldLimits& limits) override;
@@ -75,6 +86,7 @@ public:
     JsonWriter();
     Mode mode() const override { return Mode::Write; }
     const nlohmann::json& result() const { return root_; }
+    int OneOf(std::initializer_list<const char*>, int current) override { return current; }
 
 protected:
     void Value(const char* name, bool& v, const FieldLimits& limits) override;

@@ -147,3 +147,68 @@ TEST(LoadRecord, AHostileFileIsRefusedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field kinds a data file may need beyond plain values: fixed-size lists, strings with a length,
+// and records whose alternatives differ in which key they hold. Read whole, as a list entry is.
+struct Step {
+    int which = -1;
+    std::string name;
+    std::array<std::string, 2> pair;
+    int frames = 0;
+    void Describe(Fields& f) {
+        which = f.OneOf({"tap", "hold"}, which);
+        if (which < 0) return;
+        f.Field(which == 0 ? "tap" : "hold", name, {.min = 1});
+        if (which == 1) f.Field("frames", frames, {.min = 1, .required = true});
+        f.Field("pair", pair);
+    }
+};
+
+TEST(JsonReader, AlternativesFixedListsAndStringLengths) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> errors;
+        int which;
+    };
+    const std::vector<Case> cases = {
+        {R"({"tap": "Jump", "pair": ["a", "b"]})", {}, 0},
+        {R"({"hold": "Fire", "frames": 2})", {}, 1},
+        {R"({"jump": "Fire", "frames": 2})", {"f.json: /4: expected one of \"tap\", \"hold\""}, -1},
+        {R"({"tap": "Fire", "hold": "Fire"})", {"f.json: /4: expected only one of \"tap\", \"hold\""}, -1},
+        {R"({"tap": "", "frames": 2})",
+         {"f.json: /4/tap: expected a non-empty string, got \"\"",
+          "f.json: /4/frames: unknown field 'frames'"},
+         0},
+        {R"({"hold": "Fire"})", {"f.json: /4/frames: missing required field 'frames'"}, 1},
+        {R"({"tap": "J", "pair": ["a"]})",
+         {"f.json: /4/pair: expected a list of exactly 2 entries, got 1"},
+         0},
+        {R"({"tap": "J", "pair": ["a", 2]})", {"f.json: /4/pair/1: expected a string, got 2"}, 0},
+        {R"(["tap"])", {"f.json: /4: expected an object, got [\"tap\"]"}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Step s;
+        DataErrors errors;
+        JsonReader::Read(json::parse(c.json), "f.json", "/4", s, errors);
+        std::vector<std::string> got;
+        for (auto& e : errors) got.push_back(e.ToString());
+        EXPECT_EQ(got, c.errors);
+        EXPECT_EQ(s.which, c.which);
+    }
+    Step s;
+    DataErrors errors;
+    JsonReader::Read(json::parse(R"({"hold": "Fire", "frames": 3, "pair": ["x", "y"]})"), "f.json", "", s,
+                     errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(s.name, "Fire");
+    EXPECT_EQ(s.frames, 3);
+    EXPECT_EQ(s.pair[1], "y");
+    JsonWriter w;  // writes the alternative it holds
+    s.Describe(w);
+    EXPECT_EQ(w.result(), json::parse(R"({"hold": "Fire", "frames": 3, "pair": ["x", "y"]})"));
+}
+
+}  // namespace
