@@ -1,6 +1,7 @@
 #include "platform/anim/ControllerAsset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -130,7 +131,8 @@ public:
                 def.type = ParamType::Int;
                 auto d = p.find("default");
                 if (d != p.end()) {
-                    if (!d->is_number_integer()) {
+                    if (!d->is_number_integer() || d->get<double>() < -2147483648.0 ||
+                        d->get<double>() > 2147483647.0) {
                         return Fail(At(at, "default"), "an integer", &*d);
                     }
                     def.defaultInt = d->get<int>();
@@ -233,7 +235,8 @@ public:
             if (twoD) {
                 auto pos = c.find("position");
                 if (pos == c.end() || !pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() ||
-                    !(*pos)[1].is_number()) {
+                    !(*pos)[1].is_number() || !std::isfinite((*pos)[0].get<float>()) ||
+                    !std::isfinite((*pos)[1].get<float>())) {
                     return Fail(At(cat, "position"), "an array of two numbers [x, y]",
                                 pos == c.end() ? nullptr : &*pos);
                 }

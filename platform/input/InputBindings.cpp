@@ -45,7 +45,9 @@ public:
             return false;
         }
         const double v = it->get<double>();
-        if (!std::isfinite(v) || v < min || v > max || (minOpen && v == min)) {
+        // Checked as the float it is stored in too: 1e39 passes as a double but is an infinite float.
+        if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v)) || v < min || v > max ||
+            (minOpen && v == min)) {
             std::ostringstream m;
             m << "expected a number " << (minOpen ? "> " : ">= ") << min;
             if (max != kNoLimit) m << " and <= " << max;
