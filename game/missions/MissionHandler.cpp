@@ -207,10 +207,14 @@ void MissionHandler::ShowWaveEnemy() {
     for (size_t i = 0; i < wave.waveEnemies.size(); ++i) {
         const WaveEnemy& e = wave.waveEnemies[i];
         platform::DataErrors errors;
+        // Our own load batch holds the enemy's components asleep until it stands on its spawn point
+        // with its patrol set, so whatever it builds when it wakes (capsule, agent) starts there.
+        w.BeginLoadBatch();
         platform::GameObject* enemy = e.enemyPrefab.empty() ? nullptr
                                                             : platform::SceneLoader::InstantiateTemplate(
                                                                   w, e.enemyPrefab, nullptr, errors);
         if (!enemy) {
+            w.EndLoadBatch();
             spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"",
                           gameObject().name, currentWave, i, e.enemyPrefab);
             continue;
@@ -229,6 +233,7 @@ void MissionHandler::ShowWaveEnemy() {
             brain->SetWaypointIndex(static_cast<int>(i));
         }
         enemy->SetActive(true);
+        w.EndLoadBatch();
     }
 }
 

@@ -2,8 +2,14 @@
 // "Death" message, the marker reports arrival, the HUD countdown reports its states.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "MissionScene.h"
 #include "platform/core/Math.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneLoader.h"
+#include "tests/support/TempDir.h"
 
 using namespace missions_test;
 using platform::Prefs;
@@ -13,6 +19,44 @@ namespace {
 bool At(const platform::GameObject& o, const glm::vec3& p) {
     return platform::math::Approximately(o.transform().position(), p);
 }
+
+// Notes where its object stands when it wakes, is enabled and starts, as a capsule or an agent would
+// be created there.
+struct SpawnProbe : platform::Component {
+    glm::vec3 awake{-1}, enabled{-1}, started{-1};
+    bool hadWaypoint = false;
+    void Awake() override {
+        awake = transform().position();
+        hadWaypoint =
+            gameObject().GetComponent<TDKAI_Brain>() && gameObject().GetComponent<TDKAI_Brain>()->waypoint;
+    }
+    void OnEnable() override { enabled = transform().position(); }
+    void Start() override { started = transform().position(); }
+};
+
+// Extra enemy templates in a data folder of the test's own, for the waves after wave 0 (whose
+// enemies come from the real data before the folder is switched).
+struct ExtraTemplates {
+    testsupport::TempDir dir{"orvane-missions"};
+    std::filesystem::path oldRoot = platform::DataPaths::Root();
+    ExtraTemplates() {
+        static bool registered = false;
+        if (!registered) platform::TypeRegistry::Get().Component<SpawnProbe>("SpawnProbe");
+        registered = true;
+        std::filesystem::create_directories(dir / "templates");
+        platform::DataPaths::SetRoot(dir.path());
+    }
+    void Add(const std::string& name, const std::string& text) {
+        std::ofstream(dir / ("templates/" + name + ".json")) << text;
+    }
+    ~ExtraTemplates() {
+        platform::DataPaths::SetRoot(oldRoot);
+        platform::SceneLoader::ClearTemplateCache();
+    }
+};
+
+constexpr const char* kProbeEnemy =
+    R"({"name": "Enemy", "tag": "Enemy", "components": [{"type": "TDKAI_Brain"}, {"type": "SpawnProbe"}]})";
 }  // namespace
 
 TEST(MissionHandler, KillWavesLeadToTheBombPlantCountdown) {
@@ -243,6 +287,25 @@ TEST(MissionHandler, SpawnedEnemiesGetTheirSpawnPointAndWaypoint) {
         EXPECT_EQ(e->waypoint.get(), parent.GetChild(i));
         EXPECT_EQ(e->waypointParent.get(), &parent);
         EXPECT_EQ(e->waypointIndex, i);
+    }
+}
+
+TEST(MissionHandler, SpawnedEnemiesWakeOnTheirSpawnPoint) {
+    MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 2}}});
+    ExtraTemplates t;
+    t.Add("ProbeEnemy", kProbeEnemy);
+    for (auto& e : s.handler->waves[1].waveEnemies) e.enemyPrefab = "ProbeEnemy";
+    s.Kill(1);
+    auto probes = s.world.FindObjectsOfType<SpawnProbe>();
+    ASSERT_EQ(probes.size(), 2u);
+    for (SpawnProbe* p : probes) {
+        SCOPED_TRACE(p->gameObject().name);
+        const glm::vec3 spawn = p->transform().position();
+        EXPECT_NE(spawn, glm::vec3(0)) << "placed away from the template's origin";
+        EXPECT_TRUE(platform::math::Approximately(p->awake, spawn));
+        EXPECT_TRUE(platform::math::Approximately(p->enabled, spawn));
+        EXPECT_TRUE(platform::math::Approximately(p->started, spawn));
+        EXPECT_TRUE(p->hadWaypoint) << "its patrol is set before it wakes";
     }
 }
 
