@@ -96,6 +96,12 @@ void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
     if (enemy) AIList.emplace_back(enemy);
 }
 
+bool MissionHandler::AllWavesStarted() const {
+    // maxWaves is 1 until StartGame counts the waves, and a kill or an arrival may come first: the
+    // list itself bounds the index too.
+    return currentWave >= maxWaves || currentWave >= static_cast<int>(waves.size());
+}
+
 bool MissionHandler::TutorialDone() const {
     GameController* gc = GameController::Instance();
     return !gc || gc->IsTutorialCompleted();
@@ -106,7 +112,7 @@ void MissionHandler::ShowNext() {
     GameController* gc = GameController::Instance();
     if (gc) gc->OnWaveIndex(currentWave);
 
-    if (currentWave >= maxWaves) {
+    if (AllWavesStarted()) {
         if (!waves.empty()) {
             WaveType last = waves.back().currentType;
             if (last == WaveType::Simple || last == WaveType::Sniper || last == WaveType::RPG) {
@@ -277,7 +283,7 @@ void MissionHandler::AlertFirends() {
 
 void MissionHandler::MoveToNextPoint() {
     if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
-    if (currentWave >= maxWaves) {
+    if (AllWavesStarted()) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
         return;

@@ -99,6 +99,7 @@ private:
     void RescueVehicle();
     void AlertFirends();
     bool TutorialDone() const;
+    bool AllWavesStarted() const;
 
     int killedEnemies = 0;  // kills so far in this mission
     int totalEnemies = 0;   // sum of the enemy counts of every wave

@@ -332,6 +332,29 @@ TEST(MissionHandler, EmptyMissionStillCompletesItself) {
     EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));
 }
 
+// A kill or an arrival can reach a handler before its StartGame has counted its waves; with no waves it
+// has nothing to start and finishes as an empty mission does, in or out of the tutorial.
+TEST(MissionHandler, AHandlerWithoutWavesReachedBeforeItStartsFinishes) {
+    for (int missionNo : {1, 2}) {
+        for (bool byKill : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "mission " << missionNo << (byKill ? ", a kill" : ", an arrival"));
+            MissionScene s({.waves = {}, .missionNo = missionNo});
+            platform::GameObject& other = s.world.Create("unstarted");
+            auto& h = other.AddComponent<MissionHandler>();
+            if (byKill) {
+                h.EnemyKilled();
+                EXPECT_EQ(h.KillCount(), 1);
+            } else {
+                h.ReachedOnPoint();
+            }
+            EXPECT_EQ(h.currentWaveIndex(), 0);
+            // Outside the tutorial the marker is guidance only and an arrival does nothing.
+            EXPECT_EQ(h.IsInvoking("AutoCompleteMission"), byKill || missionNo == 1);
+        }
+    }
+}
+
 TEST(MissionHandler, ExtraKillsAfterTheLastWaveDoNotDelayTheCompletion) {
     MissionScene s({.waves = {{WaveType::Simple, 1}}});
     s.Kill(1);
