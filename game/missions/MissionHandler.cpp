@@ -143,7 +143,9 @@ void MissionHandler::ShowNext() {
                     Enum::InventoryType::Bomb);
             if (UI) {
                 GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
+                startingCountdown = true;
                 UI->StartTimer(kBombPlantTime);
+                startingCountdown = false;
             } else {
                 spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run",
                              gameObject().name);
@@ -177,10 +179,6 @@ void MissionHandler::ShowNext() {
             ActivateWaveEnemies(wave);
             break;
     }
-    // Starting the bomb countdown while another one runs reports Next to us at once, which starts
-    // this same wave again from inside StartTimer; that inner call has finished the wave, and doing
-    // the steps below a second time would skip the wave after it.
-    if (currentWave != index) return;
     ShowWaveIndicator(wave.indicatorPoint);
     RescueVehicle();
     currentWave += 1;
@@ -301,8 +299,12 @@ void MissionHandler::ReachedOnPoint() {
 
 void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
     switch (type) {
-        case GamePlayUI::TimerState::Stop:
         case GamePlayUI::TimerState::Next:
+            // Our own countdown replacing another one reports Next to every subscriber, us included:
+            // that Next is for the countdown being replaced, not for this wave.
+            if (startingCountdown) break;
+            [[fallthrough]];
+        case GamePlayUI::TimerState::Stop:
             GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             ShowNext();
             break;

@@ -109,6 +109,7 @@ private:
     // The tutorial sent the player to the marker for the next wave; arriving there starts it even
     // when the tutorial's last step was completed on the way.
     bool waitingForMarker = false;
+    bool startingCountdown = false;  // inside the bomb wave's StartTimer
     platform::Ref<GamePlayUI> UI;
     GameBox::Parameters parameters;  // the last pop-up shown
     std::vector<platform::Ref<TDKAI_Brain>> AIList;

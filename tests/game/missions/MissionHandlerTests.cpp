@@ -460,12 +460,16 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
             GamePlayUI::TimerEvent.Remove(nullptr, "hostage");
         }
     });
+    std::vector<int> waveIndices;
+    GameController::WaveIndex.Add(nullptr, "waves", [&](int i) { waveIndices.push_back(i); });
     s.hud->StartTimer(30);
     s.Kill(1);
+    GameController::WaveIndex.Remove(nullptr, "waves");
     EXPECT_TRUE(hostageHeardNext);
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);  // the wave after the bomb is still to come
     EXPECT_EQ(s.Enemies().size(), 0u);
-    EXPECT_EQ(s.box->showCount(), 2);  // the box was shown by both starts of the same wave
+    EXPECT_EQ(s.box->showCount(), 1);
+    EXPECT_EQ(waveIndices, std::vector<int>{1}) << "the bomb wave is announced once";
     EXPECT_NEAR(s.hud->currentTime(), 60.0f, 0.1f);
     EXPECT_EQ(GamePlayUI::TimerEvent.Count(), 1);
     s.hud->StopTimer();  // planting the bomb moves on to the wave after it
