@@ -130,12 +130,13 @@ void MissionHandler::ShowNext() {
     const int index = currentWave;
     const Wave& wave = waves[static_cast<size_t>(index)];
     const int count = static_cast<int>(wave.waveEnemies.size());
+    int spawned = count;
     spdlog::info("wave {} of {} starts: {} ({} enemies, {} killed so far)", index + 1, maxWaves,
                  platform::EnumName(wave.currentType), count, killedEnemies);
     switch (wave.currentType) {
         case WaveType::Simple:
-            nextWaveCount += count;
-            ShowWaveEnemy();
+            spawned = ShowWaveEnemy();
+            nextWaveCount += spawned;
             if (currentWave > 0 && UI) UI->ShowMessage("next", "move to target point", true);
             break;
         case WaveType::BombPlant:
@@ -182,6 +183,13 @@ void MissionHandler::ShowNext() {
     ShowWaveIndicator(wave.indicatorPoint);
     RescueVehicle();
     currentWave += 1;
+    // A kill wave none of whose enemies could be spawned has nobody to kill: go on as its last kill would.
+    if (spawned == 0 && count > 0 && killedEnemies >= nextWaveCount) {
+        if (TutorialDone())
+            ShowNext();
+        else
+            MoveToNextPoint();
+    }
 }
 
 void MissionHandler::ShowBox(const char* topBar, const char* title, const char* detail,
@@ -205,9 +213,10 @@ void MissionHandler::ActivateWaveEnemies(const Wave& wave) {
         if (e.enemyObject) e.enemyObject->SetActive(true);
 }
 
-void MissionHandler::ShowWaveEnemy() {
+int MissionHandler::ShowWaveEnemy() {
     const Wave& wave = waves[static_cast<size_t>(currentWave)];
     platform::World& w = world();
+    int spawned = 0;
     for (size_t i = 0; i < wave.waveEnemies.size(); ++i) {
         const WaveEnemy& e = wave.waveEnemies[i];
         platform::DataErrors errors;
@@ -219,8 +228,13 @@ void MissionHandler::ShowWaveEnemy() {
                                                                   w, e.enemyPrefab, nullptr, errors);
         if (!enemy) {
             w.EndLoadBatch();
-            spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"",
-                          gameObject().name, currentWave, i, e.enemyPrefab);
+            spdlog::error(
+                "MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"; it is "
+                "left out of the wave",
+                gameObject().name, currentWave, i, e.enemyPrefab);
+            // Nobody could ever kill it: neither the wave nor the counter's total waits for it.
+            totalEnemies -= 1;
+            if (UI) UI->ShowEnemyKill(killedEnemies, totalEnemies);
             continue;
         }
         if (e.spawnPoint)
@@ -238,7 +252,9 @@ void MissionHandler::ShowWaveEnemy() {
         }
         enemy->SetActive(true);
         w.EndLoadBatch();
+        ++spawned;
     }
+    return spawned;
 }
 
 void MissionHandler::ShowWaveIndicator(const platform::Ref<platform::Transform>& target) {

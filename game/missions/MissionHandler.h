@@ -93,7 +93,8 @@ private:
     void ShowNext();
     void MoveToNextPoint();
     void ShowWaveIndicator(const platform::Ref<platform::Transform>& target);
-    void ShowWaveEnemy();
+    // Spawns the current wave's enemies; returns how many could be spawned.
+    int ShowWaveEnemy();
     void ActivateWaveEnemies(const Wave& wave);
     void ShowBox(const char* topBar, const char* title, const char* detail, Enum::InventoryType iconType);
     void RescueVehicle();

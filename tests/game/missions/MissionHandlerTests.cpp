@@ -1,7 +1,10 @@
 // The mission handler's wave sequence, driven the way the game drives it: enemies die through their
 // "Death" message, the marker reports arrival, the HUD countdown reports its states.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -306,6 +309,49 @@ TEST(MissionHandler, SpawnedEnemiesWakeOnTheirSpawnPoint) {
         EXPECT_TRUE(platform::math::Approximately(p->enabled, spawn));
         EXPECT_TRUE(platform::math::Approximately(p->started, spawn));
         EXPECT_TRUE(p->hadWaypoint) << "its patrol is set before it wakes";
+    }
+}
+
+// An enemy whose template cannot be built is logged and left out of its wave, so the kills the wave
+// waits for (and the counter's total) are those of the enemies that are really there.
+TEST(MissionHandler, AnEnemyThatFailsToSpawnIsLoggedAndNotCounted) {
+    struct Case {
+        int broken;  // of the second wave's three enemies
+        const char* total;
+    };
+    for (Case c : {Case{1, "04 / 04"}, Case{3, "02 / 02"}}) {
+        SCOPED_TRACE(c.broken);
+        MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 3}, {WaveType::Simple, 1}}});
+        ExtraTemplates t;
+        t.Add("BrokenEnemy", R"({"name": "Enemy", "components": [{"type": "NoSuchComponent"}]})");
+        for (int i = 0; i < c.broken; ++i)
+            s.handler->waves[1].waveEnemies[static_cast<size_t>(i)].enemyPrefab = "BrokenEnemy";
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+        spdlog::default_logger()->sinks().push_back(sink);
+        s.Kill(1);
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        const auto lines = sink->last_formatted();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) {
+                                    return l.find("[error]") != std::string::npos &&
+                                           l.find("BrokenEnemy") != std::string::npos &&
+                                           l.find("MissionHandler") != std::string::npos;
+                                }),
+                  c.broken);
+        const int alive = 3 - c.broken;
+        if (alive > 0) {
+            EXPECT_EQ(s.handler->currentWaveIndex(), 2);
+            EXPECT_EQ(s.Enemies().size(), static_cast<size_t>(alive));
+            s.Kill(alive);
+        }
+        EXPECT_EQ(s.handler->currentWaveIndex(), 3) << "the last wave starts once the real enemies are down";
+        ASSERT_EQ(s.Enemies().size(), 1u);
+        s.Kill(1);
+        EXPECT_EQ(s.hud->messageTitle(), "Well Done");
+        EXPECT_EQ(s.hud->enemyKillText(), c.total);
+        s.Run(10.1);
+        EXPECT_TRUE(s.gc->IsGameEnd);
     }
 }
 
