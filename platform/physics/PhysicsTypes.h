@@ -49,7 +49,7 @@ struct BodyDef {
     BodyType type = BodyType::Static;
     float mass = 1;             // kg, > 0 (dynamic bodies)
     float drag = 0;             // linear drag, 1/s, >= 0: v shrinks by 1/(1 + drag·dt) per step
-    float angularDrag = 0.05f;  // angular drag, 1/s, >= 0
+    float angularDrag = 0.05f;  // angular drag, 1/s, >= 0: w shrinks by 1/(1 + angularDrag·dt) per step
     bool useGravity = true;
     bool continuous = false;  // sweep fast bodies so they do not tunnel through thin walls
     AxisLock freezePosition;

@@ -18,14 +18,6 @@ btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-// Drag is "v shrinks by 1/(1 + drag·dt) per step" at our fixed step; Bullet damps by (1 - d)^dt.
-constexpr float kFixedStep = 0.02f;
-float DampingFor(float drag) {
-    if (!(drag > 0)) return 0;
-    const float perStep = 1.0f / (1.0f + drag * kFixedStep);
-    return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
-}
-
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
@@ -658,7 +650,10 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
                                : b.type == BodyType::Static  ? ISLAND_SLEEPING
                                                              : ACTIVE_TAG);
-    e.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
+    // Drag is applied in Step, by the length of the step actually taken: Bullet's damping is a
+    // share lost per second, which would have to be converted through one assumed step length, and
+    // in single precision a drag above about 20/s at 50 steps a second rounds it to "stop at once".
+    e.rb->setDamping(0, 0);
     int rbFlags = e.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!b.useGravity) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
     e.rb->setFlags(rbFlags);
@@ -978,8 +973,16 @@ void PhysicsWorld::Step(float dt) {
         e.force = e.dv = e.torque = e.angAccel = e.angImpulse = e.dw = glm::vec3(0);
     }
     for (auto entry : entries_) {
-        entry.value->preV = entry.value->rb->getLinearVelocity();
-        entry.value->preW = entry.value->rb->getAngularVelocity();
+        Entry& e = *entry.value;
+        btRigidBody& rb = *e.rb;
+        // Where Bullet would damp: after the impulses above, before gravity and contacts.
+        if (e.inWorld && e.body.type == BodyType::Dynamic) {
+            if (e.body.drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1 + e.body.drag * dt));
+            if (e.body.angularDrag > 0)
+                rb.setAngularVelocity(rb.getAngularVelocity() / (1 + e.body.angularDrag * dt));
+        }
+        e.preV = rb.getLinearVelocity();
+        e.preW = rb.getAngularVelocity();
     }
     // One step of exactly dt; Bullet clears the applied forces afterwards.
     impl_->world.stepSimulation(dt, 0, dt);
