@@ -7,6 +7,7 @@
 #include "HeadlessBot.h"
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         Orvane::Inventory::RegisterCatalogueChecks();
+        Orvane::RegisterGameDataChecks();
         return platform::DataChecker::Run();
     }
 
