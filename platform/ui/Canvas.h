@@ -24,10 +24,8 @@ public:
     glm::vec2 referenceResolution{1280, 720};  // canvas units at which scale is 1
     float matchWidthOrHeight = 0.5f;           // 0 = scale with width, 1 = with height
 
-    ~Canvas() override;
     void Describe(Fields& f) override;
     void OnEnable() override;
-    void OnDisable() override;
 
     // Canvas units to screen pixels for a window of `screen` pixels (pure).
     float ScaleFor(glm::vec2 screen) const {
@@ -52,6 +50,7 @@ public:
     // The enabled canvases of a world that are not inside another canvas, sorted for drawing
     // (bottom first).
     static std::vector<Canvas*> RootCanvases(const World& world);
+    static void RootCanvases(const World& world, std::vector<Canvas*>& out);  // into a reused list
     bool IsRoot() const;
 
 private:

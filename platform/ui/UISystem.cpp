@@ -34,9 +34,9 @@ void UISystem::OnLateFrame(float) {
     // Scroll views and widget tints run on real time: a paused game still scrolls its menus.
     float dt = world().time().unscaledDeltaTime;
     LayoutAll();
-    for (ScrollRect* s : ScrollRect::All(world()))
+    for (ScrollRect* s : world().Enabled<ScrollRect>())
         if (s->isActiveAndEnabled()) s->Tick(dt);
-    for (Selectable* s : Selectable::All(world())) s->UpdateVisual();
+    for (Selectable* s : world().Enabled<Selectable>()) s->UpdateVisual();
 }
 
 void UISystem::OnRender() {
@@ -68,7 +68,7 @@ const UIDrawList& UISystem::BuildDrawList() {
 }
 
 void UISystem::BuildWorldTexts() {
-    auto texts = WorldText::All(world());
+    auto texts = world().Enabled<WorldText>();
     if (texts.empty() || !projection_) return;
     float scale = Canvas::ScaleFor(glm::vec2(screen_), {1280, 720}, 0.5f);
     for (WorldText* wt : texts) {
