@@ -54,9 +54,8 @@ void RegisterEngineDataChecks() {
 void AddEngineSystems(App& app, WindowBackend* window) {
     World& world = app.world();
     // Physics comes before input: a step's trigger callbacks read the input latch ("pressed since
-    // the previous step"), which the input system clears after the step. Colliders find (or make)
-    // the world's physics system themselves, so it is reached the same way.
-    PhysicsSystem& physics = PhysicsSystem::Of(world);
+    // the previous step"), which the input system clears after the step.
+    PhysicsSystem& physics = PhysicsSystem::AddTo(world);
     std::vector<std::string> layerNames(physics.physics().layers().names().begin(),
                                         physics.physics().layers().names().end());
     SceneLoader::SetLayerNames(std::move(layerNames));

@@ -28,7 +28,7 @@ inline bool SetUpCommandoWorld(platform::World& world, platform::DataErrors& err
     const bool bindingsRead = platform::InputBindings::Load(
         (platform::DataPaths::Root() / "input.json").string(), bindings, errors);
     world.AddSystem<platform::InputSystem>(std::move(bindings));
-    const auto& names = platform::PhysicsSystem::Of(world).physics().layers().names();
+    const auto& names = platform::PhysicsSystem::AddTo(world).physics().layers().names();
     platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
     world.AddSystem<platform::AnimSystem>();
     return bindingsRead;

@@ -46,7 +46,7 @@ struct Recorder : Component {
 struct Scene {
     World world;
     std::vector<std::string> log;
-    Scene() { PhysicsSystem::Of(world); }
+    Scene() { PhysicsSystem::AddTo(world); }
     GameObject& Make(const std::string& name, glm::vec3 at, Transform* parent = nullptr) {
         GameObject& g = world.Create(name, parent);
         g.transform().SetPosition(at);
