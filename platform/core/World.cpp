@@ -304,6 +304,7 @@ const std::vector<size_t>& World::KindsOf(const Component& c) const {
 
 void World::ListEnabled(Component& c) {
     if (c.listed_ || c.destroying_) return;
+    ++lifecycleVersion_;
     c.listed_ = true;
     c.enableSerial_ = ++enableSerial_;
     for (size_t k : KindsOf(c)) lists_[k]->Add(&c);
@@ -311,6 +312,7 @@ void World::ListEnabled(Component& c) {
 
 void World::UnlistEnabled(Component& c) {
     if (!c.listed_) return;
+    ++lifecycleVersion_;
     c.listed_ = false;
     for (size_t k : KindsOf(c)) lists_[k]->Remove(&c);
 }
@@ -330,6 +332,7 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::MarkDestroying(GameObject& o) {
     // Look-ups skip the object and its components from now on, though it lives to the frame's end.
     o.destroying_ = true;
+    ++lifecycleVersion_;
     for (auto& c : o.components_) {
         c->destroying_ = true;
         UnlistEnabled(*c);
@@ -344,6 +347,7 @@ void World::Destroy(Component& component, float delaySeconds) {
     d.component = &component;
     d.due = time_.time + std::max(0.0f, delaySeconds);
     if (delaySeconds <= 0) {
+        ++lifecycleVersion_;
         component.destroying_ = true;
         UnlistEnabled(component);
     }
@@ -377,6 +381,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyNow(GameObject& o) {
+    ++lifecycleVersion_;
     std::vector<GameObject*> tree;
     CollectTree(o, tree);
     std::vector<Ref<GameObject>> refs;
@@ -435,6 +440,7 @@ void World::DestroyNow(GameObject& o) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    ++lifecycleVersion_;
     Ref<Component> self(&c);
     c.destroying_ = true;
     if (c.enabledCalled_) {

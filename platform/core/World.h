@@ -86,6 +86,9 @@ public:
     // Grows whenever what FindObjectOfType could find may have grown: a component added, an object
     // (de)activated or moved in the hierarchy. A search that found nothing stays answered until then.
     uint64_t structureVersion() const { return structureVersion_; }
+    // Grows whenever a component joins or leaves the enabled lists, or is marked for destruction or
+    // destroyed: with structureVersion, what a cache of components found in the tree needs to see.
+    uint64_t lifecycleVersion() const { return lifecycleVersion_; }
     // Different for every world made in this run, even one made where an earlier one stood.
     uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.size(); }
@@ -219,6 +222,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     uint64_t structureVersion_ = 0;
+    uint64_t lifecycleVersion_ = 0;
     uint64_t serial_ = NextSerial();
     static uint64_t NextSerial() {
         static uint64_t next = 0;

@@ -21,7 +21,8 @@ UISystem::~UISystem() = default;
 void UISystem::SetScreenSize(glm::ivec2 px) { screen_ = glm::max(px, glm::ivec2(1)); }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : Canvas::RootCanvases(world())) UILayout::LayoutCanvas(*c, glm::vec2(screen_));
+    Canvas::RootCanvases(world(), roots_);
+    for (Canvas* c : roots_) UILayout::LayoutCanvasIfChanged(*c, glm::vec2(screen_));
 }
 
 void UISystem::OnInput() {
@@ -48,7 +49,7 @@ const UIDrawList& UISystem::BuildDrawList() {
     list_.Clear();
     LayoutAll();
     BuildWorldTexts();
-    for (Canvas* c : Canvas::RootCanvases(world())) {
+    for (Canvas* c : roots_) {
         for (const Canvas::Item& item : c->items()) {
             switch (item.kind) {
                 case Canvas::Item::Kind::Graphic:

@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class Canvas;
 class Text;
 class UIInputSource;
 class UIRenderTarget;
@@ -42,7 +43,9 @@ public:
     void SetRenderTarget(UIRenderTarget* target) { target_ = target; }
     void SetWorldProjection(Projection projection) { projection_ = std::move(projection); }
 
-    // Lays out every root canvas for the current screen size.
+    // Lays out every root canvas for the current screen size, where anything the layout reads changed
+    // since its last pass (see UILayout). It runs before the input is routed, after LateUpdate and
+    // before the draw list is built, so a canvas nothing touched is not laid out at all.
     void LayoutAll();
     // Lays out and builds this frame's draw list.
     const UIDrawList& BuildDrawList();
@@ -72,6 +75,7 @@ private:
     Projection projection_;
     UIDrawList list_;
     std::vector<Label> labels_;
+    std::vector<Canvas*> roots_;  // the root canvases as of the last LayoutAll, bottom first
     std::vector<std::unique_ptr<Text>> labelTexts_;  // reused per slot so layouts stay cached
 };
 
