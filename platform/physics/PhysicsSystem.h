@@ -15,7 +15,6 @@
 namespace platform {
 
 class Collider;
-class TypeRegistry;
 class World;
 
 class PhysicsSystem : public System {
@@ -28,9 +27,6 @@ public:
     // The world's physics system; null, with a warning the first time for that world, when it has
     // none. `user` names the object asking.
     static PhysicsSystem* Find(World& world, const std::string& user);
-    // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody, CharacterController,
-    // CharacterJoint, HingeJoint.
-    static void RegisterTypes(TypeRegistry& registry);
 
     PhysicsWorld& physics() { return physics_; }
     const PhysicsWorld& physics() const { return physics_; }
