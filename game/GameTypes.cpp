@@ -1,9 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
 #include "game/core/SoundController.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "game/meta/AchievementsManager.h"

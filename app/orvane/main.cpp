@@ -6,8 +6,8 @@
 
 #include "HeadlessBot.h"
 #include "game/GameTypes.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
 #include "game/ui/GamePlayUI.h"

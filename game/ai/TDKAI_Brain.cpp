@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"

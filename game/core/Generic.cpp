@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/SaturatingAdd.h"
+#include "game/common/SaturatingAdd.h"
 #include "game/inventory/InventoryDetail.h"
 #include "platform/core/Instance.h"
 #include "platform/core/World.h"

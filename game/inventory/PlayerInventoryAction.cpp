@@ -1,6 +1,6 @@
 #include "game/inventory/PlayerInventoryAction.h"
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 
 namespace Orvane::Inventory {
 

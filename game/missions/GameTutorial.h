@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/common/TutorialStep.h"
 #include "platform/core/Component.h"
-#include "platform/data/EnumTable.h"
 
 namespace Orvane {
 
 class GameTutorial : public platform::Component {
 public:
-    enum class StepType { None = 0, Controls = 1, Zoom = 2, Aim = 3, Fire = 4, Next = 5 };
+    using StepType = TutorialStep;
 
     struct Step {
         std::string name;
@@ -43,6 +43,3 @@ private:
 };
 
 }  // namespace Orvane
-
-ORVANE_ENUM_NAMES(Orvane::GameTutorial::StepType, "GameTutorial.StepType",
-                  {{"None", 0}, {"Controls", 1}, {"Zoom", 2}, {"Aim", 3}, {"Fire", 4}, {"Next", 5}});

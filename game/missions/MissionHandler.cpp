@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/meta/AchievementsManager.h"
 #include "game/missions/MissionRescueVehicle.h"

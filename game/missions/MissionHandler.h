@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/core/Component.h"

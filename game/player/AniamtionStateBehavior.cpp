@@ -1,6 +1,6 @@
 #include "game/player/AniamtionStateBehavior.h"
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "platform/core/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "game/player/CamReposition.h"
 
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
 #include "game/ui/GamePlayUI.h"

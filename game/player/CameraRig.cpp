@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/UI_Aim.h"
 #include "game/ui/GamePlayUI.h"

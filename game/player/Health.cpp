@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ProgressUI.h"

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/AnimStates.h"

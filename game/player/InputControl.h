@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"

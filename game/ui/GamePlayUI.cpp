@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/GameTutorial.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 #include <glm/glm.hpp>
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
 #include "game/player/InputControl.h"
 #include "platform/core/GameObject.h"

@@ -1,6 +1,6 @@
 #include "game/ui/OffScreenIndicatorPoint.h"
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/Fields.h"

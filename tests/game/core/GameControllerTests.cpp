@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"

@@ -9,8 +9,8 @@
 
 #include "game/GameTypes.h"
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
 #include "game/services/AdsManager.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/CameraRig.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "game/core/Enum.h"
-#include "game/core/GameController.h"
+#include "game/common/Enum.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
 #include "game/player/CoverSystemControl.h"

@@ -1,4 +1,4 @@
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 
 #include <cmath>
 
@@ -53,7 +53,7 @@ void GameController::Awake() {
     startTime = world().time().time;
 
     Generic* generic = Generic::Instance();
-    MissionDetail::Mission selected;  // mission 1 when no game state exists
+    MissionRecord selected;  // mission 1 when no game state exists
     if (generic) {
         gameType = generic->gameData.gameType;
         selected = generic->gameData.SelectedMission();

@@ -6,7 +6,7 @@
 // OnMissionCompleted / OnMissionFailed, of which only the first request counts.
 #include <vector>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "game/missions/GameTutorial.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
