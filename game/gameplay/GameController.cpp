@@ -35,13 +35,16 @@ constexpr float kFailureCloseDelay = 1.5f;
 constexpr float kBannerRecheckDelay = 3.0f;
 }  // namespace
 
-GameController::GameController() {
-    Handles("CheckBanner", &GameController::CheckBanner);
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] { WaveIndex.Clear(); });
-        return true;
-    }();
-    (void)registered;
+GameController::GameController() { Handles("CheckBanner", &GameController::CheckBanner); }
+
+namespace {
+struct ControllerEvents {
+    platform::Event<int> waveIndex;
+};
+}  // namespace
+
+platform::Event<int>& GameController::WaveIndex() {
+    return platform::CurrentState<ControllerEvents>().waveIndex;
 }
 
 GameController* GameController::Instance() { return platform::Instance<GameController>::Get(); }
@@ -171,7 +174,7 @@ void GameController::SetIsHeliMissionCompleted(bool value) {
     platform::Prefs::SetInt("StartHeliMission", value ? 1 : 0);
 }
 
-void GameController::OnWaveIndex(int index) { WaveIndex.Raise(index); }
+void GameController::OnWaveIndex(int index) { WaveIndex().Raise(index); }
 
 void GameController::CheckBanner() { AdsManager::CheckBanner(); }
 

@@ -33,7 +33,7 @@ public:
 
     static GameController* Instance();
     // A wave is about to start (its index); raised each time the handler is asked for the next wave.
-    static inline platform::Event<int> WaveIndex;
+    static platform::Event<int>& WaveIndex();
 
     // Mission end requests: only the first of the scene counts.
     void OnMissionCompleted();

@@ -136,7 +136,7 @@ void MissionHandler::ShowNext() {
             ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ",
                     Enum::InventoryType::Bomb);
             if (UI) {
-                GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
+                GamePlayUI::TimerEvent().Add(this, &MissionHandler::GamePlayUI_TimerEvent);
                 UI->StartTimer(kBombPlantTime);
             } else {
                 spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run",
@@ -292,11 +292,11 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
     switch (type) {
         case GamePlayUI::TimerState::Stop:
         case GamePlayUI::TimerState::Next:
-            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            GamePlayUI::TimerEvent().Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             ShowNext();
             break;
         case GamePlayUI::TimerState::Completed:
-            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            GamePlayUI::TimerEvent().Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             AdsManager::CustomEvent("Bomb Planting Time Over");
             if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
             break;

@@ -12,6 +12,16 @@
 
 namespace math = platform::math;
 
+namespace {
+struct CamEvents {
+    platform::Event<std::string, std::string> startMessage;
+};
+}  // namespace
+
+platform::Event<std::string, std::string>& CamReposition::StartMessage() {
+    return platform::CurrentState<CamEvents>().startMessage;
+}
+
 void CamReposition::Awake() {
     Cam_script = gameObject().GetComponent<CameraRig>();
     if (!CameraPivot && Cam_script)
@@ -54,7 +64,7 @@ void CamReposition::ArriveAndGreet() {
             text = g->gameData.SelectedMission().Detail;
         }
     }
-    StartMessage.Raise(title, text);
+    StartMessage().Raise(title, text);
     if (startMessage) {
         startMessage->SetActive(true);
         startMessage->SendMessage("ShowStartMessage", title + "\n" + text);

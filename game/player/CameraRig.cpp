@@ -105,9 +105,9 @@ bool CameraRig::MouseLooks() const {
 void CameraRig::Look(float dt) {
     if (MouseLooks()) platform::Cursor::RequestCapture();
     float dx = 0, dy = 0;
-    if (UI_Aim::canMouseLook) {
-        dx += UI_Aim::xDelta;
-        dy += UI_Aim::yDelta;
+    if (UI_Aim::canMouseLook()) {
+        dx += UI_Aim::xDelta();
+        dy += UI_Aim::yDelta();
     }
     // Mouse and right stick feed the same look through the virtual axes.
     // "Mouse Y" grows as the mouse (or the right stick) moves away from the player, which looks up:

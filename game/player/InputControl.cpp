@@ -26,6 +26,16 @@
 using Orvane::Enum::InventoryType;
 using platform::Input;
 
+namespace {
+struct PlayerEvents {
+    platform::Event<InventoryType, bool, bool> instantPurchaseRequested;
+};
+}  // namespace
+
+platform::Event<InventoryType, bool, bool>& InputControl::InstantPurchaseRequested() {
+    return platform::CurrentState<PlayerEvents>().instantPurchaseRequested;
+}
+
 void InputControl::OtherSettings::Describe(platform::Fields& f) {
     f.Field("lookSpeed", lookSpeed, {.min = 0, .doc = "body turn rate factor, 1/s"});
     f.Field("lookDistance", lookDistance, {.min = 0, .doc = "metres ahead of the pivot"});
@@ -231,7 +241,7 @@ void InputControl::StaminaStep(float forward) {
             target->ControlsPaused();
             if (!ended) {
                 target->staminaPaused_ = true;
-                InstantPurchaseRequested.Raise(InventoryType::Drinks, false, false);
+                InstantPurchaseRequested().Raise(InventoryType::Drinks, false, false);
             }
             stamina.current = 0;
         }
@@ -317,7 +327,7 @@ void InputControl::UseHealthPack() {
     // A dead commando comes back only through the revive screen.
     if (Health_Script && !Health_Script->alive) return;
     if (HealthPackAmount() <= 0) {
-        InstantPurchaseRequested.Raise(InventoryType::Health, false, true);
+        InstantPurchaseRequested().Raise(InventoryType::Health, false, true);
         return;
     }
     if (!Health_Script) return;

@@ -62,8 +62,8 @@ public:
 
     // A consumable ran out: the instant offer for `type` (waiting first or not, pausing the game or
     // not) is asked for. The offer screen subscribes; tests read it.
-    static inline platform::Event<Orvane::Enum::InventoryType, bool /*wait*/, bool /*pause*/>
-        InstantPurchaseRequested;
+    static platform::Event<Orvane::Enum::InventoryType, bool /*wait*/, bool /*pause*/>&
+    InstantPurchaseRequested();
 
     // The gameplay HUD held by the gameplay controller (null without one).
     Orvane::GamePlayUI* UI() const;

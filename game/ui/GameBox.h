@@ -29,11 +29,9 @@ public:
         std::string Icon;      // picture name (data/textures); empty hides the icon frame
     };
 
-    GameBox();
-
-    static inline platform::Event<> PositiveClick;
-    static inline platform::Event<> NegativeClick;
-    static inline platform::Event<> ExitClick;
+    static platform::Event<>& PositiveClick();
+    static platform::Event<>& NegativeClick();
+    static platform::Event<>& ExitClick();
 
     void Show(const Parameters& parameters);
     void PositiveButtonCallBack();

@@ -43,17 +43,19 @@ void GamePlayUI::UIGroup::Describe(platform::Fields& f) {
     f.Field("deactiveList", deactiveList);
 }
 
-GamePlayUI::GamePlayUI() {
-    Handles("HideMessageBox", &GamePlayUI::HideMessageBox);
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] {
-            TimerEvent.Clear();
-            onClick.Clear();
-        });
-        return true;
-    }();
-    (void)registered;
+GamePlayUI::GamePlayUI() { Handles("HideMessageBox", &GamePlayUI::HideMessageBox); }
+
+namespace {
+struct HudEvents {
+    platform::Event<GamePlayUI::TimerState> timerEvent;
+    platform::Event<> onClick;
+};
+}  // namespace
+
+platform::Event<GamePlayUI::TimerState>& GamePlayUI::TimerEvent() {
+    return platform::CurrentState<HudEvents>().timerEvent;
 }
+platform::Event<>& GamePlayUI::onClick() { return platform::CurrentState<HudEvents>().onClick; }
 
 void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("genericButton", genericButton);
@@ -176,18 +178,18 @@ void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {
     SetShown(genericButton, isShow);
 }
 
-void GamePlayUI::OnGenericButtonClick() { onClick.Raise(); }
+void GamePlayUI::OnGenericButtonClick() { onClick().Raise(); }
 
 void GamePlayUI::StartTimer(float totalTime) {
-    if (currentState_ == TimerState::Continue && TimerEvent.HasSubscribers()) {
+    if (currentState_ == TimerState::Continue && TimerEvent().HasSubscribers()) {
         currentState_ = TimerState::Next;
-        TimerEvent.Raise(TimerState::Next);
+        TimerEvent().Raise(TimerState::Next);
     }
     isTimerStoped_ = false;
     _timerDetail.maxTime = totalTime;
-    if (TimerEvent.HasSubscribers()) {
+    if (TimerEvent().HasSubscribers()) {
         currentState_ = TimerState::Continue;
-        TimerEvent.Raise(TimerState::Continue);
+        TimerEvent().Raise(TimerState::Continue);
     }
     StartRoutine("Countdown", Countdown());
 }
@@ -204,9 +206,9 @@ platform::Routine GamePlayUI::Countdown() {
         if (currentTime_ <= 0 || isTimerStoped_) break;
         co_await platform::WaitFrame();
     }
-    if (TimerEvent.HasSubscribers()) {
+    if (TimerEvent().HasSubscribers()) {
         currentState_ = isTimerStoped_ ? TimerState::Stop : TimerState::Completed;
-        TimerEvent.Raise(currentState_);
+        TimerEvent().Raise(currentState_);
     }
     ShowTimerText(0);
 }

@@ -59,9 +59,9 @@ public:
     GamePlayUI();
 
     // The one mission countdown's state changes, shared by every subscriber in the process.
-    static inline platform::Event<TimerState> TimerEvent;
+    static platform::Event<TimerState>& TimerEvent();
     // The generic action button was pressed.
-    static inline platform::Event<> onClick;
+    static platform::Event<>& onClick();
 
     // Switches the HUD state: for every group of that state, in list order, hides its deactiveList
     // then shows its activeList. Groups of other states are left as they are.

@@ -198,7 +198,7 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
             s.world.Frame(0.05f);
             auto alive = s.Alive();
             GamePlayUI& hud = *s.gc->gameplayUI;
-            if (hud.timerVisible() && GamePlayUI::TimerEvent.HasSubscribers()) {
+            if (hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
                 hud.StopTimer();
             } else if (h->isWaitingForMarker()) {
                 h->ReachedOnPoint();

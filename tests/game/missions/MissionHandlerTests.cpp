@@ -61,7 +61,7 @@ TEST(MissionHandler, BombCountdownRunningOutFailsTheMission) {
     EXPECT_TRUE(AdsManager::HasEvent("Bomb Planting Time Over"));
     EXPECT_FALSE(s.hud->timerVisible());
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);  // the wave after the bomb never started
-    EXPECT_FALSE(GamePlayUI::TimerEvent.HasSubscribers());
+    EXPECT_FALSE(GamePlayUI::TimerEvent().HasSubscribers());
     s.Run(1.6);
     EXPECT_EQ(s.hud->currentType(), HudType::MissionFail);
 }
@@ -76,7 +76,7 @@ TEST(MissionHandler, PlantingTheBombStopsTheCountdownAndStartsTheNextWave) {
     EXPECT_EQ(s.handler->currentWaveIndex(), 3);
     EXPECT_EQ(s.Enemies().size(), 2u);
     EXPECT_FALSE(s.hud->timerVisible());
-    EXPECT_FALSE(GamePlayUI::TimerEvent.HasSubscribers());
+    EXPECT_FALSE(GamePlayUI::TimerEvent().HasSubscribers());
     s.Run(45);
     EXPECT_FALSE(s.gc->IsGameEnd);  // the stopped countdown can no longer fail the mission
 }
@@ -368,10 +368,10 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
     // Next at once and must not be started twice nor skip the wave after it.
     MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::BombPlant}, {WaveType::Simple, 1}}});
     bool hostageHeardNext = false;
-    GamePlayUI::TimerEvent.Add(nullptr, "hostage", [&](GamePlayUI::TimerState st) {
+    GamePlayUI::TimerEvent().Add(nullptr, "hostage", [&](GamePlayUI::TimerState st) {
         if (st == GamePlayUI::TimerState::Next) {
             hostageHeardNext = true;
-            GamePlayUI::TimerEvent.Remove(nullptr, "hostage");
+            GamePlayUI::TimerEvent().Remove(nullptr, "hostage");
         }
     });
     s.hud->StartTimer(30);
@@ -381,7 +381,7 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
     EXPECT_EQ(s.Enemies().size(), 0u);
     EXPECT_EQ(s.box->showCount(), 2);  // the box was shown by both starts of the same wave
     EXPECT_NEAR(s.hud->currentTime(), 60.0f, 0.1f);
-    EXPECT_EQ(GamePlayUI::TimerEvent.Count(), 1);
+    EXPECT_EQ(GamePlayUI::TimerEvent().Count(), 1);
     s.hud->StopTimer();  // planting the bomb moves on to the wave after it
     s.world.Frame(0.02f);
     s.world.Frame(0.02f);

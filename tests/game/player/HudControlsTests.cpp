@@ -124,12 +124,12 @@ private:
 
 struct Offers {
     explicit Offers(platform::World& w) : owner(&w.Create("offers")) {
-        InputControl::InstantPurchaseRequested.Add(owner, "log", [this](InventoryType t, bool, bool pause) {
+        InputControl::InstantPurchaseRequested().Add(owner, "log", [this](InventoryType t, bool, bool pause) {
             types.push_back(t);
             paused.push_back(pause);
         });
     }
-    ~Offers() { InputControl::InstantPurchaseRequested.RemoveAll(owner); }
+    ~Offers() { InputControl::InstantPurchaseRequested().RemoveAll(owner); }
     platform::GameObject* owner;
     std::vector<InventoryType> types;
     std::vector<bool> paused;

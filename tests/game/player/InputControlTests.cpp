@@ -33,12 +33,12 @@ struct OfferLog {
     std::vector<Offer> offers;
     platform::GameObject* owner;
     explicit OfferLog(platform::World& w) : owner(&w.Create("offers")) {
-        InputControl::InstantPurchaseRequested.Add(owner, "log",
-                                                   [this](InventoryType t, bool wait, bool pause) {
-                                                       offers.push_back({t, wait, pause});
-                                                   });
+        InputControl::InstantPurchaseRequested().Add(owner, "log",
+                                                     [this](InventoryType t, bool wait, bool pause) {
+                                                         offers.push_back({t, wait, pause});
+                                                     });
     }
-    ~OfferLog() { InputControl::InstantPurchaseRequested.RemoveAll(owner); }
+    ~OfferLog() { InputControl::InstantPurchaseRequested().RemoveAll(owner); }
 };
 
 }  // namespace
