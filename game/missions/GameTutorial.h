@@ -1,12 +1,14 @@
 #pragma once
 // Placeholder until the in-mission tutorial is built: the step list and its advance, without the
-// highlighted controls and hints. It registers with the gameplay controller when created; the
-// controller starts it and forwards the player's actions to NextStep through TutorialCompleted.
+// highlighted controls and hints. It announces itself (Registering) when created and the gameplay
+// controller keeps it; the controller starts it and forwards the player's actions to NextStep through
+// TutorialCompleted.
 #include <string>
 #include <vector>
 
 #include "game/common/TutorialStep.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace Orvane {
 
@@ -19,6 +21,8 @@ public:
         StepType type = StepType::None;  // the action that completes the step
         void Describe(platform::Fields& f);
     };
+
+    static platform::Event<GameTutorial*>& Registering();
 
     // Begins at the first step of the campaign's list (assault steps in mission 1, else sniper steps).
     void StartTutorial();

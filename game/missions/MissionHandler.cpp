@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
-#include "game/gameplay/GameController.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/meta/AchievementsManager.h"
 #include "game/missions/MissionRescueVehicle.h"
@@ -34,6 +34,20 @@ void MissionHandler::Wave::Describe(platform::Fields& f) {
     f.Field("indicatorPoint", indicatorPoint);
     f.Field("wayPointParent", wayPointParent);
     f.Field("waveEnemies", waveEnemies);
+}
+
+namespace {
+struct HandlerEvents {
+    platform::Event<int> waveStarting;
+    platform::Event<const GameBox::Parameters&> boxRequested;
+};
+}  // namespace
+
+platform::Event<int>& MissionHandler::WaveStarting() {
+    return platform::CurrentState<HandlerEvents>().waveStarting;
+}
+platform::Event<const GameBox::Parameters&>& MissionHandler::BoxRequested() {
+    return platform::CurrentState<HandlerEvents>().boxRequested;
 }
 
 MissionHandler::MissionHandler() { Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission); }
@@ -80,8 +94,7 @@ void MissionHandler::StartGame() {
     waitingForMarker = false;
     totalEnemies = getMissionEnemies();
     maxWaves = static_cast<int>(waves.size());
-    GameController* gc = GameController::Instance();
-    UI = gc ? gc->gameplayUI : platform::Ref<GamePlayUI>();
+    UI = GameSession::Current().running ? GamePlayUI::Current() : nullptr;
     if (UI) UI->ShowEnemyKill(0, totalEnemies);
     ShowNext();
 }
@@ -96,15 +109,11 @@ void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
     if (enemy) AIList.emplace_back(enemy);
 }
 
-bool MissionHandler::TutorialDone() const {
-    GameController* gc = GameController::Instance();
-    return !gc || gc->IsTutorialCompleted();
-}
+bool MissionHandler::TutorialDone() const { return GameSession::Current().IsTutorialCompleted(); }
 
 void MissionHandler::ShowNext() {
     waitingForMarker = false;
-    GameController* gc = GameController::Instance();
-    if (gc) gc->OnWaveIndex(currentWave);
+    WaveStarting().Raise(currentWave);
 
     if (currentWave >= maxWaves) {
         if (!waves.empty()) {
@@ -189,9 +198,8 @@ void MissionHandler::ShowBox(const char* topBar, const char* title, const char* 
     if (Generic* generic = Generic::Instance(); generic && generic->ivDetail)
         if (Inventory::Details* d = generic->ivDetail->getCurrentDetail(iconType))
             parameters.Icon = d->ivSprite;
-    GameController* gc = GameController::Instance();
-    if (gc && gc->gameBox)
-        gc->gameBox->Show(parameters);
+    if (GameSession::Current().running && BoxRequested().HasSubscribers())
+        BoxRequested().Raise(parameters);
     else
         spdlog::warn("MissionHandler '{}': no pop-up box for \"{}\"", gameObject().name, title);
 }
@@ -271,7 +279,7 @@ void MissionHandler::AlertFirends() {
 }
 
 void MissionHandler::MoveToNextPoint() {
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Fire);
     if (currentWave >= maxWaves) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
@@ -284,7 +292,7 @@ void MissionHandler::MoveToNextPoint() {
 
 void MissionHandler::ReachedOnPoint() {
     if (TutorialDone() && !waitingForMarker) return;
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Next);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Next);
     ShowNext();
 }
 
@@ -298,7 +306,7 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
         case GamePlayUI::TimerState::Completed:
             GamePlayUI::TimerEvent().Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             AdsManager::CustomEvent("Bomb Planting Time Over");
-            if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
+            GameSession::Current().missionFailed.Raise();
             break;
         case GamePlayUI::TimerState::Normal:
         case GamePlayUI::TimerState::Continue:
@@ -308,7 +316,7 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
 
 void MissionHandler::AutoCompleteMission() {
     CancelInvoke("AutoCompleteMission");
-    if (GameController* gc = GameController::Instance()) gc->OnMissionCompleted();
+    GameSession::Current().missionCompleted.Raise();
     AdsManager::CustomEvent("AutoCompleted");
 }
 

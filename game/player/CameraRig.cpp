@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
-#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/UI_Aim.h"
 #include "game/ui/GamePlayUI.h"
@@ -92,10 +92,10 @@ void CameraRig::Update() {
 
 bool CameraRig::MouseLooks() const {
     if (platform::TouchControls::Wanted() || world().time().timeScale <= 0) return false;
-    if (auto* gc = Orvane::GameController::Instance()) {
-        if (gc->IsGameEnd) return false;
-        if (gc->gameplayUI) {
-            const auto state = gc->gameplayUI->currentType();
+    if (const Orvane::GameSession& session = Orvane::GameSession::Current(); session.running) {
+        if (session.gameEnd) return false;
+        if (const Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current()) {
+            const auto state = hud->currentType();
             return state == Orvane::GamePlayUI::Type::Player || state == Orvane::GamePlayUI::Type::SkyDiver;
         }
     }

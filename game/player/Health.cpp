@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
-#include "game/gameplay/GameController.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ProgressUI.h"
@@ -53,7 +53,7 @@ void Health::Update() {
     }
     ShowHealth();
     if (health < 1) {
-        if (auto* gc = Orvane::GameController::Instance()) gc->WaitForMissionEnd();
+        Orvane::GameSession::Current().playerDown.Raise();
         if (isHealthReminder) {
             AdsManager::CustomEvent("Health_is_Zero");
             isHealthReminder = false;
@@ -76,8 +76,8 @@ void Health::Takedamage(float damage) {
                 audio->PlayClipAtPoint(audio->GetClip(hurtSFX), transform().position(), 0.7f);
         if (player_) {
             ShowHealth();
-        } else if (auto* gc = Orvane::GameController::Instance()) {
-            gc->IsAlertEnemy = true;
+        } else {
+            Orvane::GameSession::Current().enemyAlert.Raise(true);
         }
     }
     if (aiBrain && !aiBrain->IsAlert()) aiBrain->Alert();

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
-#include "game/gameplay/GameController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/AnimStates.h"
@@ -29,8 +29,13 @@ using platform::Input;
 namespace {
 struct PlayerEvents {
     platform::Event<InventoryType, bool, bool> instantPurchaseRequested;
+    platform::Event<InputControl*> registering;
 };
 }  // namespace
+
+platform::Event<InputControl*>& InputControl::Registering() {
+    return platform::CurrentState<PlayerEvents>().registering;
+}
 
 platform::Event<InventoryType, bool, bool>& InputControl::InstantPurchaseRequested() {
     return platform::CurrentState<PlayerEvents>().instantPurchaseRequested;
@@ -51,7 +56,7 @@ void InputControl::Stamina::Describe(platform::Fields& f) {
 }
 
 void InputControl::Awake() {
-    if (auto* gc = Orvane::GameController::Instance()) gc->inputControl = this;
+    Registering().Raise(this);
     AS_Script = gameObject().GetComponent<AnimStates>();
     Health_Script = gameObject().GetComponent<Health>();
     Cover_Script = gameObject().GetComponent<CoverSystemControl>();
@@ -84,13 +89,14 @@ void InputControl::Start() {
 }
 
 Orvane::GamePlayUI* InputControl::UI() const {
-    auto* gc = Orvane::GameController::Instance();
-    return gc ? gc->gameplayUI.get() : nullptr;
+    return Orvane::GameSession::Current().running ? Orvane::GamePlayUI::Current() : nullptr;
 }
 
 InputControl* InputControl::Registered() {
-    auto* gc = Orvane::GameController::Instance();
-    return gc && gc->inputControl ? gc->inputControl.get() : this;
+    // The one the gameplay controller keeps: its object is the session's commando.
+    if (platform::GameObject* o = Orvane::GameSession::Current().commando.get())
+        if (auto* registered = o->GetComponent<InputControl>()) return registered;
+    return this;
 }
 
 float InputControl::AnimFloat(const char* name) const { return anim ? anim->GetFloat(name) : 0.0f; }
@@ -231,8 +237,7 @@ void InputControl::LookStep() {
 
 void InputControl::StaminaStep(float forward) {
     const float dt = world().time().deltaTime;
-    auto* gc = Orvane::GameController::Instance();
-    const bool ended = gc && gc->IsGameEnd;
+    const bool ended = Orvane::GameSession::Current().gameEnd;
     if (!stamina.isUpdating) {
         stamina.current -= dt * stamina.useRatio * forward;
         if (stamina.current < 0) {

@@ -5,9 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/gameplay/GameController.h"
-#include "game/missions/GameTutorial.h"
-#include "game/player/InputControl.h"
+#include "game/core/GameSession.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/ProgressUI.h"
@@ -49,6 +47,9 @@ namespace {
 struct HudEvents {
     platform::Event<GamePlayUI::TimerState> timerEvent;
     platform::Event<> onClick;
+    platform::Event<GamePlayUI*> registering;
+    platform::Event<int> shoulderChosen;
+    platform::Ref<GamePlayUI> current;
 };
 }  // namespace
 
@@ -56,6 +57,13 @@ platform::Event<GamePlayUI::TimerState>& GamePlayUI::TimerEvent() {
     return platform::CurrentState<HudEvents>().timerEvent;
 }
 platform::Event<>& GamePlayUI::onClick() { return platform::CurrentState<HudEvents>().onClick; }
+platform::Event<GamePlayUI*>& GamePlayUI::Registering() {
+    return platform::CurrentState<HudEvents>().registering;
+}
+platform::Event<int>& GamePlayUI::ShoulderChosen() {
+    return platform::CurrentState<HudEvents>().shoulderChosen;
+}
+GamePlayUI* GamePlayUI::Current() { return platform::CurrentState<HudEvents>().current.get(); }
 
 void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("genericButton", genericButton);
@@ -77,7 +85,8 @@ void GamePlayUI::Describe(platform::Fields& f) {
 }
 
 void GamePlayUI::Awake() {
-    if (GameController* gc = GameController::Instance()) gc->gameplayUI = this;
+    world().State<HudEvents>().current = this;
+    Registering().Raise(this);
     // The advert manager parents its pop-ups under this HUD and shows the top banner. It hears both
     // by message, so a scene without adverts (or an advert manager without them) simply ignores it.
     if (auto* ads = world().FindObjectOfType<AdsManager>()) {
@@ -144,11 +153,10 @@ void GamePlayUI::WeaponReload(bool isActive) {
 }
 
 void GamePlayUI::SwitchShoulder(bool value) {
-    GameController* gc = GameController::Instance();
-    // The player controller hears it by message: it takes the side as 1 (right) or 0 (left).
-    if (gc && gc->inputControl) gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
+    // The player controller takes the side as 1 (right) or 0 (left).
+    ShoulderChosen().Raise(int(!value));
     SetShown(controlsDialog, false);
-    if (gc) gc->TutorialCompleted(GameTutorial::StepType::Controls);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Controls);
 }
 
 void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(true); }
@@ -156,8 +164,7 @@ void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(false); }
 
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;
-    auto* gc = GameController::Instance();
-    if (gc && gc->IsGameEnd) return;
+    if (GameSession::Current().gameEnd) return;
     if (currentType_ == Type::Player)
         OnPausedButtonClick();
     else if (currentType_ == Type::GamePaused)
