@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes(platform::TypeRegistry::Get());
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
-        Orvane::Inventory::RegisterCatalogueChecks();
+        platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
         return platform::DataChecker::Run();
     }
 
