@@ -122,8 +122,11 @@ void InputControl::Update() {
         AtRest();
         return;
     }
+    const bool wasAiming = aim;
     InputStep();
     if (!AssignInput) return;
+    // The tutorial's Aim step is done when the player starts to aim.
+    if (aim && !wasAiming) Orvane::GameSession::Current().tutorialStepDone.Raise(Orvane::TutorialStep::Aim);
 
     const bool inCover = AS_Script && AS_Script->InCover;
     if ((v != 0 || H != 0) && !inCover && AnimFloat("ParkourState") == 0) LookStep();
@@ -284,6 +287,7 @@ void InputControl::Zoom() {
     zoom = !zoom;
     aim = zoom;
     Scope(zoom);
+    Orvane::GameSession::Current().tutorialStepDone.Raise(Orvane::TutorialStep::Zoom);
 }
 
 void InputControl::Scope(bool value) {

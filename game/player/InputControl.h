@@ -3,9 +3,10 @@
 // buttons, keeps the stamina meter, decides aim (4th held frame of "Fire1"), fire (6th, or at once
 // when zoomed), melee, taunt, roll, run mode, zoom and weapon cycling, turns the body towards the
 // camera's aim point and uses health packs. It announces itself (Registering) when created, and the
-// gameplay controller keeps it; the controller pauses it when the mission ends, the HUD calls SwitchShoulder
-// and the health pack, the inventory calls StaminaAdd. AnimStates turns the decisions into animation
-// parameters.
+// gameplay controller keeps it; the controller pauses it when the mission ends, the HUD calls
+// SwitchShoulder and the health pack, the inventory calls StaminaAdd. Starting to aim and pressing
+// zoom are reported to the tutorial (its Aim and Zoom steps). AnimStates turns the decisions into
+// animation parameters.
 #include <functional>
 #include <string>
 

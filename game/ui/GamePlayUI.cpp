@@ -153,14 +153,15 @@ void GamePlayUI::WeaponReload(bool isActive) {
 }
 
 void GamePlayUI::SwitchShoulder(bool value) {
-    // The player controller takes the side as 1 (right) or 0 (left).
+    // The player controller takes the side as 0 (right) or 1 (left).
     ShoulderChosen().Raise(int(!value));
     SetShown(controlsDialog, false);
     GameSession::Current().tutorialStepDone.Raise(TutorialStep::Controls);
 }
 
-void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(true); }
-void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(false); }
+// The value is negated on the way to the controller, so the left choice passes false.
+void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(false); }
+void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(true); }
 
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;

@@ -65,7 +65,7 @@ public:
     static platform::Event<>& onClick();
     // A HUD woke: the gameplay controller keeps it as its gameplayUI.
     static platform::Event<GamePlayUI*>& Registering();
-    // The shoulder-choice dialog picked a side for the player controller: 1 right, 0 left.
+    // The shoulder-choice dialog picked a side for the player controller: 0 right, 1 left.
     static platform::Event<int>& ShoulderChosen();
     // The HUD that woke last in this world (null without one): the player and the missions show
     // their messages on it.
@@ -82,8 +82,8 @@ public:
     void ShowEnemyKill(int current, int max);
     void ShowReloadHint(bool show);
     void WeaponReload(bool isActive);
-    // Bound to the shoulder-choice dialog: the player aims over the other shoulder when `value` is
-    // false, the dialog closes and the tutorial's Controls step is done.
+    // Bound to the shoulder-choice dialog: `value` true puts the camera over the right shoulder, false
+    // over the left; the dialog closes and the tutorial's Controls step is done.
     void SwitchShoulder(bool value);
     void OnPausedButtonClick();
     void OnResumeButtonClick();
