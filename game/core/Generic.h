@@ -20,7 +20,7 @@ public:
 
     // The live instance, or null when no scene has made one.
     static Generic* Instance();
-    // True once a Generic has claimed the process-wide role (reset when the world ends).
+    // True once a Generic has claimed the role in the current world (a new world starts unclaimed).
     static bool IsCreated();
 
     // Cash total, cached after the first read. Setting *adds* the value to the stored total

@@ -59,7 +59,7 @@ public:
 
     GamePlayUI();
 
-    // The one mission countdown's state changes, shared by every subscriber in the process.
+    // The one mission countdown's state changes, shared by every subscriber in the world.
     static platform::Event<TimerState>& TimerEvent();
     // The generic action button was pressed.
     static platform::Event<>& onClick();
