@@ -10,7 +10,7 @@
 #include "game/services/ServicesTypes.h"
 #include "game/ui/UiTypes.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/registry/EngineTypes.h"
+#include "platform/registry/RegisterEngineTypes.h"
 
 void RegisterGameTypes(platform::TypeRegistry& r) {
     // The game's scenes and templates name engine components too.

@@ -6,6 +6,7 @@
 
 #include "HeadlessBot.h"
 #include "game/GameTypes.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
 #include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
@@ -70,11 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown log level \"%s\"\n", config.logLevel.c_str());
         return 2;
     }
-    platform::RegisterEngineTypes(platform::TypeRegistry::Get());
-    RegisterGameTypes(platform::TypeRegistry::Get());
+    RegisterGameTypes(platform::TypeRegistry::Get());  // the engine's types too
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
+        platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
         return platform::DataChecker::Run();
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the component types of game/ui (the HUD, the pop-up box, the markers, the menu helpers
 // and the first main menu), so scene and template files can name them. RegisterGameTypes calls it
-// once; it also registers the engine's widget types the screens are made of.
+// once, after RegisterEngineTypes has registered the widgets the screens are made of.
 namespace platform {
 class TypeRegistry;
 }
