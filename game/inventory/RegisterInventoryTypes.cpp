@@ -1,4 +1,4 @@
-#include "game/inventory/InventoryTypes.h"
+#include "game/inventory/RegisterInventoryTypes.h"
 
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"

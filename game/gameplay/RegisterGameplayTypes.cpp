@@ -1,4 +1,4 @@
-#include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/RegisterGameplayTypes.h"
 
 #include "game/gameplay/GameController.h"
 #include "platform/core/TypeRegistry.h"

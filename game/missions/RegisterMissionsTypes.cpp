@@ -1,4 +1,4 @@
-#include "game/missions/MissionsTypes.h"
+#include "game/missions/RegisterMissionsTypes.h"
 
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"

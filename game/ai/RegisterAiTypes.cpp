@@ -1,4 +1,4 @@
-#include "game/ai/AiTypes.h"
+#include "game/ai/RegisterAiTypes.h"
 
 #include "game/ai/TDKAI_Brain.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "game/services/ServicesTypes.h"
+#include "game/services/RegisterServicesTypes.h"
 
 #include "game/services/AdsManager.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "game/core/CoreTypes.h"
+#include "game/core/RegisterCoreTypes.h"
 
 #include "game/core/Generic.h"
 #include "game/core/Loading.h"

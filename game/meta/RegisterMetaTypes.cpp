@@ -1,4 +1,4 @@
-#include "game/meta/MetaTypes.h"
+#include "game/meta/RegisterMetaTypes.h"
 
 #include "game/meta/AchievementsManager.h"
 #include "platform/core/TypeRegistry.h"

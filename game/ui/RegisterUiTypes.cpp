@@ -1,4 +1,4 @@
-#include "game/ui/UiTypes.h"
+#include "game/ui/RegisterUiTypes.h"
 
 #include "game/ui/AutoScrolling.h"
 #include "game/ui/GameBox.h"
