@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/core/World.h"

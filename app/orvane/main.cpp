@@ -6,9 +6,9 @@
 
 #include "HeadlessBot.h"
 #include "game/GameTypes.h"
-#include "game/core/GameController.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
 #include "game/ui/GamePlayUI.h"
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     RegisterGameTypes(platform::TypeRegistry::Get());  // the engine's types too
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
-        Orvane::Inventory::RegisterCatalogueChecks();
-        Orvane::RegisterGameDataChecks();
+        platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
+        platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
         return platform::DataChecker::Run();
     }
 

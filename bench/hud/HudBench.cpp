@@ -8,7 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/GameTypes.h"
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/app/EngineSystems.h"

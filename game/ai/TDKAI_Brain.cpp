@@ -2,32 +2,36 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
-#include "game/missions/MissionHandler.h"
+#include "game/core/GameSession.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+
+namespace {
+struct BrainEvents {
+    platform::Event<TDKAI_Brain*> spawned, killed;
+};
+}  // namespace
+
+platform::Event<TDKAI_Brain*>& TDKAI_Brain::Spawned() {
+    return platform::CurrentState<BrainEvents>().spawned;
+}
+platform::Event<TDKAI_Brain*>& TDKAI_Brain::Killed() { return platform::CurrentState<BrainEvents>().killed; }
 
 TDKAI_Brain::TDKAI_Brain() { Handles("Death", &TDKAI_Brain::Death); }
 
 void TDKAI_Brain::Start() {
-    auto* gc = Orvane::GameController::Instance();
-    if (gc && gc->missionHandler) {
-        handler_ = gc->missionHandler;
-        handler_->AddEnemy(this);
-    } else {
+    if (!Orvane::GameSession::Current().hasMission)
         spdlog::debug("enemy '{}' has no running mission to report to", gameObject().name);
-    }
+    Spawned().Raise(this);
 }
 
 void TDKAI_Brain::Death() {
     // Damage can send "Death" more than once (a last shot and a grenade in the same frame).
     if (dead_) return;
     dead_ = true;
-    if (!handler_) {
-        // Killed before its first frame (a blast on the frame it was spawned): it has not registered yet.
-        if (auto* gc = Orvane::GameController::Instance()) handler_ = gc->missionHandler;
-    }
-    if (handler_) handler_->EnemyKilled();
+    // Reported also when killed before its first frame (a blast on the frame it was spawned), before
+    // it announced itself.
+    Killed().Raise(this);
     world().Destroy(gameObject(), removeDelay);
 }
 

@@ -1,18 +1,20 @@
 #pragma once
-// Placeholder until the enemy brain is built: an enemy that registers with the running mission
-// handler when it starts, can be alerted, keeps its patrol waypoints, and on its "Death" message
-// reports the kill once and removes itself after a short delay.
+// Placeholder until the enemy brain is built: an enemy that announces itself when it starts (the
+// gameplay controller hands it to the running mission handler), can be alerted, keeps its patrol
+// waypoints, and on its "Death" message reports the kill once and removes itself after a short delay.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
-
-namespace Orvane::Missions {
-class MissionHandler;
-}
 
 class TDKAI_Brain : public platform::Component {
 public:
     TDKAI_Brain();
+
+    // An enemy started (the running mission counts it among those a kill alerts).
+    static platform::Event<TDKAI_Brain*>& Spawned();
+    // An enemy died; raised once per enemy.
+    static platform::Event<TDKAI_Brain*>& Killed();
 
     void Start() override;
     void Describe(platform::Fields& f) override;
@@ -31,7 +33,6 @@ public:
 private:
     void Death();
 
-    platform::Ref<Orvane::Missions::MissionHandler> handler_;
     bool isAlert_ = false;
     bool dead_ = false;
 };

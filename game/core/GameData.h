@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Enum.h"
-#include "game/core/PlayerType.h"
+#include "game/common/Enum.h"
+#include "game/common/MissionRecord.h"
+#include "game/common/PlayerType.h"
 #include "game/core/StatsData.h"
-#include "game/ui/MissionDetail.h"
 
 namespace platform {
 class Fields;
@@ -33,7 +33,7 @@ public:
         int unlockedMission = 1;  // highest playable assault mission; reloaded from the store
         // The mission picked on the selection screen. Until one is picked it reads as the default
         // record (mission 1), so a gameplay scene opened directly still has a mission to run.
-        MissionDetail::Mission selectedMission;
+        MissionRecord selectedMission;
         bool isCollectedStartCash = false;  // the menu's start reward was shown in this run
 
         void Describe(platform::Fields& f);
@@ -52,8 +52,8 @@ public:
     // Reloads the assault count from the store into `detail.unlockedMission`.
     void SetUnlockedMission();
     int TotalMissions() const { return detail.totalMissions; }
-    const MissionDetail::Mission& SelectedMission() const { return detail.selectedMission; }
-    void SetSelectedMission(const MissionDetail::Mission& mission) { detail.selectedMission = mission; }
+    const MissionRecord& SelectedMission() const { return detail.selectedMission; }
+    void SetSelectedMission(const MissionRecord& mission) { detail.selectedMission = mission; }
 
     Enum::GraphicsSettings GetGraphicsSettingsLevel() const { return detail.graphicsSettings; }
     void SetGraphicsSettingsLevel(Enum::GraphicsSettings g) { detail.graphicsSettings = g; }

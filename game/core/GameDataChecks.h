@@ -1,11 +1,13 @@
 #pragma once
 // The data checker's rule for data/gamedata.json: the file must load through the same field list
 // Generic loads it with, since Generic drops a file that does not for the built-in defaults. The
-// program calls RegisterGameDataChecks() at start-up, before `orvane --check-data` runs the checker.
+// program registers CheckGameDataFile with its data checker for "gamedata.json" at start-up, before
+// `orvane --check-data` runs the checker; the checker lives in the program layer, which the game
+// never uses.
 #include <filesystem>
 
 #include "game/core/GameData.h"
-#include "platform/app/DataChecker.h"
+#include "platform/data/DataError.h"
 #include "platform/data/JsonFields.h"
 
 namespace Orvane {
@@ -14,8 +16,5 @@ inline void CheckGameDataFile(const std::filesystem::path& file, platform::DataE
     GameData record;
     platform::LoadRecord(file.string(), record, errors);
 }
-
-// Kept in this header so that the game library needs nothing of the program layer.
-inline void RegisterGameDataChecks() { platform::DataChecker::Register("gamedata.json", CheckGameDataFile); }
 
 }  // namespace Orvane

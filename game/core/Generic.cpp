@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/SaturatingAdd.h"
+#include "game/common/SaturatingAdd.h"
 #include "game/inventory/InventoryDetail.h"
 #include "platform/core/Instance.h"
 #include "platform/core/World.h"
@@ -17,14 +17,16 @@ constexpr int kDefaultCash = 100;
 constexpr int kDefaultXp = 5;
 }  // namespace
 
-Generic::Generic() {
-    // Tests and tools make many worlds in one process; each starts without a claimed Generic.
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] { isCreated = false; });
-        return true;
-    }();
-    (void)registered;
-}
+namespace {
+// Tests and tools make many worlds in one process; each starts without a claimed Generic.
+struct GenericClaim {
+    bool isCreated = false;
+};
+}  // namespace
+
+Generic::Generic() = default;
+
+bool Generic::IsCreated() { return platform::CurrentState<GenericClaim>().isCreated; }
 
 Generic::~Generic() = default;
 
@@ -73,6 +75,7 @@ bool Generic::LoadGameData() {
 }
 
 void Generic::Awake() {
+    bool& isCreated = world().State<GenericClaim>().isCreated;
     if (isCreated) {
         // A later scene brought its own copy; the first one keeps the role and its state.
         world().Destroy(gameObject());

@@ -20,8 +20,8 @@ public:
 
     // The live instance, or null when no scene has made one.
     static Generic* Instance();
-    // True once a Generic has claimed the process-wide role (reset when the world ends).
-    static bool IsCreated() { return isCreated; }
+    // True once a Generic has claimed the role in the current world (a new world starts unclaimed).
+    static bool IsCreated();
 
     // Cash total, cached after the first read. Setting *adds* the value to the stored total
     // (SetCash(-price) pays, SetCash(reward) pays out) and writes it through at once.
@@ -52,7 +52,6 @@ public:
     std::string gameDataAsset = "gamedata";  // data/<name>.json
 
 private:
-    static inline bool isCreated = false;
     bool claimed_ = false;  // this copy holds the process-wide role
     int tempCash = 0;       // 0 means not loaded yet
     int tempXp = 0;         // 0 means not loaded yet

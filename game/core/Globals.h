@@ -1,9 +1,14 @@
 #pragma once
-// Four process-wide values of the level buttons. Only the level buttons write `currentLevelNumber`;
-// nothing in the game reads these, they are kept for the menu data that names them.
+// Four values of the level buttons, one set per world. Only the level buttons write
+// `currentLevelNumber`; nothing in the game reads these, they are kept for the menu data that names them.
+#include "platform/core/World.h"
+
 struct Globals {
-    static inline int currentLevelNumber = 1;
-    static inline bool isFlashSelected = false;
-    static inline int levelsFailedOnTrot = 0;
-    static inline bool canShoot = false;
+    int currentLevelNumber = 1;
+    bool isFlashSelected = false;
+    int levelsFailedOnTrot = 0;
+    bool canShoot = false;
+
+    // The current world's values.
+    static Globals& Current() { return platform::CurrentState<Globals>(); }
 };

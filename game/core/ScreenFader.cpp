@@ -10,13 +10,13 @@
 
 namespace Orvane {
 
-ScreenFader::ScreenFader() {
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] { Switch.Clear(); });
-        return true;
-    }();
-    (void)registered;
-}
+namespace {
+struct FaderEvents {
+    platform::Event<> switchEvent;
+};
+}  // namespace
+
+platform::Event<>& ScreenFader::Switch() { return platform::CurrentState<FaderEvents>().switchEvent; }
 
 ScreenFader* ScreenFader::Instance() { return platform::Instance<ScreenFader>::Get(); }
 
@@ -45,7 +45,7 @@ void ScreenFader::Fade(float time) {
     StartRoutine("Fade", FadeRoutine());
 }
 
-void ScreenFader::NowSwitch() { Switch.Raise(); }
+void ScreenFader::NowSwitch() { Switch().Raise(); }
 
 platform::Routine ScreenFader::FadeRoutine() {
     // A zero or negative speed would divide by zero: treat it as an instant step.

@@ -19,11 +19,10 @@ namespace Orvane {
 
 class ScreenFader : public platform::Component {
 public:
-    ScreenFader();
     static ScreenFader* Instance();
 
     // Raised once per fade, at full cover; every subscriber present then is called.
-    static inline platform::Event<> Switch;
+    static platform::Event<>& Switch();
 
     // Starts a fade that holds full cover for `time` seconds (>= 0), replacing a fade that runs.
     void Fade(float time);

@@ -19,13 +19,15 @@ void SoundController::Audios::Describe(platform::Fields& f) {
     f.Field("clip", clip, {.doc = "sound name in the sounds folder"});
 }
 
-SoundController::SoundController() {
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] { sensitivity = 0.5f; });
-        return true;
-    }();
-    (void)registered;
-}
+namespace {
+struct LookSensitivity {
+    float value = 0.5f;
+};
+}  // namespace
+
+SoundController::SoundController() = default;
+
+float SoundController::getSensitivity() { return platform::CurrentState<LookSensitivity>().value; }
 
 SoundController* SoundController::Instance() { return platform::Instance<SoundController>::Get(); }
 
@@ -124,7 +126,7 @@ void SoundController::ClearSoundList() { soundsList.clear(); }
 
 void SoundController::SetSensitivity(float _sensitivity) {
     platform::Prefs::SetFloat("Sensitivity", _sensitivity);
-    sensitivity = _sensitivity;
+    platform::CurrentState<LookSensitivity>().value = _sensitivity;
 }
 
 }  // namespace Orvane

@@ -66,8 +66,8 @@ public:
     void ClearSoundList();
     size_t soundListSize() const { return soundsList.size(); }
 
-    // Look sensitivity of the run (0.5 at program start). Setting it also stores "Sensitivity".
-    static float getSensitivity() { return sensitivity; }
+    // Look sensitivity of the run (0.5 in a new world). Setting it also stores "Sensitivity".
+    static float getSensitivity();
     static void SetSensitivity(float _sensitivity);
     static void SetSensitivity() {}
 
@@ -90,7 +90,6 @@ private:
     float musicVolume = 0.5f;  // 0..1
     float soundVolume = 0.5f;  // 0..1
     std::vector<platform::Ref<platform::AudioSource>> soundsList;
-    static inline float sensitivity = 0.5f;
     SoundType currentMusic_ = SoundType::MainMenu;
     int musicRequests_ = 0;
     int soundRequests_ = 0;

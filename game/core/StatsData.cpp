@@ -1,6 +1,6 @@
 #include "game/core/StatsData.h"
 
-#include "game/core/SaturatingAdd.h"
+#include "game/common/SaturatingAdd.h"
 #include "platform/data/Fields.h"
 #include "platform/store/Prefs.h"
 

@@ -2,13 +2,13 @@
 // The data checker's rule for data/catalogue.json: the file must load through the catalogue's field
 // list, its stored keys must be unique and clear of every key the rest of the game stores under
 // (two records sharing a key would overwrite each other's saved counts), and every icon it names must
-// be a picture the game can find. The program calls RegisterCatalogueChecks() at start-up, before
-// `orvane --check-data` runs the checker.
+// be a picture the game can find. The program registers CheckCatalogueFile with its data checker for
+// "catalogue.json" at start-up, before `orvane --check-data` runs the checker; the checker lives in
+// the program layer, which the game never uses.
 #include <filesystem>
 #include <string>
 
 #include "game/inventory/InventoryDetail.h"
-#include "platform/app/DataChecker.h"
 #include "platform/data/DataPaths.h"
 
 namespace Orvane::Inventory {
@@ -41,11 +41,6 @@ inline void CheckCatalogueFile(const std::filesystem::path& file, platform::Data
         CheckCatalogueIcons(*catalogue, platform::DataPaths::Relative(file), errors);
     } else if (errors.size() == before)
         errors.push_back({platform::DataPaths::Relative(file), "", "the item catalogue could not be loaded"});
-}
-
-// Kept in this header so that the game library needs nothing of the program layer.
-inline void RegisterCatalogueChecks() {
-    platform::DataChecker::Register("catalogue.json", CheckCatalogueFile);
 }
 
 }  // namespace Orvane::Inventory

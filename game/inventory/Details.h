@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "platform/core/Ref.h"
 
 namespace platform {

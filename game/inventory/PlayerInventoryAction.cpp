@@ -1,11 +1,19 @@
 #include "game/inventory/PlayerInventoryAction.h"
 
-#include "game/core/GameController.h"
+#include "platform/core/World.h"
 
 namespace Orvane::Inventory {
 
-void PlayerInventoryAction::OnEnable() {
-    if (GameController* gc = GameController::Instance()) gc->ivAction = this;
+namespace {
+struct ActionEvents {
+    platform::Event<PlayerInventoryAction*> registering;
+};
+}  // namespace
+
+platform::Event<PlayerInventoryAction*>& PlayerInventoryAction::Registering() {
+    return platform::CurrentState<ActionEvents>().registering;
 }
+
+void PlayerInventoryAction::OnEnable() { Registering().Raise(this); }
 
 }  // namespace Orvane::Inventory

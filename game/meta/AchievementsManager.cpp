@@ -1,6 +1,6 @@
 #include "game/meta/AchievementsManager.h"
 
-#include "game/core/SaturatingAdd.h"
+#include "game/common/SaturatingAdd.h"
 #include "platform/core/Instance.h"
 
 namespace Orvane::Achievements {

@@ -2,8 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/meta/AchievementsManager.h"
+#include "platform/core/World.h"
 #include "platform/data/Fields.h"
 
 namespace Orvane {
@@ -13,13 +14,21 @@ void GameTutorial::Step::Describe(platform::Fields& f) {
     f.Field("type", type);
 }
 
-void GameTutorial::Awake() {
-    if (GameController* gc = GameController::Instance()) gc->gameTutorial = this;
+namespace {
+struct TutorialEvents {
+    platform::Event<GameTutorial*> registering;
+};
+}  // namespace
+
+platform::Event<GameTutorial*>& GameTutorial::Registering() {
+    return platform::CurrentState<TutorialEvents>().registering;
 }
 
+void GameTutorial::Awake() { Registering().Raise(this); }
+
 bool GameTutorial::IsAssault() const {
-    GameController* gc = GameController::Instance();
-    return gc && gc->missionNo == 1;
+    const GameSession& session = GameSession::Current();
+    return session.running && session.missionNo == 1;
 }
 
 void GameTutorial::StartTutorial() {
@@ -34,7 +43,7 @@ void GameTutorial::NextStep() {
     stepCount += 1;
     if (stepCount >= maxSteps) {
         currentType = StepType::None;
-        if (GameController* gc = GameController::Instance()) gc->SetIsTutorialCompleted(true);
+        GameSession::Current().tutorialFinished.Raise();
         if (auto* achievements = Achievements::AchievementsManager::Instance())
             achievements->UpdateAchievements(Achievements::Type::Tutorial, 1);
         spdlog::info("tutorial completed");

@@ -1,24 +1,28 @@
 #pragma once
 // Placeholder until the in-mission tutorial is built: the step list and its advance, without the
-// highlighted controls and hints. It registers with the gameplay controller when created; the
-// controller starts it and forwards the player's actions to NextStep through TutorialCompleted.
+// highlighted controls and hints. It announces itself (Registering) when created and the gameplay
+// controller keeps it; the controller starts it and forwards the player's actions to NextStep through
+// TutorialCompleted.
 #include <string>
 #include <vector>
 
+#include "game/common/TutorialStep.h"
 #include "platform/core/Component.h"
-#include "platform/data/EnumTable.h"
+#include "platform/core/Event.h"
 
 namespace Orvane {
 
 class GameTutorial : public platform::Component {
 public:
-    enum class StepType { None = 0, Controls = 1, Zoom = 2, Aim = 3, Fire = 4, Next = 5 };
+    using StepType = TutorialStep;
 
     struct Step {
         std::string name;
         StepType type = StepType::None;  // the action that completes the step
         void Describe(platform::Fields& f);
     };
+
+    static platform::Event<GameTutorial*>& Registering();
 
     // Begins at the first step of the campaign's list (assault steps in mission 1, else sniper steps).
     void StartTutorial();
@@ -43,6 +47,3 @@ private:
 };
 
 }  // namespace Orvane
-
-ORVANE_ENUM_NAMES(Orvane::GameTutorial::StepType, "GameTutorial.StepType",
-                  {{"None", 0}, {"Controls", 1}, {"Zoom", 2}, {"Aim", 3}, {"Fire", 4}, {"Next", 5}});

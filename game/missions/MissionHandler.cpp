@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/meta/AchievementsManager.h"
@@ -34,6 +34,20 @@ void MissionHandler::Wave::Describe(platform::Fields& f) {
     f.Field("indicatorPoint", indicatorPoint);
     f.Field("wayPointParent", wayPointParent);
     f.Field("waveEnemies", waveEnemies);
+}
+
+namespace {
+struct HandlerEvents {
+    platform::Event<int> waveStarting;
+    platform::Event<const GameBox::Parameters&> boxRequested;
+};
+}  // namespace
+
+platform::Event<int>& MissionHandler::WaveStarting() {
+    return platform::CurrentState<HandlerEvents>().waveStarting;
+}
+platform::Event<const GameBox::Parameters&>& MissionHandler::BoxRequested() {
+    return platform::CurrentState<HandlerEvents>().boxRequested;
 }
 
 MissionHandler::MissionHandler() { Handles("AutoCompleteMission", &MissionHandler::AutoCompleteMission); }
@@ -80,8 +94,7 @@ void MissionHandler::StartGame() {
     waitingForMarker = false;
     totalEnemies = getMissionEnemies();
     maxWaves = static_cast<int>(waves.size());
-    GameController* gc = GameController::Instance();
-    UI = gc ? gc->gameplayUI : platform::Ref<GamePlayUI>();
+    UI = GameSession::Current().running ? GamePlayUI::Current() : nullptr;
     if (UI) UI->ShowEnemyKill(0, totalEnemies);
     ShowNext();
 }
@@ -102,15 +115,11 @@ bool MissionHandler::AllWavesStarted() const {
     return currentWave >= maxWaves || currentWave >= static_cast<int>(waves.size());
 }
 
-bool MissionHandler::TutorialDone() const {
-    GameController* gc = GameController::Instance();
-    return !gc || gc->IsTutorialCompleted();
-}
+bool MissionHandler::TutorialDone() const { return GameSession::Current().IsTutorialCompleted(); }
 
 void MissionHandler::ShowNext() {
     waitingForMarker = false;
-    GameController* gc = GameController::Instance();
-    if (gc) gc->OnWaveIndex(currentWave);
+    WaveStarting().Raise(currentWave);
 
     if (AllWavesStarted()) {
         if (!waves.empty()) {
@@ -143,7 +152,7 @@ void MissionHandler::ShowNext() {
             ShowBox("Bomb Plant", "Bomb", "Plant bomb on target point wiht in 45 seconds ",
                     Enum::InventoryType::Bomb);
             if (UI) {
-                GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
+                GamePlayUI::TimerEvent().Add(this, &MissionHandler::GamePlayUI_TimerEvent);
                 startingCountdown = true;
                 UI->StartTimer(kBombPlantTime);
                 startingCountdown = false;
@@ -201,9 +210,8 @@ void MissionHandler::ShowBox(const char* topBar, const char* title, const char* 
     if (Generic* generic = Generic::Instance(); generic && generic->ivDetail)
         if (Inventory::Details* d = generic->ivDetail->getCurrentDetail(iconType))
             parameters.Icon = d->ivSprite;
-    GameController* gc = GameController::Instance();
-    if (gc && gc->gameBox)
-        gc->gameBox->Show(parameters);
+    if (GameSession::Current().running && BoxRequested().HasSubscribers())
+        BoxRequested().Raise(parameters);
     else
         spdlog::warn("MissionHandler '{}': no pop-up box for \"{}\"", gameObject().name, title);
 }
@@ -296,7 +304,7 @@ void MissionHandler::AlertFirends() {
 }
 
 void MissionHandler::MoveToNextPoint() {
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Fire);
     if (AllWavesStarted()) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
@@ -309,7 +317,7 @@ void MissionHandler::MoveToNextPoint() {
 
 void MissionHandler::ReachedOnPoint() {
     if (TutorialDone() && !waitingForMarker) return;
-    if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Next);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Next);
     ShowNext();
 }
 
@@ -321,13 +329,13 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
             if (startingCountdown) break;
             [[fallthrough]];
         case GamePlayUI::TimerState::Stop:
-            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            GamePlayUI::TimerEvent().Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             ShowNext();
             break;
         case GamePlayUI::TimerState::Completed:
-            GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
+            GamePlayUI::TimerEvent().Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             AdsManager::CustomEvent("Bomb Planting Time Over");
-            if (GameController* gc = GameController::Instance()) gc->OnMissionFailed();
+            GameSession::Current().missionFailed.Raise();
             break;
         case GamePlayUI::TimerState::Normal:
         case GamePlayUI::TimerState::Continue:
@@ -337,7 +345,7 @@ void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
 
 void MissionHandler::AutoCompleteMission() {
     CancelInvoke("AutoCompleteMission");
-    if (GameController* gc = GameController::Instance()) gc->OnMissionCompleted();
+    GameSession::Current().missionCompleted.Raise();
     AdsManager::CustomEvent("AutoCompleted");
 }
 

@@ -2,15 +2,17 @@
 // Runs one mission's wave sequence: places the player at the mission's start, starts each wave in turn
 // (spawning or waking its enemies, or announcing an objective), counts kills, moves the target-point
 // marker, calls the rescue vehicle, and completes the mission 10 s after the last wave. The gameplay
-// controller holds one handler per running mission number and starts the chosen one; enemies report
-// their deaths here, the marker reports arrival, and the HUD countdown reports to a bomb-plant wave.
+// controller holds one handler per running mission number and starts the chosen one, and passes it
+// the enemies' deaths and the marker's arrival; the HUD countdown reports to a bomb-plant wave. It
+// tells the controller of each wave (WaveStarting) and asks it for the pop-up box (BoxRequested).
 #include <string>
 #include <vector>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/data/EnumTable.h"
 
@@ -51,6 +53,11 @@ public:
     };
 
     MissionHandler();
+
+    // A wave is about to start (its index); raised each time the handler is asked for the next wave.
+    static platform::Event<int>& WaveStarting();
+    // The mission's pop-up box is to show these parameters.
+    static platform::Event<const GameBox::Parameters&>& BoxRequested();
 
     // Puts the player and the camera rig at the mission's start; the camera itself (the rig's first
     // child) keeps the world pose it gets there while the rig's own rotation is reset.

@@ -1,16 +1,21 @@
 #include "game/player/AniamtionStateBehavior.h"
 
-#include "game/core/GameController.h"
-#include "game/inventory/PlayerInventoryAction.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace Orvane::Player {
 
+namespace {
+struct DrinkEvents {
+    platform::Event<bool> drinkModel;
+};
+}  // namespace
+
+platform::Event<bool>& AniamtionStateBehavior::DrinkModel() {
+    return platform::CurrentState<DrinkEvents>().drinkModel;
+}
+
 void AniamtionStateBehavior::Tell(bool on) const {
-    if (animationType != "Drink") return;
-    auto* gc = GameController::Instance();
-    if (!gc || !gc->ivAction) return;
-    gc->ivAction->gameObject().SendMessage("OnPlayerDrinkModel", on ? 1 : 0);
+    if (animationType == "Drink") DrinkModel().Raise(on);
 }
 
 void AniamtionStateBehavior::OnStateEnter(platform::Controller&, const platform::AnimStateInfo&, int) {

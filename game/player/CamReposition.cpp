@@ -1,6 +1,6 @@
 #include "game/player/CamReposition.h"
 
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
@@ -11,6 +11,16 @@
 #include "platform/data/Fields.h"
 
 namespace math = platform::math;
+
+namespace {
+struct CamEvents {
+    platform::Event<std::string, std::string> startMessage;
+};
+}  // namespace
+
+platform::Event<std::string, std::string>& CamReposition::StartMessage() {
+    return platform::CurrentState<CamEvents>().startMessage;
+}
 
 void CamReposition::Awake() {
     Cam_script = gameObject().GetComponent<CameraRig>();
@@ -28,8 +38,9 @@ void CamReposition::Start() {
 }
 
 void CamReposition::SetCameraPositon() {
-    if (auto* gc = Orvane::GameController::Instance(); gc && gc->gameplayUI)
-        gc->gameplayUI->ActiveUI(Orvane::GamePlayUI::Type::Intro);
+    if (Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current();
+        hud && Orvane::GameSession::Current().running)
+        hud->ActiveUI(Orvane::GamePlayUI::Type::Intro);
     if (!CameraPivot) return;
     CameraPivot->SetLocalPosition(startPos + CameraPivot->forward() * -10.0f);
     IsCompleted = true;
@@ -45,22 +56,22 @@ void CamReposition::Fire(bool isZoom) {
 
 void CamReposition::ArriveAndGreet() {
     IsCompleted = false;
-    auto* gc = Orvane::GameController::Instance();
+    Orvane::GameSession& session = Orvane::GameSession::Current();
     std::string title = "Tutorial";
     std::string text = "lets start and try to learn how to play this game";
-    if (gc && gc->missionHandler) {
+    if (session.running && session.hasMission) {
         if (Generic* g = Generic::Instance()) {
             title = g->gameData.SelectedMission().Title;
             text = g->gameData.SelectedMission().Detail;
         }
     }
-    StartMessage.Raise(title, text);
+    StartMessage().Raise(title, text);
     if (startMessage) {
         startMessage->SetActive(true);
         startMessage->SendMessage("ShowStartMessage", title + "\n" + text);
-    } else if (gc) {
+    } else {
         // No briefing card in this scene: the opening ends with the fly-in.
-        gc->StartGame();
+        session.openingOver.Raise();
     }
 }
 

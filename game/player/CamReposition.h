@@ -21,7 +21,7 @@ class CameraRig;
 class CamReposition : public platform::Component {
 public:
     // The fly-in arrived: the start message to show (title, text). The intro card subscribes.
-    static inline platform::Event<std::string, std::string> StartMessage;
+    static platform::Event<std::string, std::string>& StartMessage();
 
     // Starts a camera kick: 1 m back at 10 m/s when zoomed with a scope, else 0.015 m forward.
     void Fire(bool isZoom);

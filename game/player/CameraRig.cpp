@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/player/AnimStates.h"
 #include "game/player/UI_Aim.h"
@@ -92,10 +92,10 @@ void CameraRig::Update() {
 
 bool CameraRig::MouseLooks() const {
     if (platform::TouchControls::Wanted() || world().time().timeScale <= 0) return false;
-    if (auto* gc = Orvane::GameController::Instance()) {
-        if (gc->IsGameEnd) return false;
-        if (gc->gameplayUI) {
-            const auto state = gc->gameplayUI->currentType();
+    if (const Orvane::GameSession& session = Orvane::GameSession::Current(); session.running) {
+        if (session.gameEnd) return false;
+        if (const Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current()) {
+            const auto state = hud->currentType();
             return state == Orvane::GamePlayUI::Type::Player || state == Orvane::GamePlayUI::Type::SkyDiver;
         }
     }
@@ -105,9 +105,9 @@ bool CameraRig::MouseLooks() const {
 void CameraRig::Look(float dt) {
     if (MouseLooks()) platform::Cursor::RequestCapture();
     float dx = 0, dy = 0;
-    if (UI_Aim::canMouseLook) {
-        dx += UI_Aim::xDelta;
-        dy += UI_Aim::yDelta;
+    if (UI_Aim::canMouseLook()) {
+        dx += UI_Aim::xDelta();
+        dy += UI_Aim::yDelta();
     }
     // Mouse and right stick feed the same look through the virtual axes.
     // "Mouse Y" grows as the mouse (or the right stick) moves away from the player, which looks up:

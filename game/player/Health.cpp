@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"
@@ -56,7 +56,7 @@ void Health::Update() {
     }
     ShowHealth();
     if (health < 1) {
-        if (auto* gc = Orvane::GameController::Instance()) gc->WaitForMissionEnd();
+        Orvane::GameSession::Current().playerDown.Raise();
         if (isHealthReminder) {
             AdsManager::CustomEvent("Health_is_Zero");
             isHealthReminder = false;
@@ -84,8 +84,8 @@ void Health::Takedamage(float damage) {
                 audio->PlayClipAtPoint(audio->GetClip(hurtSFX), transform().position(), 0.7f);
         if (player_) {
             ShowHealth();
-        } else if (auto* gc = Orvane::GameController::Instance()) {
-            gc->IsAlertEnemy = true;
+        } else {
+            Orvane::GameSession::Current().enemyAlert.Raise(true);
         }
     }
     if (aiBrain && !aiBrain->IsAlert()) aiBrain->Alert();

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
@@ -26,6 +26,21 @@
 using Orvane::Enum::InventoryType;
 using platform::Input;
 
+namespace {
+struct PlayerEvents {
+    platform::Event<InventoryType, bool, bool> instantPurchaseRequested;
+    platform::Event<InputControl*> registering;
+};
+}  // namespace
+
+platform::Event<InputControl*>& InputControl::Registering() {
+    return platform::CurrentState<PlayerEvents>().registering;
+}
+
+platform::Event<InventoryType, bool, bool>& InputControl::InstantPurchaseRequested() {
+    return platform::CurrentState<PlayerEvents>().instantPurchaseRequested;
+}
+
 void InputControl::OtherSettings::Describe(platform::Fields& f) {
     f.Field("lookSpeed", lookSpeed, {.min = 0, .doc = "body turn rate factor, 1/s"});
     f.Field("lookDistance", lookDistance, {.min = 0, .doc = "metres ahead of the pivot"});
@@ -41,7 +56,7 @@ void InputControl::Stamina::Describe(platform::Fields& f) {
 }
 
 void InputControl::Awake() {
-    if (auto* gc = Orvane::GameController::Instance()) gc->inputControl = this;
+    Registering().Raise(this);
     AS_Script = gameObject().GetComponent<AnimStates>();
     Health_Script = gameObject().GetComponent<Health>();
     Cover_Script = gameObject().GetComponent<CoverSystemControl>();
@@ -74,13 +89,14 @@ void InputControl::Start() {
 }
 
 Orvane::GamePlayUI* InputControl::UI() const {
-    auto* gc = Orvane::GameController::Instance();
-    return gc ? gc->gameplayUI.get() : nullptr;
+    return Orvane::GameSession::Current().running ? Orvane::GamePlayUI::Current() : nullptr;
 }
 
 InputControl* InputControl::Registered() {
-    auto* gc = Orvane::GameController::Instance();
-    return gc && gc->inputControl ? gc->inputControl.get() : this;
+    // The one the gameplay controller keeps: its object is the session's commando.
+    if (platform::GameObject* o = Orvane::GameSession::Current().commando.get())
+        if (auto* registered = o->GetComponent<InputControl>()) return registered;
+    return this;
 }
 
 float InputControl::AnimFloat(const char* name) const { return anim ? anim->GetFloat(name) : 0.0f; }
@@ -110,9 +126,7 @@ void InputControl::Update() {
     InputStep();
     if (!AssignInput) return;
     // The tutorial's Aim step is done when the player starts to aim.
-    if (aim && !wasAiming)
-        if (auto* gc = Orvane::GameController::Instance())
-            gc->TutorialCompleted(Orvane::GameTutorial::StepType::Aim);
+    if (aim && !wasAiming) Orvane::GameSession::Current().tutorialStepDone.Raise(Orvane::TutorialStep::Aim);
 
     const bool inCover = AS_Script && AS_Script->InCover;
     if ((v != 0 || H != 0) && !inCover && AnimFloat("ParkourState") == 0) LookStep();
@@ -226,8 +240,7 @@ void InputControl::LookStep() {
 
 void InputControl::StaminaStep(float forward) {
     const float dt = world().time().deltaTime;
-    auto* gc = Orvane::GameController::Instance();
-    const bool ended = gc && gc->IsGameEnd;
+    const bool ended = Orvane::GameSession::Current().gameEnd;
     if (!stamina.isUpdating) {
         stamina.current -= dt * stamina.useRatio * forward;
         if (stamina.current < 0) {
@@ -236,7 +249,7 @@ void InputControl::StaminaStep(float forward) {
             target->ControlsPaused();
             if (!ended) {
                 target->staminaPaused_ = true;
-                InstantPurchaseRequested.Raise(InventoryType::Drinks, false, false);
+                InstantPurchaseRequested().Raise(InventoryType::Drinks, false, false);
             }
             stamina.current = 0;
         }
@@ -274,8 +287,7 @@ void InputControl::Zoom() {
     zoom = !zoom;
     aim = zoom;
     Scope(zoom);
-    if (auto* gc = Orvane::GameController::Instance())
-        gc->TutorialCompleted(Orvane::GameTutorial::StepType::Zoom);
+    Orvane::GameSession::Current().tutorialStepDone.Raise(Orvane::TutorialStep::Zoom);
 }
 
 void InputControl::Scope(bool value) {
@@ -324,7 +336,7 @@ void InputControl::UseHealthPack() {
     // A dead commando comes back only through the revive screen.
     if (Health_Script && !Health_Script->alive) return;
     if (HealthPackAmount() <= 0) {
-        InstantPurchaseRequested.Raise(InventoryType::Health, false, true);
+        InstantPurchaseRequested().Raise(InventoryType::Health, false, true);
         return;
     }
     if (!Health_Script) return;

@@ -2,14 +2,15 @@
 // Turns the player's input into the commando's decisions every frame: reads the virtual axes and
 // buttons, keeps the stamina meter, decides aim (4th held frame of "Fire1"), fire (6th, or at once
 // when zoomed), melee, taunt, roll, run mode, zoom and weapon cycling, turns the body towards the
-// camera's aim point and uses health packs. It registers with the gameplay controller when created;
-// the controller pauses it when the mission ends, the HUD calls SwitchShoulder and the health pack,
-// the inventory calls StaminaAdd. Starting to aim and pressing zoom are reported to the tutorial
-// (its Aim and Zoom steps). AnimStates turns the decisions into animation parameters.
+// camera's aim point and uses health packs. It announces itself (Registering) when created, and the
+// gameplay controller keeps it; the controller pauses it when the mission ends, the HUD calls
+// SwitchShoulder and the health pack, the inventory calls StaminaAdd. Starting to aim and pressing
+// zoom are reported to the tutorial (its Aim and Zoom steps). AnimStates turns the decisions into
+// animation parameters.
 #include <functional>
 #include <string>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -63,10 +64,13 @@ public:
 
     // A consumable ran out: the instant offer for `type` (waiting first or not, pausing the game or
     // not) is asked for. The offer screen subscribes; tests read it.
-    static inline platform::Event<Orvane::Enum::InventoryType, bool /*wait*/, bool /*pause*/>
-        InstantPurchaseRequested;
+    static platform::Event<Orvane::Enum::InventoryType, bool /*wait*/, bool /*pause*/>&
+    InstantPurchaseRequested();
 
-    // The gameplay HUD held by the gameplay controller (null without one).
+    // A player controller woke: the gameplay controller keeps it as its inputControl.
+    static platform::Event<InputControl*>& Registering();
+
+    // The gameplay HUD while a gameplay controller runs (null otherwise).
     Orvane::GamePlayUI* UI() const;
     // Stops the controls: AssignInput off, locomotion and combat flags at rest.
     void ControlsPaused();

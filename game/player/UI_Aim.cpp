@@ -3,9 +3,21 @@
 #include "game/player/CameraRig.h"
 #include "platform/core/World.h"
 
+namespace {
+// One per world: the look area of a new scene starts still.
+struct TouchLook {
+    bool canMouseLook = false;
+    float xDelta = 0, yDelta = 0;  // look units of this frame
+};
+TouchLook& Look() { return platform::CurrentState<TouchLook>(); }
+}  // namespace
+
+bool UI_Aim::canMouseLook() { return Look().canMouseLook; }
+float UI_Aim::xDelta() { return Look().xDelta; }
+float UI_Aim::yDelta() { return Look().yDelta; }
+
 void UI_Aim::Awake() {
-    canMouseLook = false;
-    xDelta = yDelta = 0;
+    Look() = TouchLook{};
     cameraRig = world().FindObjectOfType<CameraRig>();
 }
 
@@ -14,7 +26,7 @@ void UI_Aim::OnBeginDrag(platform::PointerEventData& e) {
     dragging_ = true;
     pointer_ = e.pointerId;
     pending_ = glm::vec2(0);
-    canMouseLook = true;
+    Look().canMouseLook = true;
 }
 
 void UI_Aim::OnDrag(platform::PointerEventData& e) {
@@ -36,8 +48,7 @@ void UI_Aim::Stop() {
     dragging_ = false;
     pending_ = glm::vec2(0);
     deltaOfPointer = glm::vec2(0);
-    canMouseLook = false;
-    xDelta = yDelta = 0;
+    Look() = TouchLook{};
 }
 
 void UI_Aim::Update() {
@@ -46,6 +57,6 @@ void UI_Aim::Update() {
     pending_ = glm::vec2(0);
     // Pitch grows downwards, and so does screen y here: a drag up the screen lowers the pitch and
     // looks up, as the mouse does.
-    xDelta = deltaOfPointer.x / 10.0f;
-    yDelta = deltaOfPointer.y / 10.0f;
+    Look().xDelta = deltaOfPointer.x / 10.0f;
+    Look().yDelta = deltaOfPointer.y / 10.0f;
 }

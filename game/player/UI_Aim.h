@@ -18,8 +18,10 @@ class UI_Aim : public platform::Component,
                public platform::IDragHandler,
                public platform::IEndDragHandler {
 public:
-    static inline bool canMouseLook = false;
-    static inline float xDelta = 0, yDelta = 0;  // look units of this frame
+    // The world's touch look: a drag is on, and this frame's look units.
+    static bool canMouseLook();
+    static float xDelta();
+    static float yDelta();
 
     void OnBeginDrag(platform::PointerEventData& e) override;
     void OnDrag(platform::PointerEventData& e) override;

@@ -12,12 +12,8 @@ public:
     // Asks for the top banner.
     static void CheckBanner();
 
-    static const std::vector<std::string>& Events() { return events; }
+    static const std::vector<std::string>& Events();
     static bool HasEvent(const std::string& title);
-    static int BannerRequests() { return bannerRequests; }
+    static int BannerRequests();
     static void ClearRecords();
-
-private:
-    static inline std::vector<std::string> events;
-    static inline int bannerRequests = 0;
 };

@@ -20,17 +20,15 @@ void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
 }
 }  // namespace
 
-GameBox::GameBox() {
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] {
-            PositiveClick.Clear();
-            NegativeClick.Clear();
-            ExitClick.Clear();
-        });
-        return true;
-    }();
-    (void)registered;
-}
+namespace {
+struct BoxEvents {
+    platform::Event<> positiveClick, negativeClick, exitClick;
+};
+}  // namespace
+
+platform::Event<>& GameBox::PositiveClick() { return platform::CurrentState<BoxEvents>().positiveClick; }
+platform::Event<>& GameBox::NegativeClick() { return platform::CurrentState<BoxEvents>().negativeClick; }
+platform::Event<>& GameBox::ExitClick() { return platform::CurrentState<BoxEvents>().exitClick; }
 
 void GameBox::Describe(platform::Fields& f) {
     f.Field("panel", panel);
@@ -86,12 +84,12 @@ void GameBox::Show(const Parameters& parameters) {
         sound->PlaySound(SoundController::SoundType::PopUp);
 }
 
-void GameBox::PositiveButtonCallBack() { PositiveClick.Raise(); }
+void GameBox::PositiveButtonCallBack() { PositiveClick().Raise(); }
 
-void GameBox::NegativeButtonCallBack() { NegativeClick.Raise(); }
+void GameBox::NegativeButtonCallBack() { NegativeClick().Raise(); }
 
 void GameBox::ExitButtonCallBack() {
-    ExitClick.Raise();
+    ExitClick().Raise();
     SetVisible(false);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The generic modal pop-up box of the menu and gameplay scenes: a top bar, a title, a detail text, an
 // optional icon and up to three buttons. Callers build a Parameters record per showing, subscribe to
-// the static click events right before Show and unsubscribe in the first handler that runs. The
+// the world's click events right before Show and unsubscribe in the first handler that runs. The
 // positive and negative buttons do not hide the box; the exit button raises ExitClick and hides it.
 // It is modal only in look: the game goes on behind it.
 #include <string>
@@ -29,11 +29,9 @@ public:
         std::string Icon;      // picture name (data/textures); empty hides the icon frame
     };
 
-    GameBox();
-
-    static inline platform::Event<> PositiveClick;
-    static inline platform::Event<> NegativeClick;
-    static inline platform::Event<> ExitClick;
+    static platform::Event<>& PositiveClick();
+    static platform::Event<>& NegativeClick();
+    static platform::Event<>& ExitClick();
 
     void Show(const Parameters& parameters);
     void PositiveButtonCallBack();

@@ -5,9 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "game/core/GameController.h"
-#include "game/missions/GameTutorial.h"
-#include "game/player/InputControl.h"
+#include "game/core/GameSession.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/ProgressUI.h"
@@ -43,17 +41,29 @@ void GamePlayUI::UIGroup::Describe(platform::Fields& f) {
     f.Field("deactiveList", deactiveList);
 }
 
-GamePlayUI::GamePlayUI() {
-    Handles("HideMessageBox", &GamePlayUI::HideMessageBox);
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] {
-            TimerEvent.Clear();
-            onClick.Clear();
-        });
-        return true;
-    }();
-    (void)registered;
+GamePlayUI::GamePlayUI() { Handles("HideMessageBox", &GamePlayUI::HideMessageBox); }
+
+namespace {
+struct HudEvents {
+    platform::Event<GamePlayUI::TimerState> timerEvent;
+    platform::Event<> onClick;
+    platform::Event<GamePlayUI*> registering;
+    platform::Event<int> shoulderChosen;
+    platform::Ref<GamePlayUI> current;
+};
+}  // namespace
+
+platform::Event<GamePlayUI::TimerState>& GamePlayUI::TimerEvent() {
+    return platform::CurrentState<HudEvents>().timerEvent;
 }
+platform::Event<>& GamePlayUI::onClick() { return platform::CurrentState<HudEvents>().onClick; }
+platform::Event<GamePlayUI*>& GamePlayUI::Registering() {
+    return platform::CurrentState<HudEvents>().registering;
+}
+platform::Event<int>& GamePlayUI::ShoulderChosen() {
+    return platform::CurrentState<HudEvents>().shoulderChosen;
+}
+GamePlayUI* GamePlayUI::Current() { return platform::CurrentState<HudEvents>().current.get(); }
 
 void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("genericButton", genericButton);
@@ -75,7 +85,8 @@ void GamePlayUI::Describe(platform::Fields& f) {
 }
 
 void GamePlayUI::Awake() {
-    if (GameController* gc = GameController::Instance()) gc->gameplayUI = this;
+    world().State<HudEvents>().current = this;
+    Registering().Raise(this);
     // The advert manager parents its pop-ups under this HUD and shows the top banner. It hears both
     // by message, so a scene without adverts (or an advert manager without them) simply ignores it.
     if (auto* ads = world().FindObjectOfType<AdsManager>()) {
@@ -142,11 +153,10 @@ void GamePlayUI::WeaponReload(bool isActive) {
 }
 
 void GamePlayUI::SwitchShoulder(bool value) {
-    GameController* gc = GameController::Instance();
-    // The player controller hears it by message: it takes the side as 0 (right) or 1 (left).
-    if (gc && gc->inputControl) gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
+    // The player controller takes the side as 0 (right) or 1 (left).
+    ShoulderChosen().Raise(int(!value));
     SetShown(controlsDialog, false);
-    if (gc) gc->TutorialCompleted(GameTutorial::StepType::Controls);
+    GameSession::Current().tutorialStepDone.Raise(TutorialStep::Controls);
 }
 
 // The value is negated on the way to the controller, so the left choice passes false.
@@ -155,8 +165,7 @@ void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(true); }
 
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;
-    auto* gc = GameController::Instance();
-    if (gc && gc->IsGameEnd) return;
+    if (GameSession::Current().gameEnd) return;
     if (currentType_ == Type::Player)
         OnPausedButtonClick();
     else if (currentType_ == Type::GamePaused)
@@ -177,18 +186,18 @@ void GamePlayUI::ShowButton(const std::string& sprite, bool isShow) {
     SetShown(genericButton, isShow);
 }
 
-void GamePlayUI::OnGenericButtonClick() { onClick.Raise(); }
+void GamePlayUI::OnGenericButtonClick() { onClick().Raise(); }
 
 void GamePlayUI::StartTimer(float totalTime) {
-    if (currentState_ == TimerState::Continue && TimerEvent.HasSubscribers()) {
+    if (currentState_ == TimerState::Continue && TimerEvent().HasSubscribers()) {
         currentState_ = TimerState::Next;
-        TimerEvent.Raise(TimerState::Next);
+        TimerEvent().Raise(TimerState::Next);
     }
     isTimerStoped_ = false;
     _timerDetail.maxTime = totalTime;
-    if (TimerEvent.HasSubscribers()) {
+    if (TimerEvent().HasSubscribers()) {
         currentState_ = TimerState::Continue;
-        TimerEvent.Raise(TimerState::Continue);
+        TimerEvent().Raise(TimerState::Continue);
     }
     StartRoutine("Countdown", Countdown());
 }
@@ -205,9 +214,9 @@ platform::Routine GamePlayUI::Countdown() {
         if (currentTime_ <= 0 || isTimerStoped_) break;
         co_await platform::WaitFrame();
     }
-    if (TimerEvent.HasSubscribers()) {
+    if (TimerEvent().HasSubscribers()) {
         currentState_ = isTimerStoped_ ? TimerState::Stop : TimerState::Completed;
-        TimerEvent.Raise(currentState_);
+        TimerEvent().Raise(currentState_);
     }
     ShowTimerText(0);
 }

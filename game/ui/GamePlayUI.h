@@ -2,8 +2,9 @@
 // The gameplay scene's heads-up display. It switches whole groups of widgets between the eight HUD
 // states, runs the one mission countdown with its state event, and offers the small services the
 // mission, player and weapon code call: the self-hiding message box, the kill counter, the reload
-// widget and hint, a generic action button, the shoulder switch and the pause button. It registers
-// itself with the gameplay controller when created. Every widget reference is scene data and may be
+// widget and hint, a generic action button, the shoulder switch and the pause button. When created
+// it becomes the world's HUD (Current) and announces itself (Registering) to the gameplay controller.
+// Every widget reference is scene data and may be
 // missing; a call whose widget is missing does nothing to the screen, but the accessors at the end
 // still say what the HUD would show, so headless runs and tests can read it.
 #include <string>
@@ -58,10 +59,17 @@ public:
 
     GamePlayUI();
 
-    // The one mission countdown's state changes, shared by every subscriber in the process.
-    static inline platform::Event<TimerState> TimerEvent;
+    // The one mission countdown's state changes, shared by every subscriber in the world.
+    static platform::Event<TimerState>& TimerEvent();
     // The generic action button was pressed.
-    static inline platform::Event<> onClick;
+    static platform::Event<>& onClick();
+    // A HUD woke: the gameplay controller keeps it as its gameplayUI.
+    static platform::Event<GamePlayUI*>& Registering();
+    // The shoulder-choice dialog picked a side for the player controller: 0 right, 1 left.
+    static platform::Event<int>& ShoulderChosen();
+    // The HUD that woke last in this world (null without one): the player and the missions show
+    // their messages on it.
+    static GamePlayUI* Current();
 
     // Switches the HUD state: for every group of that state, in list order, hides its deactiveList
     // then shows its activeList. Groups of other states are left as they are.

@@ -1,12 +1,12 @@
 #include "game/ui/GoingToDie.h"
 
-#include "game/core/GameController.h"
+#include "game/core/GameSession.h"
 
 namespace Orvane {
 
 void GoingToDie::OnEnable() {
     ++timesOpened_;
-    if (GameController* gc = GameController::Instance()) gc->IsAlertEnemy = false;
+    GameSession::Current().enemyAlert.Raise(false);
 }
 
 }  // namespace Orvane

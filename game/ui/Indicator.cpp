@@ -3,11 +3,10 @@
 #include <spdlog/spdlog.h>
 #include <glm/glm.hpp>
 
-#include "game/core/GameController.h"
-#include "game/missions/MissionHandler.h"
-#include "game/player/InputControl.h"
+#include "game/core/GameSession.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
@@ -26,16 +25,24 @@ void Indicator::Describe(platform::Fields& f) {
     f.Field("player", player);
 }
 
+namespace {
+struct MarkerEvents {
+    platform::Event<> reached;
+};
+}  // namespace
+
+platform::Event<>& Indicator::Reached() { return platform::CurrentState<MarkerEvents>().reached; }
+
 std::string Indicator::DistanceText(float metres) { return platform::math::PadNumber(metres, 2) + " m"; }
 
 void Indicator::FindPlayer() {
     if (player) return;
-    GameController* gc = GameController::Instance();
-    if (!gc) return;
-    if (gc->inputControl)
-        player = gc->inputControl->gameObject().transformRef();
-    else if (gc->mainPlayer)
-        player = gc->mainPlayer->transformRef();
+    const GameSession& session = GameSession::Current();
+    if (!session.running) return;
+    if (session.commando)
+        player = session.commando->transformRef();
+    else if (session.mainPlayer)
+        player = session.mainPlayer->transformRef();
 }
 
 void Indicator::Awake() { FindPlayer(); }
@@ -63,8 +70,7 @@ void Indicator::FixedUpdate() {
     if (distanceText) distanceText->SetText(shownText_);
     if (IsDeActive && distance < deActiveDistance) {
         ++arrivals_;
-        GameController* gc = GameController::Instance();
-        if (gc && gc->missionHandler) gc->missionHandler->ReachedOnPoint();
+        Reached().Raise();
         gameObject().SetActive(false);
     }
 }

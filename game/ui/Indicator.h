@@ -1,9 +1,10 @@
 #pragma once
 // The target-point marker that the mission handler moves to each wave's target and activates. It
 // stands on the ground below where it was put, turns towards the player, shows the distance as
-// "NN m" on its world-space text, and when arrival counts (IsDeActive) reports the point reached to
-// the mission handler once and hides itself.
+// "NN m" on its world-space text, and when arrival counts (IsDeActive) reports the point reached
+// (Reached, which the gameplay controller passes to the running mission) once and hides itself.
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace Orvane {
 
 class Indicator : public platform::Component {
 public:
+    // The player reached a marker whose arrival counts.
+    static platform::Event<>& Reached();
+
     void Awake() override;
     void OnEnable() override;
     void FixedUpdate() override;

@@ -102,7 +102,7 @@ void MainMenuSimple::Play() {
     Generic* g = Generic::Instance();
     if (g) {
         g->gameData.gameType = campaign_;
-        MissionDetail::Mission m;
+        Orvane::MissionRecord m;
         m.No = mission_;
         m.Title = "Mission " + std::to_string(mission_);
         m.IsUnLocked = true;

@@ -5,7 +5,7 @@
 // path the full menu takes too.
 #include <string>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"

@@ -1,8 +1,7 @@
 #include "game/ui/OffScreenIndicatorPoint.h"
 
-#include "game/core/GameController.h"
-#include "game/ui/OffScreenIndicator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/data/Fields.h"
 
 namespace Orvane {
@@ -11,15 +10,21 @@ void OffScreenIndicatorPoint::Describe(platform::Fields& f) {
     f.Field("offScreenIndex", offScreenIndex, {.min = 0, .doc = "marker style"});
 }
 
-void OffScreenIndicatorPoint::OnEnable() {
-    GameController* gc = GameController::Instance();
-    if (gc && gc->offScreenIndicator)
-        gc->offScreenIndicator->AddIndicator(gameObject().transformRef(), offScreenIndex);
+namespace {
+struct PointEvents {
+    platform::Event<OffScreenIndicatorPoint*> shown, hidden;
+};
+}  // namespace
+
+platform::Event<OffScreenIndicatorPoint*>& OffScreenIndicatorPoint::Shown() {
+    return platform::CurrentState<PointEvents>().shown;
+}
+platform::Event<OffScreenIndicatorPoint*>& OffScreenIndicatorPoint::Hidden() {
+    return platform::CurrentState<PointEvents>().hidden;
 }
 
-void OffScreenIndicatorPoint::OnDisable() {
-    GameController* gc = GameController::Instance();
-    if (gc && gc->offScreenIndicator) gc->offScreenIndicator->RemoveIndicator(&transform());
-}
+void OffScreenIndicatorPoint::OnEnable() { Shown().Raise(this); }
+
+void OffScreenIndicatorPoint::OnDisable() { Hidden().Raise(this); }
 
 }  // namespace Orvane

@@ -11,11 +11,6 @@ namespace platform {
 namespace {
 World* gCurrent = nullptr;
 
-std::vector<std::function<void()>>& WorldEndResets() {
-    static std::vector<std::function<void()>> resets;
-    return resets;
-}
-
 bool InvokeLater(const auto& a, const auto& b) {  // heap order: smallest (due, seq) on top
     if (a.due != b.due) return a.due > b.due;
     return a.seq > b.seq;
@@ -54,14 +49,12 @@ World::~World() {
     invokes_.clear();
     invokeCounts_.clear();
     while (!systems_.empty()) systems_.pop_back();
-    for (auto& reset : WorldEndResets()) reset();
+    state_.Clear();
     gCurrent = before == this ? previousCurrent_ : before;
 }
 
 World* World::Current() { return gCurrent; }
 void World::MakeCurrent() { gCurrent = this; }
-
-void World::AtWorldEnd(std::function<void()> reset) { WorldEndResets().push_back(std::move(reset)); }
 
 GameObject& World::Create(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));

@@ -22,6 +22,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/System.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorldState.h"
 
 namespace platform {
 
@@ -121,9 +122,11 @@ public:
     void Frame(float unscaledDt);
     void Render();
 
-    // Called when the world ends (tests make many worlds): process-wide state of game classes
-    // registers its reset here, e.g. a "first instance claimed" flag.
-    static void AtWorldEnd(std::function<void()> reset);
+    // This world's one T (see WorldState.h): made on first use, destroyed after the world's objects.
+    template <class T>
+    T& State() {
+        return state_.template Get<T>();
+    }
 
     // Engine internals used by GameObject, Component and Transform.
     void AddRoot(GameObject& o);
@@ -247,6 +250,16 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     World* previousCurrent_ = nullptr;
+    WorldState state_;
 };
+
+// The current world's T. Outside any world (a tool that only reads data) there is one T for the
+// process, which no world end resets.
+template <class T>
+T& CurrentState() {
+    if (World* w = World::Current()) return w->State<T>();
+    static T outside;
+    return outside;
+}
 
 }  // namespace platform

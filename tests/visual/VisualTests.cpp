@@ -23,8 +23,8 @@
 #include <stb_image.h>
 
 #include "game/GameTypes.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
@@ -319,9 +319,9 @@ TEST(GameController, HelicopterFlagIsWrittenBackAsZeroOrOne) {
 TEST(GameController, WaveIndexReachesListenersWithTheWaveAboutToStart) {
     Scene s({.missionNo = 2});
     std::vector<int> seen;
-    GameController::WaveIndex.Add(nullptr, "probe", [&seen](int i) { seen.push_back(i); });
+    GameController::WaveIndex().Add(nullptr, "probe", [&seen](int i) { seen.push_back(i); });
     s.gc->OnWaveIndex(4);
     s.handlers[1]->EnemyKilled();  // the empty wave's target (0) is met: the handler asks for wave 1
-    GameController::WaveIndex.Remove(nullptr, "probe");
+    GameController::WaveIndex().Remove(nullptr, "probe");
     EXPECT_EQ(seen, (std::vector<int>{4, 1}));
 }

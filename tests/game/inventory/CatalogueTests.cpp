@@ -21,6 +21,7 @@
 #include "game/inventory/CatalogueChecks.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/inventory/ItemEntry.h"
+#include "platform/app/DataChecker.h"
 #include "platform/core/World.h"
 #include "platform/data/DataPaths.h"
 #include "platform/store/Store.h"
@@ -516,7 +517,7 @@ TEST(Catalogue_Check, TheShippedCatalogueIsCleanAndTheCheckerIsRegistered) {
         << R"( {"name": "Pack", "type": "Health", "pickAmount": -1}]})";
     const fs::path realRoot = platform::DataPaths::Root();
     platform::DataPaths::SetRoot(dir.path());
-    Orvane::Inventory::RegisterCatalogueChecks();
+    platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
     platform::DataErrors found = platform::DataChecker::CheckAll();
     platform::DataPaths::SetRoot(realRoot);
     std::vector<std::string> pointers;

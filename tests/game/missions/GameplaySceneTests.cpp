@@ -10,8 +10,8 @@
 
 #include "game/GameTypes.h"
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
 #include "game/services/AdsManager.h"
@@ -261,7 +261,7 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
             s.world.Frame(0.05f);
             auto alive = s.Alive();
             GamePlayUI& hud = *s.gc->gameplayUI;
-            if (hud.timerVisible() && GamePlayUI::TimerEvent.HasSubscribers()) {
+            if (hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
                 hud.StopTimer();
             } else if (h->isWaitingForMarker()) {
                 h->ReachedOnPoint();

@@ -12,9 +12,9 @@ namespace {
 struct Listener {
     std::vector<TS> heard;
     void Listen() {
-        GamePlayUI::TimerEvent.Add(nullptr, "listener", [this](TS s) { heard.push_back(s); });
+        GamePlayUI::TimerEvent().Add(nullptr, "listener", [this](TS s) { heard.push_back(s); });
     }
-    ~Listener() { GamePlayUI::TimerEvent.Remove(nullptr, "listener"); }
+    ~Listener() { GamePlayUI::TimerEvent().Remove(nullptr, "listener"); }
 };
 }  // namespace
 

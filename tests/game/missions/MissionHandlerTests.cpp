@@ -108,7 +108,7 @@ TEST(MissionHandler, BombCountdownRunningOutFailsTheMission) {
     EXPECT_TRUE(AdsManager::HasEvent("Bomb Planting Time Over"));
     EXPECT_FALSE(s.hud->timerVisible());
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);  // the wave after the bomb never started
-    EXPECT_FALSE(GamePlayUI::TimerEvent.HasSubscribers());
+    EXPECT_FALSE(GamePlayUI::TimerEvent().HasSubscribers());
     s.Run(1.6);
     EXPECT_EQ(s.hud->currentType(), HudType::MissionFail);
 }
@@ -123,7 +123,7 @@ TEST(MissionHandler, PlantingTheBombStopsTheCountdownAndStartsTheNextWave) {
     EXPECT_EQ(s.handler->currentWaveIndex(), 3);
     EXPECT_EQ(s.Enemies().size(), 2u);
     EXPECT_FALSE(s.hud->timerVisible());
-    EXPECT_FALSE(GamePlayUI::TimerEvent.HasSubscribers());
+    EXPECT_FALSE(GamePlayUI::TimerEvent().HasSubscribers());
     s.Run(45);
     EXPECT_FALSE(s.gc->IsGameEnd);  // the stopped countdown can no longer fail the mission
 }
@@ -500,24 +500,24 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
     // Next at once and must not be started twice nor skip the wave after it.
     MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::BombPlant}, {WaveType::Simple, 1}}});
     bool hostageHeardNext = false;
-    GamePlayUI::TimerEvent.Add(nullptr, "hostage", [&](GamePlayUI::TimerState st) {
+    GamePlayUI::TimerEvent().Add(nullptr, "hostage", [&](GamePlayUI::TimerState st) {
         if (st == GamePlayUI::TimerState::Next) {
             hostageHeardNext = true;
-            GamePlayUI::TimerEvent.Remove(nullptr, "hostage");
+            GamePlayUI::TimerEvent().Remove(nullptr, "hostage");
         }
     });
     std::vector<int> waveIndices;
-    GameController::WaveIndex.Add(nullptr, "waves", [&](int i) { waveIndices.push_back(i); });
+    GameController::WaveIndex().Add(nullptr, "waves", [&](int i) { waveIndices.push_back(i); });
     s.hud->StartTimer(30);
     s.Kill(1);
-    GameController::WaveIndex.Remove(nullptr, "waves");
+    GameController::WaveIndex().Remove(nullptr, "waves");
     EXPECT_TRUE(hostageHeardNext);
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);  // the wave after the bomb is still to come
     EXPECT_EQ(s.Enemies().size(), 0u);
     EXPECT_EQ(s.box->showCount(), 1);
     EXPECT_EQ(waveIndices, std::vector<int>{1}) << "the bomb wave is announced once";
     EXPECT_NEAR(s.hud->currentTime(), 60.0f, 0.1f);
-    EXPECT_EQ(GamePlayUI::TimerEvent.Count(), 1);
+    EXPECT_EQ(GamePlayUI::TimerEvent().Count(), 1);
     s.hud->StopTimer();  // planting the bomb moves on to the wave after it
     s.world.Frame(0.02f);
     s.world.Frame(0.02f);

@@ -10,8 +10,8 @@
 
 #include "game/GameTypes.h"
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/meta/AchievementsManager.h"
 #include "game/missions/GameTutorial.h"

@@ -49,7 +49,7 @@ TEST(CameraRig, DragLooksWithSensitivityClampsPitchAndWrapsYaw) {
             w.Frames(1);
         }
         aim.OnEndDrag(e);
-        EXPECT_FALSE(UI_Aim::canMouseLook);
+        EXPECT_FALSE(UI_Aim::canMouseLook());
         EXPECT_NEAR(w.cameraRig->yaw(), c.yaw, 1e-3f);
         EXPECT_NEAR(w.cameraRig->pitch(), c.pitch, 1e-3f);
         w.Seconds(2);
@@ -180,7 +180,7 @@ TEST(CamReposition, TheFlyInComesTenMetresInAtTwoMetresASecond) {
     PlayerWorld w;
     std::string title;
     platform::GameObject& listener = w.world.Create("card");
-    CamReposition::StartMessage.Add(&listener, "card", [&](std::string t, std::string) { title = t; });
+    CamReposition::StartMessage().Add(&listener, "card", [&](std::string t, std::string) { title = t; });
     w.reposition->flyIn = true;
     w.Frames(1);
     ASSERT_TRUE(w.reposition->IsCompleted);
@@ -192,7 +192,7 @@ TEST(CamReposition, TheFlyInComesTenMetresInAtTwoMetresASecond) {
     w.Seconds(0.2f);
     EXPECT_FALSE(w.reposition->IsCompleted);
     EXPECT_EQ(title, "Tutorial") << "no mission handler: the tutorial greeting";
-    CamReposition::StartMessage.RemoveAll(&listener);
+    CamReposition::StartMessage().RemoveAll(&listener);
 }
 
 TEST(CameraRig, TheRigFollowsAfterTheBodyMovedWithoutTurning) {

@@ -10,8 +10,8 @@
 
 #include "PlayerWorld.h"
 #include "game/ai/TDKAI_Brain.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"

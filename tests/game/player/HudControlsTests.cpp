@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/CameraRig.h"
@@ -124,12 +124,12 @@ private:
 
 struct Offers {
     explicit Offers(platform::World& w) : owner(&w.Create("offers")) {
-        InputControl::InstantPurchaseRequested.Add(owner, "log", [this](InventoryType t, bool, bool pause) {
+        InputControl::InstantPurchaseRequested().Add(owner, "log", [this](InventoryType t, bool, bool pause) {
             types.push_back(t);
             paused.push_back(pause);
         });
     }
-    ~Offers() { InputControl::InstantPurchaseRequested.RemoveAll(owner); }
+    ~Offers() { InputControl::InstantPurchaseRequested().RemoveAll(owner); }
     platform::GameObject* owner;
     std::vector<InventoryType> types;
     std::vector<bool> paused;

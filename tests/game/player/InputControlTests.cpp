@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "game/core/Enum.h"
-#include "game/core/GameController.h"
+#include "game/common/Enum.h"
+#include "game/gameplay/GameController.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
 #include "game/player/CoverSystemControl.h"
@@ -33,12 +33,12 @@ struct OfferLog {
     std::vector<Offer> offers;
     platform::GameObject* owner;
     explicit OfferLog(platform::World& w) : owner(&w.Create("offers")) {
-        InputControl::InstantPurchaseRequested.Add(owner, "log",
-                                                   [this](InventoryType t, bool wait, bool pause) {
-                                                       offers.push_back({t, wait, pause});
-                                                   });
+        InputControl::InstantPurchaseRequested().Add(owner, "log",
+                                                     [this](InventoryType t, bool wait, bool pause) {
+                                                         offers.push_back({t, wait, pause});
+                                                     });
     }
-    ~OfferLog() { InputControl::InstantPurchaseRequested.RemoveAll(owner); }
+    ~OfferLog() { InputControl::InstantPurchaseRequested().RemoveAll(owner); }
 };
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "FrontWorld.h"
-#include "game/core/GameController.h"
 #include "game/core/Generic.h"
 #include "game/core/Loading.h"
 #include "game/core/ScreenFader.h"
 #include "game/core/SoundController.h"
+#include "game/gameplay/GameController.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/Indicator.h"

@@ -161,8 +161,8 @@ TEST(ScreenFader, TimelineCoversSwitchesAndUncovers) {
     for (Case c : {Case{0, 1.0, 1.0}, Case{1, 1.5, 2.0}, Case{3, 2.5, 4.0}}) {
         FadeFixture s;
         double start = s.Now();
-        ScreenFader::Switch.Add(nullptr, "first", [&] { s.switches.push_back(s.Now() - start); });
-        ScreenFader::Switch.Add(nullptr, "second", [&] { s.switches.push_back(s.Now() - start); });
+        ScreenFader::Switch().Add(nullptr, "first", [&] { s.switches.push_back(s.Now() - start); });
+        ScreenFader::Switch().Add(nullptr, "second", [&] { s.switches.push_back(s.Now() - start); });
         s.fader->Fade(c.time);
         EXPECT_FLOAT_EQ(s.image->colour.a, 0) << "a fade starts clear";
         EXPECT_FLOAT_EQ(s.image->colour.r, 0.1f);
@@ -183,7 +183,7 @@ TEST(ScreenFader, TimelineCoversSwitchesAndUncovers) {
 TEST(ScreenFader, AFadeStartedDuringAFadeReplacesIt) {
     FadeFixture s;
     int calls = 0;
-    ScreenFader::Switch.Add(nullptr, "count", [&] { ++calls; });
+    ScreenFader::Switch().Add(nullptr, "count", [&] { ++calls; });
     s.fader->Fade(0);
     s.Record(0.5f);
     s.fader->Fade(0);

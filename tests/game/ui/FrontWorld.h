@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/GameTypes.h"
-#include "game/ui/FrontTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/store/Store.h"

@@ -31,13 +31,13 @@ struct TimerLog : platform::Component {
     std::vector<TimerState> states;
     std::vector<double> times;
     bool unsubscribeOnEnd = true;
-    void Listen() { GamePlayUI::TimerEvent.Add(this, &TimerLog::OnTimer); }
+    void Listen() { GamePlayUI::TimerEvent().Add(this, &TimerLog::OnTimer); }
     void OnTimer(TimerState s) {
         states.push_back(s);
         times.push_back(world().time().time);
         if (unsubscribeOnEnd &&
             (s == TimerState::Stop || s == TimerState::Completed || s == TimerState::Next))
-            GamePlayUI::TimerEvent.Remove(this, &TimerLog::OnTimer);
+            GamePlayUI::TimerEvent().Remove(this, &TimerLog::OnTimer);
     }
 };
 
@@ -279,7 +279,7 @@ TEST(GamePlayUI, PauseButtonAndGenericButtonAreConnectedOnce) {
     EXPECT_EQ(s.hud->currentType(), HudType::GamePaused);
 
     int clicks = 0;
-    GamePlayUI::onClick.Add(nullptr, "count", [&] { ++clicks; });
+    GamePlayUI::onClick().Add(nullptr, "count", [&] { ++clicks; });
     s.hud->ShowButton("icons/grenade", true);
     EXPECT_TRUE(generic.activeSelf());
     EXPECT_EQ(generic.GetComponent<platform::Image>()->sprite, "icons/grenade");
@@ -397,9 +397,9 @@ TEST(GameBox, ShowFillsTheBoxAndHidesWhatIsNotGiven) {
 
 TEST(GameBox, ButtonsRaiseTheStaticClicksAndOnlyExitCloses) {
     BoxFixture s;
-    GameBox::PositiveClick.Add(nullptr, "p", [&] { ++s.positive; });
-    GameBox::NegativeClick.Add(nullptr, "n", [&] { ++s.negative; });
-    GameBox::ExitClick.Add(nullptr, "e", [&] {
+    GameBox::PositiveClick().Add(nullptr, "p", [&] { ++s.positive; });
+    GameBox::NegativeClick().Add(nullptr, "n", [&] { ++s.negative; });
+    GameBox::ExitClick().Add(nullptr, "e", [&] {
         ++s.exits;
         EXPECT_TRUE(s.box->visible()) << "ExitClick comes before the box hides";
     });

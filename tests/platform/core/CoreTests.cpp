@@ -182,9 +182,12 @@ TEST(Destruction, SingleComponentCanBeDestroyed) {
 }
 
 struct Keeper : Component {
-    static inline bool claimed = false;
+    struct Claim {
+        bool claimed = false;
+    };
     static inline int starts = 0;
     void Awake() override {
+        bool& claimed = world().State<Claim>().claimed;
         if (claimed) {
             world().Destroy(gameObject());
             return;
@@ -196,7 +199,6 @@ struct Keeper : Component {
 };
 
 TEST(Destruction, KeptDuplicateDestroysItselfInAwakeAndNeverStarts) {
-    World::AtWorldEnd([] { Keeper::claimed = false; });
     World w;
     w.Create("first").AddComponent<Keeper>();
     w.Frame(0.02f);
@@ -311,4 +313,41 @@ TEST(Transform, ReparentKeepsWorldPoseAndFindsChildrenByPath) {
     uint64_t v = c.transform().version();
     a.transform().Translate({0, 1, 0}, Space::World);
     EXPECT_NE(c.transform().version(), v);  // a parent move changes the child's pose version
+}
+
+// Per-world state: one T per world, made on first use, alive while the world's objects are torn
+// down, destroyed after them in the reverse order of first use, and fresh in the next world.
+struct StateLog {
+    static inline std::vector<std::string> log;
+};
+struct FirstState {
+    int value = 0;
+    ~FirstState() { StateLog::log.push_back("first " + std::to_string(value)); }
+};
+struct SecondState {
+    ~SecondState() { StateLog::log.push_back("second"); }
+};
+struct ReadsStateOnDestroy : Component {
+    void OnDestroy() override {
+        StateLog::log.push_back("object sees " + std::to_string(world().State<FirstState>().value));
+    }
+};
+
+TEST(WorldState, OneStatePerWorldDestroyedAfterItsObjectsLastMadeFirst) {
+    StateLog::log.clear();
+    {
+        World w;
+        w.Create("o").AddComponent<ReadsStateOnDestroy>();
+        w.State<FirstState>().value = 7;
+        w.State<SecondState>();
+        EXPECT_EQ(&w.State<FirstState>(), &CurrentState<FirstState>());
+        EXPECT_EQ(CurrentState<FirstState>().value, 7);
+    }
+    EXPECT_EQ(StateLog::log, (std::vector<std::string>{"object sees 7", "second", "first 7"}));
+    StateLog::log.clear();
+    {
+        World w;
+        EXPECT_EQ(w.State<FirstState>().value, 0) << "a new world starts with a fresh state";
+    }
+    EXPECT_EQ(StateLog::log, (std::vector<std::string>{"first 0"}));
 }

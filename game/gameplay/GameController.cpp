@@ -1,20 +1,25 @@
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 
 #include <cmath>
 
 #include <spdlog/spdlog.h>
 
+#include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/core/SoundController.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "game/missions/MissionHandler.h"
+#include "game/player/AniamtionStateBehavior.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/OffScreenIndicator.h"
+#include "game/ui/OffScreenIndicatorPoint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
 #include "platform/core/World.h"
@@ -24,12 +29,6 @@
 namespace Orvane {
 
 namespace {
-// The first mission of each campaign runs the tutorial. The keys are crossed on purpose: stored
-// profiles already hold them this way round.
-constexpr int kFirstAssaultMission = 1;
-constexpr int kFirstSniperMission = 21;
-constexpr const char* kAssaultTutorialKey = "SniperTutorial";
-constexpr const char* kSniperTutorialKey = "AssualtTutorial";
 constexpr float kSuccessCloseDelay = 1.0f;  // seconds before the result screen
 constexpr float kFailureCloseDelay = 1.5f;
 constexpr float kBannerRecheckDelay = 3.0f;
@@ -37,11 +36,97 @@ constexpr float kBannerRecheckDelay = 3.0f;
 
 GameController::GameController() {
     Handles("CheckBanner", &GameController::CheckBanner);
-    static const bool registered = [] {
-        platform::World::AtWorldEnd([] { WaveIndex.Clear(); });
-        return true;
-    }();
-    (void)registered;
+    // Subscribed as soon as the controller exists, before any part of its scene wakes and announces
+    // itself: a scene is made first and woken after, and a part added later finds it subscribed.
+    Subscribe();
+}
+
+void GameController::Subscribe() {
+    TDKAI_Brain::Spawned().Add(this, &GameController::OnEnemySpawned);
+    TDKAI_Brain::Killed().Add(this, &GameController::OnEnemyKilled);
+    Indicator::Reached().Add(this, &GameController::OnMarkerReached);
+    GamePlayUI::Registering().Add(this, &GameController::OnHudRegistering);
+    GamePlayUI::ShoulderChosen().Add(this, &GameController::OnShoulderChosen);
+    OffScreenIndicatorPoint::Shown().Add(this, &GameController::OnPointShown);
+    OffScreenIndicatorPoint::Hidden().Add(this, &GameController::OnPointHidden);
+    Inventory::PlayerInventoryAction::Registering().Add(this, &GameController::OnInventoryActionRegistering);
+    InputControl::Registering().Add(this, &GameController::OnPlayerRegistering);
+    GameTutorial::Registering().Add(this, &GameController::OnTutorialRegistering);
+    Missions::MissionHandler::WaveStarting().Add(this, &GameController::OnWaveIndex);
+    Missions::MissionHandler::BoxRequested().Add(this, &GameController::OnBoxRequested);
+    Player::AniamtionStateBehavior::DrinkModel().Add(this, &GameController::OnDrinkModel);
+    GameSession& session = GameSession::Current();
+    session.missionCompleted.Add(this, &GameController::OnMissionCompleted);
+    session.missionFailed.Add(this, &GameController::OnMissionFailed);
+    session.playerDown.Add(this, &GameController::WaitForMissionEnd);
+    session.openingOver.Add(this, &GameController::StartGame);
+    session.tutorialStepDone.Add(this, &GameController::TutorialCompleted);
+    session.tutorialFinished.Add(this, &GameController::OnTutorialFinished);
+    session.enemyAlert.Add(this, &GameController::OnEnemyAlert);
+}
+
+void GameController::OnEnemySpawned(TDKAI_Brain* enemy) {
+    if (missionHandler) missionHandler->AddEnemy(enemy);
+}
+
+void GameController::OnEnemyKilled(TDKAI_Brain*) {
+    if (missionHandler) missionHandler->EnemyKilled();
+}
+
+void GameController::OnMarkerReached() {
+    if (missionHandler) missionHandler->ReachedOnPoint();
+}
+
+void GameController::OnHudRegistering(GamePlayUI* hud) { gameplayUI = hud; }
+
+void GameController::OnShoulderChosen(int side) {
+    // The player controller hears it by message.
+    if (inputControl) inputControl->gameObject().SendMessage("SwitchShoulder", side);
+}
+
+void GameController::OnPointShown(OffScreenIndicatorPoint* point) {
+    if (offScreenIndicator)
+        offScreenIndicator->AddIndicator(point->gameObject().transformRef(), point->offScreenIndex);
+}
+
+void GameController::OnPointHidden(OffScreenIndicatorPoint* point) {
+    if (offScreenIndicator) offScreenIndicator->RemoveIndicator(&point->transform());
+}
+
+void GameController::OnInventoryActionRegistering(Inventory::PlayerInventoryAction* action) {
+    ivAction = action;
+}
+
+void GameController::OnPlayerRegistering(InputControl* player) {
+    inputControl = player;
+    GameSession::Current().commando = &player->gameObject();
+}
+
+void GameController::OnTutorialRegistering(GameTutorial* tutorial) { gameTutorial = tutorial; }
+
+void GameController::OnBoxRequested(const GameBox::Parameters& parameters) {
+    if (gameBox)
+        gameBox->Show(parameters);
+    else
+        spdlog::warn("GameController: no pop-up box for \"{}\"", parameters.Title);
+}
+
+void GameController::OnDrinkModel(bool on) {
+    if (ivAction) ivAction->gameObject().SendMessage("OnPlayerDrinkModel", on ? 1 : 0);
+}
+
+void GameController::OnTutorialFinished() { SetIsTutorialCompleted(true); }
+
+void GameController::OnEnemyAlert(bool alert) { IsAlertEnemy = alert; }
+
+namespace {
+struct ControllerEvents {
+    platform::Event<int> waveIndex;
+};
+}  // namespace
+
+platform::Event<int>& GameController::WaveIndex() {
+    return platform::CurrentState<ControllerEvents>().waveIndex;
 }
 
 GameController* GameController::Instance() { return platform::Instance<GameController>::Get(); }
@@ -53,7 +138,7 @@ void GameController::Awake() {
     startTime = world().time().time;
 
     Generic* generic = Generic::Instance();
-    MissionDetail::Mission selected;  // mission 1 when no game state exists
+    MissionRecord selected;  // mission 1 when no game state exists
     if (generic) {
         gameType = generic->gameData.gameType;
         selected = generic->gameData.SelectedMission();
@@ -75,6 +160,14 @@ void GameController::Awake() {
         spdlog::error("GameController: no mission handler for running mission number {} (the scene has {})",
                       missionNo, missions.size());
     }
+
+    GameSession& session = world().State<GameSession>();
+    session.running = true;
+    session.missionNo = missionNo;
+    session.hasMission = static_cast<bool>(missionHandler);
+    session.gameEnd = IsGameEnd;
+    session.mainPlayer = mainPlayer;
+    if (inputControl) session.commando = &inputControl->gameObject();
 
     if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
     SetIsHeliMissionCompleted(platform::Prefs::GetInt("StartHeliMission", 0) != 0);
@@ -100,6 +193,7 @@ void GameController::RequestEnd(bool isComplete) {
     // A mission that was won cannot then be lost, nor a lost one won.
     if (IsGameEnd) return;
     IsGameEnd = true;
+    world().State<GameSession>().gameEnd = true;
     StartRoutine("MissionOver", MissionOver(isComplete));
 }
 
@@ -155,23 +249,28 @@ void GameController::TutorialCompleted(GameTutorial::StepType type) {
     if (gameTutorial->currentType == type) gameTutorial->NextStep();
 }
 
-bool GameController::IsTutorialCompleted() const {
-    if (missionNo == kFirstAssaultMission) return platform::Prefs::GetInt(kAssaultTutorialKey, 0) != 0;
-    if (missionNo == kFirstSniperMission) return platform::Prefs::GetInt(kSniperTutorialKey, 0) != 0;
-    return true;
-}
+bool GameController::IsTutorialCompleted() const { return TutorialProgress::IsCompleted(missionNo); }
 
 void GameController::SetIsTutorialCompleted(bool value) {
-    if (!value) return;
-    if (missionNo == kFirstSniperMission) platform::Prefs::SetInt(kSniperTutorialKey, 1);
-    if (missionNo == kFirstAssaultMission) platform::Prefs::SetInt(kAssaultTutorialKey, 1);
+    if (value) TutorialProgress::SetCompleted(missionNo);
 }
 
 void GameController::SetIsHeliMissionCompleted(bool value) {
     platform::Prefs::SetInt("StartHeliMission", value ? 1 : 0);
 }
 
-void GameController::OnWaveIndex(int index) { WaveIndex.Raise(index); }
+void GameController::OnDestroy() {
+    // The parts below see no controller again, as before it woke.
+    GameSession& session = world().State<GameSession>();
+    session.running = false;
+    session.missionNo = 0;
+    session.hasMission = false;
+    session.gameEnd = false;
+    session.commando.reset();
+    session.mainPlayer.reset();
+}
+
+void GameController::OnWaveIndex(int index) { WaveIndex().Raise(index); }
 
 void GameController::CheckBanner() { AdsManager::CheckBanner(); }
 

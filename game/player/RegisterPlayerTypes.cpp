@@ -1,4 +1,4 @@
-#include "game/player/PlayerTypes.h"
+#include "game/player/RegisterPlayerTypes.h"
 
 #include "game/player/AniamtionStateBehavior.h"
 #include "game/player/AnimStates.h"

@@ -1,25 +1,31 @@
 #pragma once
 // The one controller of the gameplay scene. When the scene opens it works out the running mission
 // number, picks that mission's handler from the scene's list and places the player and camera at its
-// start; when the scene starts it starts the mission. It is the scene's meeting point: the player
-// controller, HUD, tutorial and inventory register with it, and every part that ends a mission calls
-// OnMissionCompleted / OnMissionFailed, of which only the first request counts.
+// start; when the scene starts it starts the mission. It is the scene's meeting point and the top of
+// the game's layers: the player controller, HUD, tutorial and inventory announce themselves and it
+// keeps them; the parts below it raise their requests (GameSession, and the events of the enemy
+// brain, the marker, the HUD and the mission handler) and it subscribes, so none of them calls it.
+// Of the mission end requests only the first counts. It publishes what they read in GameSession.
 #include <vector>
 
-#include "game/core/Enum.h"
+#include "game/common/Enum.h"
 #include "game/missions/GameTutorial.h"
+#include "game/ui/GameBox.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
 class InputControl;
+class TDKAI_Brain;
 
 namespace Orvane {
 class GamePlayUI;
 class GameBox;
 class GoingToDie;
 class OffScreenIndicator;
+class OffScreenIndicatorPoint;
+struct GameSession;
 namespace Inventory {
 class PlayerInventoryAction;
 }
@@ -33,7 +39,7 @@ public:
 
     static GameController* Instance();
     // A wave is about to start (its index); raised each time the handler is asked for the next wave.
-    static inline platform::Event<int> WaveIndex;
+    static platform::Event<int>& WaveIndex();
 
     // Mission end requests: only the first of the scene counts.
     void OnMissionCompleted();
@@ -57,6 +63,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     int ExecutionOrder() const override { return -100; }
     void Describe(platform::Fields& f) override;
 
@@ -84,6 +91,22 @@ public:
 private:
     platform::Routine MissionOver(bool isComplete);
     void RequestEnd(bool isComplete);
+    void Subscribe();
+    // What the layers below raise.
+    void OnEnemySpawned(TDKAI_Brain* enemy);
+    void OnEnemyKilled(TDKAI_Brain* enemy);
+    void OnMarkerReached();
+    void OnHudRegistering(GamePlayUI* hud);
+    void OnShoulderChosen(int side);
+    void OnPointShown(OffScreenIndicatorPoint* point);
+    void OnPointHidden(OffScreenIndicatorPoint* point);
+    void OnInventoryActionRegistering(Inventory::PlayerInventoryAction* action);
+    void OnPlayerRegistering(InputControl* player);
+    void OnTutorialRegistering(GameTutorial* tutorial);
+    void OnBoxRequested(const GameBox::Parameters& parameters);
+    void OnDrinkModel(bool on);
+    void OnTutorialFinished();
+    void OnEnemyAlert(bool alert);
 
     bool gameStarted_ = false;
 };

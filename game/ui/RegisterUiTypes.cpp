@@ -1,10 +1,13 @@
-#include "game/ui/FrontTypes.h"
+#include "game/ui/RegisterUiTypes.h"
 
-#include "game/core/Loading.h"
-#include "game/core/ScreenFader.h"
 #include "game/ui/AutoScrolling.h"
+#include "game/ui/GameBox.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/ui/GoingToDie.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuSimple.h"
+#include "game/ui/MissionDetail.h"
+#include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
@@ -14,12 +17,10 @@
 #include "game/ui/UIElementAnimationController.h"
 #include "platform/core/TypeRegistry.h"
 
-void RegisterFrontTypes(platform::TypeRegistry& r) {
+void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::ProgressUI>("ProgressUI");
     r.Component<Orvane::Indicator>("Indicator");
     r.Component<Orvane::OffScreenIndicatorPoint>("OffScreenIndicatorPoint");
-    r.Component<Orvane::ScreenFader>("ScreenFader");
-    r.Component<Orvane::Loading>("Loading");
     r.Component<Orvane::TweenerUI>("TweenerUI");
     r.Component<Orvane::UIElementAnimationController>("UIElementAnimationController");
     r.Component<Orvane::TypeWritingEffect>("TypeWritingEffect");
@@ -27,4 +28,9 @@ void RegisterFrontTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::UIBaseRotation>("UIBaseRotation");
     r.Component<Orvane::RandomBg>("RandomBg");
     r.Component<Orvane::MainMenuSimple>("MainMenuSimple");
+    r.Component<Orvane::GamePlayUI>("GamePlayUI");
+    r.Component<Orvane::GameBox>("GameBox");
+    r.Component<Orvane::GoingToDie>("GoingToDie");
+    r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
+    r.Component<MissionDetail>("MissionDetail");
 }

@@ -1,0 +1,6 @@
+#include "game/ai/RegisterAiTypes.h"
+
+#include "game/ai/TDKAI_Brain.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterAiTypes(platform::TypeRegistry& r) { r.Component<TDKAI_Brain>("TDKAI_Brain"); }

@@ -1,0 +1,10 @@
+#include "game/inventory/RegisterInventoryTypes.h"
+
+#include "game/inventory/InventorySystem.h"
+#include "game/inventory/PlayerInventoryAction.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterInventoryTypes(platform::TypeRegistry& r) {
+    r.Component<Orvane::Inventory::InventorySystem>("InventorySystem");
+    r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
+}

@@ -1,0 +1,8 @@
+#include "game/meta/RegisterMetaTypes.h"
+
+#include "game/meta/AchievementsManager.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterMetaTypes(platform::TypeRegistry& r) {
+    r.Component<Orvane::Achievements::AchievementsManager>("AchievementsManager");
+}

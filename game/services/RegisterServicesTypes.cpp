@@ -1,0 +1,6 @@
+#include "game/services/RegisterServicesTypes.h"
+
+#include "game/services/AdsManager.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterServicesTypes(platform::TypeRegistry& r) { r.Component<AdsManager>("AdsManager"); }
