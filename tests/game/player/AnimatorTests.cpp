@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/CommandoClips.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorListener.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/anim/HumanoidClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -36,7 +38,11 @@ struct Capsule : Component, AnimatorListener {
 };
 
 struct Scene {
-    Scene() { world.AddSystem<AnimSystem>(); }
+    Scene() {
+        // The characters run the commando's controller, which names the game's clips.
+        ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
+        world.AddSystem<AnimSystem>();
+    }
     Animator& Character(const char* name, glm::vec3 at = glm::vec3(0.0f), float yawDegrees = 0.0f) {
         GameObject& o = world.Create(name);
         o.transform().SetPositionAndRotation(at,
