@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown log level \"%s\"\n", config.logLevel.c_str());
         return 2;
     }
-    platform::RegisterEngineTypes(platform::TypeRegistry::Get());
-    RegisterGameTypes(platform::TypeRegistry::Get());
+    RegisterGameTypes(platform::TypeRegistry::Get());  // the engine's types too
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         Orvane::Inventory::RegisterCatalogueChecks();
