@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "game/player/CommandoClips.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/Controller.h"
 #include "platform/anim/HumanoidRig.h"
@@ -15,6 +16,8 @@ namespace {
 using namespace platform;
 
 std::shared_ptr<const ControllerAsset> Load(const char* file) {
+    // The shipped controllers name the commando's clips too, which the game adds to the library.
+    ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
     std::string error;
     auto asset =
         ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/" + file, ClipLibrary::Humanoid(), error);

@@ -8,6 +8,7 @@
 #include "game/player/CameraShake.h"
 #include "game/player/CharacterHieght.h"
 #include "game/player/ClassSetup.h"
+#include "game/player/CommandoClips.h"
 #include "game/player/CoverSystemControl.h"
 #include "game/player/GlobalVars.h"
 #include "game/player/Health.h"
@@ -18,6 +19,7 @@
 #include "game/player/RagdollManager.h"
 #include "game/player/Restocker.h"
 #include "game/player/UI_Aim.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterPlayerTypes(platform::TypeRegistry& r) {
@@ -39,4 +41,6 @@ void RegisterPlayerTypes(platform::TypeRegistry& r) {
     r.Component<CoverSystemControl>("CoverSystemControl");
     r.Component<ParkourDetecter>("ParkourDetecter");
     Orvane::Player::AniamtionStateBehavior::Register();
+    // The commando's controller names these clips; they must be in the library before it loads.
+    platform::ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One animation clip of the humanoid: bone rotation keys, a hips position track, root motion (a local
 // velocity and a turn rate, each constant or keyed), named float curves and events at normalised times.
-// Clips are built in code (HumanoidClips) or read from data, are immutable once shared, and are sampled
+// Clips are built in code (ClipMaker) or read from data, are immutable once shared, and are sampled
 // by the Controller at a normalised time.
 
 #include <array>

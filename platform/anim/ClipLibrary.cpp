@@ -1,16 +1,35 @@
 #include "platform/anim/ClipLibrary.h"
 
+#include <algorithm>
+
 #include "platform/anim/HumanoidClips.h"
 
 namespace platform {
 
-const ClipLibrary& ClipLibrary::Humanoid() {
-    static const ClipLibrary library = [] {
-        ClipLibrary lib;
-        HumanoidClips::AddAll(lib);
-        return lib;
-    }();
+namespace {
+
+struct HumanoidLibrary {
+    HumanoidLibrary() { HumanoidClips::AddAll(clips); }
+    ClipLibrary clips;
+    std::vector<void (*)(ClipLibrary&)> added;  // the program's additions, in the order they came
+};
+
+HumanoidLibrary& Shared() {
+    static HumanoidLibrary library;
     return library;
+}
+
+}  // namespace
+
+const ClipLibrary& ClipLibrary::Humanoid() { return Shared().clips; }
+
+void ClipLibrary::AddHumanoidClips(void (*add)(ClipLibrary& library)) {
+    HumanoidLibrary& shared = Shared();
+    if (!add || std::find(shared.added.begin(), shared.added.end(), add) != shared.added.end()) {
+        return;
+    }
+    shared.added.push_back(add);
+    add(shared.clips);
 }
 
 void ClipLibrary::Add(AnimClip clip) {

@@ -1,15 +1,17 @@
 #pragma once
-// The built-in clips of the humanoid, made in code: locomotion cycles whose feet stay planted at the
-// root-motion speed (idle, walk, walk back, run, sprint, strafes, crouch walk, crouched strafes),
-// roll, aims, fire, reload, throw, punch, hurt, death, the parkour moves with their capsule curves,
-// taunt, drink and the fall loop. ClipLibrary::Humanoid() calls it once; the clip names are what
-// data/anim controllers refer to.
+// The engine's generic clips of the humanoid, made in code: locomotion cycles whose feet stay planted
+// at the root-motion speed (idle, crouched idle, walk, walk back, run, sprint, strafes, crouch walk,
+// crouched strafes), roll, hurt, death and the fall loop. They carry no curves or events: a game's own
+// clips (weapons, moves its code reads curves from) are its content and are added to the humanoid
+// library by the game (ClipLibrary::AddHumanoidClips). ClipLibrary::Humanoid() calls AddAll once.
+
+#include "platform/anim/ClipMaker.h"
 
 namespace platform {
 
 class ClipLibrary;
 
-class HumanoidClips {
+class HumanoidClips : ClipMaker {
 public:
     // Root-motion speeds, m/s: the game's movement speeds are these.
     static constexpr float kWalkSpeed = 1.5f;
@@ -20,6 +22,12 @@ public:
     static constexpr float kCrouchWalkSpeed = 1.0f;
 
     static void AddAll(ClipLibrary& library);
+
+private:
+    static AnimClip Roll();
+    static AnimClip Hurt();
+    static AnimClip Death();
+    static AnimClip Fall();
 };
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
 // The UI's per-frame driver, one per world. At the start of a frame it forgets last frame's labels,
-// lays out the canvases that changed and routes the input source's events (so buttons, sliders and dropdowns work
-// at time scale 0); after LateUpdate it moves scroll views on unscaled time; when the frame is
-// rendered it builds the draw list — world-space texts, then canvases by sort order, then the
-// immediate labels — and hands it to the render target. The app sets the window size, the input
-// source, the render target and the camera projection for world-space text.
+// lays out the canvases that changed and routes the input source's events (so buttons, sliders and dropdowns
+// work at time scale 0); after LateUpdate it moves scroll views on unscaled time; when the frame is rendered
+// it builds the draw list — world-space texts, then canvases by sort order, then the immediate labels — and
+// hands it to the render target. The app sets the window size, the input source, the render target and the
+// camera projection for world-space text.
 #include <functional>
 #include <memory>
 #include <string>

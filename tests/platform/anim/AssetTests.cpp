@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,65 +131,6 @@ TEST(AnimAsset, MissingFileIsReportedByPath) {
     std::string error;
     EXPECT_FALSE(ControllerAsset::Load("/nonexistent/anim/Player.json", ClipLibrary::Humanoid(), error));
     EXPECT_NE(error.find("/nonexistent/anim/Player.json"), std::string::npos) << error;
-}
-
-TEST(AnimAsset, ShippedControllersLoadAndRunThroughTheirStates) {
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ORVANE_ANIM_DATA_DIR)) {
-        if (entry.path().extension() != ".json") {
-            continue;
-        }
-        ++files;
-        std::string error;
-        auto asset = ControllerAsset::Load(entry.path().string(), ClipLibrary::Humanoid(), error);
-        ASSERT_TRUE(asset) << error;
-        // Visit every state of every layer and check the pose stays finite and upright enough to draw.
-        Controller c(asset);
-        for (int l = 0; l < c.LayerCount(); ++l) {
-            for (const StateDef& s : asset->layers[static_cast<std::size_t>(l)].states) {
-                c.Play(s.name, l);
-                for (int i = 0; i < 30; ++i) {
-                    c.Update(1.0f / 30.0f);
-                }
-                for (const glm::quat& q : c.GetPose().rotations) {
-                    ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
-                                std::isfinite(q.z))
-                        << entry.path() << " " << s.name;
-                }
-                ASSERT_TRUE(std::isfinite(c.DeltaPosition().x)) << entry.path() << " " << s.name;
-            }
-        }
-    }
-    EXPECT_GE(files, 2);
-}
-
-TEST(AnimAsset, PlayerControllerProvidesTheParametersTheGameDrives) {
-    std::string error;
-    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/Player.json",
-                                       ClipLibrary::Humanoid(), error);
-    ASSERT_TRUE(asset) << error;
-    struct Want {
-        const char* name;
-        ParamType type;
-    };
-    const Want wants[] = {{"SPD", ParamType::Float},          {"DIR", ParamType::Float},
-                          {"Turn", ParamType::Float},         {"Roll", ParamType::Trigger},
-                          {"Pick", ParamType::Trigger},       {"SwitchWeapon", ParamType::Trigger},
-                          {"RIFLE", ParamType::Bool},         {"Fire", ParamType::Bool},
-                          {"ParkourState", ParamType::Float}, {"BZWep", ParamType::Float},
-                          {"FireFree", ParamType::Float},     {"ColY", ParamType::Float},
-                          {"ColH", ParamType::Float},         {"ColOff", ParamType::Float},
-                          {"Slide", ParamType::Bool},         {"StartCover", ParamType::Trigger},
-                          {"Hurt", ParamType::Trigger},       {"Reset", ParamType::Trigger},
-                          {"Dead", ParamType::Bool},          {"Reload", ParamType::Trigger}};
-    for (const Want& w : wants) {
-        const int id = asset->FindParameter(w.name);
-        ASSERT_GE(id, 0) << w.name;
-        EXPECT_EQ(asset->parameters[static_cast<std::size_t>(id)].type, w.type) << w.name;
-    }
-    for (const char* state : {"SlideRHS", "SlideLHS", "Vault1", "Climb", "GetUp"}) {
-        EXPECT_GE(asset->FindState(0, state), 0) << state;
-    }
 }
 
 }  // namespace

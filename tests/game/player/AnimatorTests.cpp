@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/CommandoClips.h"
 #include "platform/anim/AnimSystem.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorListener.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/anim/HumanoidClips.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -38,6 +40,8 @@ struct Capsule : Component, AnimatorListener {
 
 struct Scene {
     Scene() {
+        // The characters run the commando's controller, which names the game's clips.
+        ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
         world.AddSystem<AnimSystem>();
         PhysicsSystem::AddTo(world);  // after the animation system, as the program orders them
     }

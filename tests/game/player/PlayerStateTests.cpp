@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/CommandoClips.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/Controller.h"
 #include "platform/anim/HumanoidRig.h"
@@ -17,10 +18,17 @@
 namespace platform {
 namespace {
 
+// The commando's clips join the humanoid library as the game's type registration adds them; the
+// registration itself is not run here, as a test below puts its own behaviour under the drink's name.
+const ClipLibrary& CommandoLibrary() {
+    ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
+    return ClipLibrary::Humanoid();
+}
+
 std::shared_ptr<const ControllerAsset> LoadPlayer() {
     std::string error;
-    auto asset = ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/Player.json",
-                                       ClipLibrary::Humanoid(), error);
+    auto asset =
+        ControllerAsset::Load(std::string(ORVANE_ANIM_DATA_DIR) + "/Player.json", CommandoLibrary(), error);
     EXPECT_TRUE(asset) << error;
     return asset;
 }
@@ -147,7 +155,7 @@ glm::vec3 Joint(const AnimClip& clip, float t, HumanBone bone) {
 }
 
 TEST(AnimPlayer, DrinkBringsTheRightHandToTheMouthAndBack) {
-    const auto clip = ClipLibrary::Humanoid().Find("drink");
+    const auto clip = CommandoLibrary().Find("drink");
     ASSERT_TRUE(clip);
     EXPECT_FALSE(clip->loop);
     EXPECT_NEAR(clip->duration, 1.6f, 0.2f);
@@ -167,8 +175,8 @@ TEST(AnimPlayer, DrinkBringsTheRightHandToTheMouthAndBack) {
 }
 
 TEST(AnimPlayer, TauntRaisesTheArmAndPuffsTheChestThenSettles) {
-    const auto clip = ClipLibrary::Humanoid().Find("taunt");
-    const auto idle = ClipLibrary::Humanoid().Find("idle");
+    const auto clip = CommandoLibrary().Find("taunt");
+    const auto idle = CommandoLibrary().Find("idle");
     ASSERT_TRUE(clip && idle);
     EXPECT_FALSE(clip->loop);
     EXPECT_NEAR(clip->duration, 2.0f, 0.3f);
@@ -192,7 +200,7 @@ TEST(AnimPlayer, TauntRaisesTheArmAndPuffsTheChestThenSettles) {
 }
 
 TEST(AnimPlayer, FallLoopsWithArmsOutAndKneesBent) {
-    const auto clip = ClipLibrary::Humanoid().Find("fall");
+    const auto clip = CommandoLibrary().Find("fall");
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->loop);
     EXPECT_FALSE(clip->HasRootMotion()) << "gravity moves the capsule, not the clip";
