@@ -45,6 +45,8 @@ public:
     const AppConfig& config() const { return config_; }
 
     // Runs frames until a quit request, the frame limit, or `stop` returning true after a frame.
+    // Returns the quit request's exit code, or kExitScreenshotFailed when --screenshot was
+    // given and no picture could be written (no window, or the file could not be written).
     int Run(const std::function<bool()>& stop = {});
     void RequestQuit(int exitCode = 0);
     bool quitRequested() const;
@@ -55,7 +57,8 @@ public:
     void Shutdown();
 
 private:
-    void TakeScreenshotOnKey();  // F12: a PNG into <profile>/screenshots
+    void TakeScreenshotOnKey();      // F12: a PNG into <profile>/screenshots
+    void TakeRequestedScreenshot();  // --screenshot, of the frame just drawn (before it is shown)
 
     AppConfig config_;
     std::filesystem::path profileDir_;
@@ -70,6 +73,7 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
+    bool screenshotWritten_ = false;  // the --screenshot picture of the last frame
     bool shutDown_ = false;
 };
 
