@@ -1,9 +1,13 @@
 #include "GameOptions.h"
 
+#include <spdlog/spdlog.h>
+
 #include <CLI/CLI.hpp>
 
+#include "HeadlessBot.h"
 #include "game/core/Generic.h"
 #include "game/ui/MainMenuSimple.h"
+#include "platform/app/App.h"
 
 void GameOptions::Register(CLI::App& cli) {
     auto* chosen = cli.add_option("--campaign", campaign, "Start a mission of this campaign at once")
@@ -38,4 +42,25 @@ bool GameOptions::CheckMission(std::string& why) const {
     why = "--mission: the " + campaign + " campaign has missions 1 to " + std::to_string(count) + ", not " +
           std::to_string(mission);
     return false;
+}
+
+bool GameOptions::StartMission(platform::App& app) const {
+    platform::World& world = app.world();
+    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    Generic* generic = Generic::Instance();
+    if (!generic) {
+        spdlog::error("the game state could not be created");
+        return false;
+    }
+    generic->gameData.gameType =
+        campaign == "sniper" ? Orvane::Enum::GameType::Sniper : Orvane::Enum::GameType::Assualt;
+    auto selected = generic->gameData.SelectedMission();
+    selected.No = mission;
+    generic->gameData.SetSelectedMission(selected);
+    if (autoplay || app.headless()) {
+        platform::GameObject& host = world.Create("HeadlessBot");
+        world.DontDestroyOnLoad(host);
+        host.AddComponent<HeadlessBot>();
+    }
+    return true;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The game's own command-line options (which mission to start, who plays it, when to stop) and the
 // exit codes a mission run ends with. main() registers them beside the engine's options on the one
-// command line, and checks the mission number against the game data once the data folder is known.
+// command line, checks the mission number against the game data once the data folder is known, and
+// starts the mission; the determinism test starts its runs the same way.
 #include <string>
 #include <vector>
 
 #include "platform/app/CommandLine.h"
 
 namespace CLI {
+class App;
+}
+namespace platform {
 class App;
 }
 
@@ -26,4 +30,8 @@ struct GameOptions {
     // The mission number must be one of the campaign's missions, as the game data counts them. False
     // with `why` set otherwise (also when the game data cannot be read). Needs the data folder set.
     bool CheckMission(std::string& why) const;
+    // Puts the campaign and mission into the game state, as the mission menu does, before
+    // "Gameplay" opens; and the bot, which plays with --autoplay and in every headless run (nobody
+    // else can). False (logged) when the game state cannot be made.
+    bool StartMission(platform::App& app) const;
 };

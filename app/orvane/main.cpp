@@ -7,7 +7,6 @@
 #include <spdlog/spdlog.h>
 
 #include "GameOptions.h"
-#include "HeadlessBot.h"
 #include "MissionOutcome.h"
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
@@ -24,24 +23,6 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace {
-
-// The campaign and mission from the command line go into the game state before "Gameplay" opens,
-// as the mission selection screen does.
-bool SelectMission(platform::App& app, const GameOptions& options) {
-    platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
-    Generic* generic = Generic::Instance();
-    if (!generic) {
-        spdlog::error("the game state could not be created");
-        return false;
-    }
-    generic->gameData.gameType =
-        options.campaign == "sniper" ? Orvane::Enum::GameType::Sniper : Orvane::Enum::GameType::Assualt;
-    auto mission = generic->gameData.SelectedMission();
-    mission.No = options.mission;
-    generic->gameData.SetSelectedMission(mission);
-    return true;
-}
 
 // Losing the window's focus during a mission opens the pause screen, as the pause button does, and
 // silences the game until the window has the focus again.
@@ -97,14 +78,8 @@ int main(int argc, char** argv) {
 
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
     if (!game.campaign.empty()) {
-        if (!SelectMission(app, game)) return platform::kExitStartFailed;
+        if (!game.StartMission(app)) return platform::kExitStartFailed;
         first = "Gameplay";
-        // Nobody can play a headless run, so the bot always does there.
-        if (game.autoplay || app.headless()) {
-            platform::GameObject& host = app.world().Create("HeadlessBot");
-            app.world().DontDestroyOnLoad(host);
-            host.AddComponent<HeadlessBot>();
-        }
     }
     if (!app.scenes().LoadScene(first)) return platform::kExitStartFailed;
 
