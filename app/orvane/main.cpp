@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     }
     if (game.untilEnd && outcome == MissionOutcome::Failed) code = Worst(code, kExitMissionLost);
     // A run stopped from outside (window closed, SIGINT) did not run out of frames.
-    if (game.untilEnd && outcome == MissionOutcome::Running && !app.quitRequested())
+    if (game.untilEnd && outcome == MissionOutcome::Running && app.frameLimitReached())
         code = Worst(code, kExitMissionUnfinished);
     app.Shutdown();
     spdlog::info("stopped after {} frames", app.framesRun());

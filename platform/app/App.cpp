@@ -115,7 +115,10 @@ int App::Run(const std::function<bool()>& stop) {
             backend_->Present();
         }
         ++frames_;
-        if (last) break;
+        if (last) {
+            frameLimitReached_ = true;
+            break;
+        }
         if (stop && stop()) {
             // The run ends on this frame: --screenshot's picture is of it, drawn once more.
             if (backend_->HasWindow() && !config_.screenshot.empty()) {

@@ -51,6 +51,7 @@ public:
     void RequestQuit(int exitCode = 0);
     bool quitRequested() const;
     int64_t framesRun() const { return frames_; }
+    bool frameLimitReached() const { return frameLimitReached_; }  // --frames ended the run
 
     // Run once at shutdown, in the order added, before the store is closed.
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
@@ -73,6 +74,7 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
+    bool frameLimitReached_ = false;
     bool screenshotWritten_ = false;  // the --screenshot picture of the last frame
     bool shutDown_ = false;
 };
