@@ -27,21 +27,21 @@ std::vector<platform::ExitCodeInfo> GameOptions::ExitCodes() {
             {kExitMissionUnfinished, "--until-end: --frames ran out before the mission ended"}};
 }
 
-bool GameOptions::CheckMission(std::string& why) const {
-    if (campaign.empty()) return true;
+int GameOptions::CheckMission(std::string& why) const {
+    if (campaign.empty()) return 0;
     // The counts the mission menu offers: the assault count from the game data, the sniper count
     // from the menu. Missions past them are another campaign's, or none at all.
     Generic probe;
     if (!probe.LoadGameData()) {
         why = "the game data could not be read, so --mission cannot be checked";
-        return false;
+        return platform::kExitStartFailed;
     }
     const bool sniper = campaign == "sniper";
     const int count = sniper ? Orvane::MainMenuSimple{}.sniperMissionCount : probe.gameData.TotalMissions();
-    if (mission >= 1 && mission <= count) return true;
+    if (mission >= 1 && mission <= count) return 0;
     why = "--mission: the " + campaign + " campaign has missions 1 to " + std::to_string(count) + ", not " +
           std::to_string(mission);
-    return false;
+    return platform::kExitBadArguments;
 }
 
 bool GameOptions::StartMission(platform::App& app) const {

@@ -27,9 +27,11 @@ struct GameOptions {
 
     void Register(CLI::App& cli);
     static std::vector<platform::ExitCodeInfo> ExitCodes();
-    // The mission number must be one of the campaign's missions, as the game data counts them. False
-    // with `why` set otherwise (also when the game data cannot be read). Needs the data folder set.
-    bool CheckMission(std::string& why) const;
+    // The mission number must be one of the campaign's missions, as the game data counts them.
+    // Returns 0 when it is, else the exit code with `why` set: kExitBadArguments for a mission the
+    // campaign does not have, kExitStartFailed when the game data cannot be read. Needs the data
+    // folder set.
+    int CheckMission(std::string& why) const;
     // Puts the campaign and mission into the game state, as the mission menu does, before
     // "Gameplay" opens; and the bot, which plays with --autoplay and in every headless run (nobody
     // else can). False (logged) when the game state cannot be made.

@@ -10,6 +10,7 @@
 #include "MissionOutcome.h"
 #include "game/GameTypes.h"
 #include "game/core/GameController.h"
+#include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
@@ -65,11 +66,13 @@ int main(int argc, char** argv) {
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         Orvane::Inventory::RegisterCatalogueChecks();
+        Orvane::RegisterGameDataChecks();
         return platform::DataChecker::Run();
     }
-    if (std::string why; !game.CheckMission(why)) {
-        std::fprintf(stderr, "%s\nRun with --help for more information.\n", why.c_str());
-        return platform::kExitBadArguments;
+    if (std::string why; int code = game.CheckMission(why)) {
+        std::fprintf(stderr, "%s\n%s", why.c_str(),
+                     code == platform::kExitBadArguments ? "Run with --help for more information.\n" : "");
+        return code;
     }
 
     platform::App app(config);

@@ -96,6 +96,12 @@ void MissionHandler::AddEnemy(TDKAI_Brain* enemy) {
     if (enemy) AIList.emplace_back(enemy);
 }
 
+bool MissionHandler::AllWavesStarted() const {
+    // maxWaves is 1 until StartGame counts the waves, and a kill or an arrival may come first: the
+    // list itself bounds the index too.
+    return currentWave >= maxWaves || currentWave >= static_cast<int>(waves.size());
+}
+
 bool MissionHandler::TutorialDone() const {
     GameController* gc = GameController::Instance();
     return !gc || gc->IsTutorialCompleted();
@@ -106,7 +112,7 @@ void MissionHandler::ShowNext() {
     GameController* gc = GameController::Instance();
     if (gc) gc->OnWaveIndex(currentWave);
 
-    if (currentWave >= maxWaves) {
+    if (AllWavesStarted()) {
         if (!waves.empty()) {
             WaveType last = waves.back().currentType;
             if (last == WaveType::Simple || last == WaveType::Sniper || last == WaveType::RPG) {
@@ -124,12 +130,13 @@ void MissionHandler::ShowNext() {
     const int index = currentWave;
     const Wave& wave = waves[static_cast<size_t>(index)];
     const int count = static_cast<int>(wave.waveEnemies.size());
+    int spawned = count;
     spdlog::info("wave {} of {} starts: {} ({} enemies, {} killed so far)", index + 1, maxWaves,
                  platform::EnumName(wave.currentType), count, killedEnemies);
     switch (wave.currentType) {
         case WaveType::Simple:
-            nextWaveCount += count;
-            ShowWaveEnemy();
+            spawned = ShowWaveEnemy();
+            nextWaveCount += spawned;
             if (currentWave > 0 && UI) UI->ShowMessage("next", "move to target point", true);
             break;
         case WaveType::BombPlant:
@@ -137,7 +144,9 @@ void MissionHandler::ShowNext() {
                     Enum::InventoryType::Bomb);
             if (UI) {
                 GamePlayUI::TimerEvent.Add(this, &MissionHandler::GamePlayUI_TimerEvent);
+                startingCountdown = true;
                 UI->StartTimer(kBombPlantTime);
+                startingCountdown = false;
             } else {
                 spdlog::warn("MissionHandler '{}': no HUD, so the bomb-plant countdown cannot run",
                              gameObject().name);
@@ -171,13 +180,16 @@ void MissionHandler::ShowNext() {
             ActivateWaveEnemies(wave);
             break;
     }
-    // Starting the bomb countdown while another one runs reports Next to us at once, which starts
-    // this same wave again from inside StartTimer; that inner call has finished the wave, and doing
-    // the steps below a second time would skip the wave after it.
-    if (currentWave != index) return;
     ShowWaveIndicator(wave.indicatorPoint);
     RescueVehicle();
     currentWave += 1;
+    // A kill wave none of whose enemies could be spawned has nobody to kill: go on as its last kill would.
+    if (spawned == 0 && count > 0 && killedEnemies >= nextWaveCount) {
+        if (TutorialDone())
+            ShowNext();
+        else
+            MoveToNextPoint();
+    }
 }
 
 void MissionHandler::ShowBox(const char* topBar, const char* title, const char* detail,
@@ -201,18 +213,28 @@ void MissionHandler::ActivateWaveEnemies(const Wave& wave) {
         if (e.enemyObject) e.enemyObject->SetActive(true);
 }
 
-void MissionHandler::ShowWaveEnemy() {
+int MissionHandler::ShowWaveEnemy() {
     const Wave& wave = waves[static_cast<size_t>(currentWave)];
     platform::World& w = world();
+    int spawned = 0;
     for (size_t i = 0; i < wave.waveEnemies.size(); ++i) {
         const WaveEnemy& e = wave.waveEnemies[i];
         platform::DataErrors errors;
+        // Our own load batch holds the enemy's components asleep until it stands on its spawn point
+        // with its patrol set, so whatever it builds when it wakes (capsule, agent) starts there.
+        w.BeginLoadBatch();
         platform::GameObject* enemy = e.enemyPrefab.empty() ? nullptr
                                                             : platform::SceneLoader::InstantiateTemplate(
                                                                   w, e.enemyPrefab, nullptr, errors);
         if (!enemy) {
-            spdlog::error("MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"",
-                          gameObject().name, currentWave, i, e.enemyPrefab);
+            w.EndLoadBatch();
+            spdlog::error(
+                "MissionHandler '{}': wave {} enemy {} has no usable template \"{}\"; it is "
+                "left out of the wave",
+                gameObject().name, currentWave, i, e.enemyPrefab);
+            // Nobody could ever kill it: neither the wave nor the counter's total waits for it.
+            totalEnemies -= 1;
+            if (UI) UI->ShowEnemyKill(killedEnemies, totalEnemies);
             continue;
         }
         if (e.spawnPoint)
@@ -229,7 +251,10 @@ void MissionHandler::ShowWaveEnemy() {
             brain->SetWaypointIndex(static_cast<int>(i));
         }
         enemy->SetActive(true);
+        w.EndLoadBatch();
+        ++spawned;
     }
+    return spawned;
 }
 
 void MissionHandler::ShowWaveIndicator(const platform::Ref<platform::Transform>& target) {
@@ -272,7 +297,7 @@ void MissionHandler::AlertFirends() {
 
 void MissionHandler::MoveToNextPoint() {
     if (GameController* gc = GameController::Instance()) gc->TutorialCompleted(GameTutorial::StepType::Fire);
-    if (currentWave >= maxWaves) {
+    if (AllWavesStarted()) {
         // Every wave has started: there is no further marker point, so finish as after any last wave.
         ShowNext();
         return;
@@ -290,8 +315,12 @@ void MissionHandler::ReachedOnPoint() {
 
 void MissionHandler::GamePlayUI_TimerEvent(GamePlayUI::TimerState type) {
     switch (type) {
-        case GamePlayUI::TimerState::Stop:
         case GamePlayUI::TimerState::Next:
+            // Our own countdown replacing another one reports Next to every subscriber, us included:
+            // that Next is for the countdown being replaced, not for this wave.
+            if (startingCountdown) break;
+            [[fallthrough]];
+        case GamePlayUI::TimerState::Stop:
             GamePlayUI::TimerEvent.Remove(this, &MissionHandler::GamePlayUI_TimerEvent);
             ShowNext();
             break;

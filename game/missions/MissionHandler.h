@@ -93,12 +93,14 @@ private:
     void ShowNext();
     void MoveToNextPoint();
     void ShowWaveIndicator(const platform::Ref<platform::Transform>& target);
-    void ShowWaveEnemy();
+    // Spawns the current wave's enemies; returns how many could be spawned.
+    int ShowWaveEnemy();
     void ActivateWaveEnemies(const Wave& wave);
     void ShowBox(const char* topBar, const char* title, const char* detail, Enum::InventoryType iconType);
     void RescueVehicle();
     void AlertFirends();
     bool TutorialDone() const;
+    bool AllWavesStarted() const;
 
     int killedEnemies = 0;  // kills so far in this mission
     int totalEnemies = 0;   // sum of the enemy counts of every wave
@@ -108,6 +110,7 @@ private:
     // The tutorial sent the player to the marker for the next wave; arriving there starts it even
     // when the tutorial's last step was completed on the way.
     bool waitingForMarker = false;
+    bool startingCountdown = false;  // inside the bomb wave's StartTimer
     platform::Ref<GamePlayUI> UI;
     GameBox::Parameters parameters;  // the last pop-up shown
     std::vector<platform::Ref<TDKAI_Brain>> AIList;

@@ -1,6 +1,9 @@
 #include "game/player/Health.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameController.h"
@@ -69,6 +72,11 @@ void Health::ShowHealth() {
 }
 
 void Health::Takedamage(float damage) {
+    // A NaN health is neither alive nor "Dead", so nothing would ever revive the character.
+    if (!std::isfinite(damage)) {
+        spdlog::warn("Health '{}': refused non-finite damage {}", gameObject().name, damage);
+        return;
+    }
     if (!Invincible) {
         health -= damage;
         if (!hurtSFX.empty())

@@ -106,8 +106,13 @@ void InputControl::Update() {
         AtRest();
         return;
     }
+    const bool wasAiming = aim;
     InputStep();
     if (!AssignInput) return;
+    // The tutorial's Aim step is done when the player starts to aim.
+    if (aim && !wasAiming)
+        if (auto* gc = Orvane::GameController::Instance())
+            gc->TutorialCompleted(Orvane::GameTutorial::StepType::Aim);
 
     const bool inCover = AS_Script && AS_Script->InCover;
     if ((v != 0 || H != 0) && !inCover && AnimFloat("ParkourState") == 0) LookStep();
@@ -269,6 +274,8 @@ void InputControl::Zoom() {
     zoom = !zoom;
     aim = zoom;
     Scope(zoom);
+    if (auto* gc = Orvane::GameController::Instance())
+        gc->TutorialCompleted(Orvane::GameTutorial::StepType::Zoom);
 }
 
 void InputControl::Scope(bool value) {

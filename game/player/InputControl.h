@@ -4,7 +4,8 @@
 // when zoomed), melee, taunt, roll, run mode, zoom and weapon cycling, turns the body towards the
 // camera's aim point and uses health packs. It registers with the gameplay controller when created;
 // the controller pauses it when the mission ends, the HUD calls SwitchShoulder and the health pack,
-// the inventory calls StaminaAdd. AnimStates turns the decisions into animation parameters.
+// the inventory calls StaminaAdd. Starting to aim and pressing zoom are reported to the tutorial
+// (its Aim and Zoom steps). AnimStates turns the decisions into animation parameters.
 #include <functional>
 #include <string>
 

@@ -143,14 +143,15 @@ void GamePlayUI::WeaponReload(bool isActive) {
 
 void GamePlayUI::SwitchShoulder(bool value) {
     GameController* gc = GameController::Instance();
-    // The player controller hears it by message: it takes the side as 1 (right) or 0 (left).
+    // The player controller hears it by message: it takes the side as 0 (right) or 1 (left).
     if (gc && gc->inputControl) gc->inputControl->gameObject().SendMessage("SwitchShoulder", int(!value));
     SetShown(controlsDialog, false);
     if (gc) gc->TutorialCompleted(GameTutorial::StepType::Controls);
 }
 
-void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(true); }
-void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(false); }
+// The value is negated on the way to the controller, so the left choice passes false.
+void GamePlayUI::ChooseLeftShoulder() { SwitchShoulder(false); }
+void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(true); }
 
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;

@@ -74,8 +74,8 @@ public:
     void ShowEnemyKill(int current, int max);
     void ShowReloadHint(bool show);
     void WeaponReload(bool isActive);
-    // Bound to the shoulder-choice dialog: the player aims over the other shoulder when `value` is
-    // false, the dialog closes and the tutorial's Controls step is done.
+    // Bound to the shoulder-choice dialog: `value` true puts the camera over the right shoulder, false
+    // over the left; the dialog closes and the tutorial's Controls step is done.
     void SwitchShoulder(bool value);
     void OnPausedButtonClick();
     void OnResumeButtonClick();

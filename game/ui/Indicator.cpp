@@ -56,8 +56,9 @@ void Indicator::FixedUpdate() {
     platform::Transform& t = transform();
     glm::vec3 toPlayer = player->position() - t.position();
     distance = glm::length(toPlayer);
-    if (distance < kMinDistance) return;
-    t.SetRotation(platform::math::LookRotation(toPlayer / distance, platform::math::kUp, t.rotation()));
+    // Standing on the marker gives no direction to turn to, but it is still an arrival.
+    if (distance >= kMinDistance)
+        t.SetRotation(platform::math::LookRotation(toPlayer / distance, platform::math::kUp, t.rotation()));
     shownText_ = DistanceText(distance);
     if (distanceText) distanceText->SetText(shownText_);
     if (IsDeActive && distance < deActiveDistance) {

@@ -1,6 +1,7 @@
 #include "platform/anim/ControllerAsset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/ClipLibrary.h"
+#include "platform/data/JsonFields.h"
 
 namespace platform {
 namespace {
@@ -28,13 +30,7 @@ std::string EscapePointerToken(std::string_view token) {
     return out;
 }
 
-std::string Describe(const json& value) {
-    std::string text = value.dump();
-    if (text.size() > 60) {
-        text = text.substr(0, 57) + "...";
-    }
-    return text;
-}
+std::string Describe(const json& value) { return JsonPreview(value); }
 
 // Walks the document keeping the JSON pointer of where it is, so every refusal names its place.
 class Reader {
@@ -135,7 +131,8 @@ public:
                 def.type = ParamType::Int;
                 auto d = p.find("default");
                 if (d != p.end()) {
-                    if (!d->is_number_integer()) {
+                    if (!d->is_number_integer() || d->get<double>() < -2147483648.0 ||
+                        d->get<double>() > 2147483647.0) {
                         return Fail(At(at, "default"), "an integer", &*d);
                     }
                     def.defaultInt = d->get<int>();
@@ -238,7 +235,8 @@ public:
             if (twoD) {
                 auto pos = c.find("position");
                 if (pos == c.end() || !pos->is_array() || pos->size() != 2 || !(*pos)[0].is_number() ||
-                    !(*pos)[1].is_number()) {
+                    !(*pos)[1].is_number() || !std::isfinite((*pos)[0].get<float>()) ||
+                    !std::isfinite((*pos)[1].get<float>())) {
                     return Fail(At(cat, "position"), "an array of two numbers [x, y]",
                                 pos == c.end() ? nullptr : &*pos);
                 }
@@ -663,10 +661,9 @@ std::shared_ptr<const ControllerAsset> ControllerAsset::Parse(std::string_view t
                                                               const std::string& sourceName,
                                                               const ClipLibrary& clips, std::string& error) {
     json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        error = sourceName + ": /: expected valid JSON (" + e.what() + ")";
+    DataErrors parseErrors;
+    if (!ParseJson(text, sourceName, root, parseErrors)) {
+        error = parseErrors.front().ToString();
         return nullptr;
     }
     auto asset = std::make_shared<ControllerAsset>();

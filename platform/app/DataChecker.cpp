@@ -31,8 +31,8 @@ void CheckBuildList(const fs::path& file, DataErrors& errors) {
         const auto& s = j["scenes"][i];
         auto path = s.is_string() ? DataPaths::File("scenes", s.get<std::string>()) : std::nullopt;
         if (!path || !fs::exists(*path))
-            errors.push_back(
-                {rel, "/scenes/" + std::to_string(i), "expected the name of a scene file, got " + s.dump()});
+            errors.push_back({rel, "/scenes/" + std::to_string(i),
+                              "expected the name of a scene file, got " + JsonPreview(s)});
     }
 }
 }  // namespace

@@ -12,7 +12,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/level/NavDebugDraw.h"
@@ -30,12 +29,6 @@
 namespace platform {
 
 void RegisterEngineDataChecks() {
-    // Scenes and templates name layers; the checker reads them from the same file the game does.
-    PhysicsLayers gameLayers;
-    DataErrors layerErrors;
-    if (gameLayers.LoadDefault(layerErrors))
-        SceneLoader::SetLayerNames(
-            std::vector<std::string>(gameLayers.names().begin(), gameLayers.names().end()));
     DataChecker::Register("anim/", [](const std::filesystem::path& file, DataErrors& errors) {
         std::string error;
         if (!ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), error))
@@ -56,10 +49,7 @@ void AddEngineSystems(App& app, WindowBackend* window) {
     // Physics comes before input: a step's trigger callbacks read the input latch ("pressed since
     // the previous step"), which the input system clears after the step. Colliders find (or make)
     // the world's physics system themselves, so it is reached the same way.
-    PhysicsSystem& physics = PhysicsSystem::Of(world);
-    std::vector<std::string> layerNames(physics.physics().layers().names().begin(),
-                                        physics.physics().layers().names().end());
-    SceneLoader::SetLayerNames(std::move(layerNames));
+    PhysicsSystem::Of(world);
     InputBindings bindings;
     DataErrors errors;
     std::string bindingsFile = (DataPaths::Root() / "input.json").string();

@@ -12,9 +12,12 @@
 //
 // Supported field types: bool, int, float, double, std::string, enums with a registered name
 // table, glm::vec2/3/4, glm::quat (written as Euler degrees), Ref<GameObject>, Ref<Transform>,
-// Ref<SomeComponent>, records with a `Describe(Fields&)` member, and std::vector of any of these.
+// Ref<SomeComponent>, records with a `Describe(Fields&)` member, std::vector of any of these, and
+// std::array of any of these (a list of exactly that many).
+#include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,7 +34,7 @@
 namespace platform {
 
 struct FieldLimits {
-    double min = -HUGE_VAL;  // inclusive limits for numbers (and list sizes for lists)
+    double min = -HUGE_VAL;  // inclusive limits for numbers (list sizes for lists, lengths for strings)
     double max = HUGE_VAL;
     bool required = false;  // a missing field is an error instead of keeping the default
     const char* doc = "";   // unit and meaning, shown by the data checker
@@ -69,6 +72,8 @@ public:
             ReferenceField(name, value, limits);
         } else if constexpr (IsVector<U>::value) {
             ListField(name, value, limits);
+        } else if constexpr (IsArray<U>::value) {
+            ArrayField(name, value, limits);
         } else {
             static_assert(HasDescribe<U>::value, "field type is not supported by the data loader");
             if (EnterObject(name, limits)) {
@@ -77,6 +82,12 @@ public:
             }
         }
     }
+
+    // A record whose alternatives differ in which one of `keys` it holds ({"frame": 3, "tap": "Jump"}
+    // or {"frame": 3, "axis": "Vertical", "value": 1}): the index of the key present, then the record
+    // lists that alternative's fields. Read: -1 (and one error) when none or more than one is there,
+    // and the record's other keys are then not reported. Write: `current`.
+    virtual int OneOf(std::initializer_list<const char*> keys, int current) = 0;
 
 protected:
     // Backends implement these; `name` is null for the elements of a list.
@@ -111,6 +122,10 @@ private:
     struct IsVector : std::false_type {};
     template <class T, class A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
+    template <class T>
+    struct IsArray : std::false_type {};
+    template <class T, size_t N>
+    struct IsArray<std::array<T, N>> : std::true_type {};
     template <class T, class = void>
     struct HasDescribe : std::false_type {};
     template <class T>
@@ -164,6 +179,20 @@ private:
             } else {
                 Field(nullptr, list[i]);
             }
+            Leave();
+        }
+        Leave();
+    }
+
+    template <class T, size_t N>
+    void ArrayField(const char* name, std::array<T, N>& list, const FieldLimits& limits) {
+        FieldLimits exactly = limits;
+        exactly.min = exactly.max = static_cast<double>(N);
+        size_t n = N;
+        if (!EnterList(name, n, exactly)) return;  // a reader accepts exactly N entries
+        for (size_t i = 0; i < N; ++i) {
+            EnterIndex(i);
+            Field(nullptr, list[i]);
             Leave();
         }
         Leave();

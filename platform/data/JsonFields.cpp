@@ -1,5 +1,6 @@
 #include "platform/data/JsonFields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -40,12 +41,159 @@ std::string Limits(const FieldLimits& s) {
     return o.str();
 }
 
-std::string Describe(const json& j) {
-    std::string d = j.dump();
-    if (d.size() > 60) d = d.substr(0, 57) + "...";
-    return d;
+std::string Describe(const json& j) { return JsonPreview(j); }
+
+// Prints `j` onto `out` until `out` is past `limit`. Every level writes a bracket before it
+// descends, so the recursion never goes deeper than the characters it has room for.
+void Preview(const json& j, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (j.is_object()) {
+        out += '{';
+        for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+            if (it != j.begin()) out += ',';
+            out += json(it.key()).dump(-1, ' ', false, json::error_handler_t::replace);
+            out += ':';
+            Preview(it.value(), out, limit);
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+            if (it != j.begin()) out += ',';
+            Preview(*it, out, limit);
+        }
+        out += ']';
+    } else {
+        out += j.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+}
+
+// "line L, column C" of a byte offset, counted as the parser counts them.
+std::string Where(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart);
+}
+
+// The offset of the first bracket that opens more than `limit` levels, or npos. Skips strings and
+// comments as the parser does, so it agrees with it on every text the parser reads that far.
+size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Builds the value as nlohmann's own DOM parser does, but stops at kMaxJsonDepth and keeps the
+// parser's complaint instead of throwing it.
+class BoundedSax {
+public:
+    explicit BoundedSax(json& root) : dom_(root, false) {}
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(json::string_t& v) { return dom_.string(v); }
+    bool binary(json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return Deeper() && dom_.start_object(n); }
+    bool key(json::string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Deeper() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        errorAt = position;
+        message = e.what();
+        dom_.parse_error(position, "", e);
+        return false;
+    }
+
+    bool tooDeep = false;
+    size_t errorAt = std::string_view::npos;
+    std::string message;
+
+private:
+    bool Deeper() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        tooDeep = true;
+        return false;
+    }
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    int depth_ = 0;
+};
+
+// nlohmann's text without its "[json.exception...]" tag and its own position.
+std::string ParserComplaint(std::string what) {
+    if (what.starts_with("[json.exception.")) {
+        size_t end = what.find("] ");
+        if (end != std::string::npos) what = what.substr(end + 2);
+    }
+    if (what.starts_with("parse error at line ")) {
+        size_t colon = what.find(": ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+    } else if (what.starts_with("parse error: ")) {
+        what = what.substr(13);
+    }
+    return what;
 }
 }  // namespace
+
+std::string JsonPreview(const json& value, size_t limit) {
+    std::string out;
+    Preview(value, out, limit);
+    if (out.size() > limit) out = out.substr(0, limit > 3 ? limit - 3 : 0) + "...";
+    return out;
+}
+
+bool ParseJson(std::string_view text, const std::string& file, json& out, DataErrors& errors) {
+    out = json();
+    // Measured first so that nothing, the parser included, ever holds an unbounded nesting.
+    if (size_t deep = TooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos) {
+        errors.push_back({file, "",
+                          "not valid JSON at " + Where(text, deep + 1) +
+                              ": arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                              " levels deep"});
+        return false;
+    }
+    json parsed;
+    BoundedSax sax(parsed);
+    bool ok = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true, true);
+    if (!ok || sax.tooDeep || !sax.message.empty()) {
+        std::string why = sax.tooDeep ? "arrays and objects nest more than " + std::to_string(kMaxJsonDepth) +
+                                            " levels deep"
+                                      : ParserComplaint(sax.message);
+        std::string at = sax.errorAt != std::string_view::npos ? " at " + Where(text, sax.errorAt) : "";
+        errors.push_back({file, "", "not valid JSON" + at + ": " + why});
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
 
 std::string Fields::ComponentTypeName(const std::type_info& type) {
     std::string n = TypeRegistry::Get().NameOf(type);
@@ -61,29 +209,38 @@ bool ReadJsonFile(const std::string& path, json& out, DataErrors& errors) {
     }
     std::stringstream buf;
     buf << in.rdbuf();
-    out = json::parse(buf.str(), nullptr, false, true);
-    if (out.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        std::string where = "not valid JSON";
-        try {
-            json probe = json::parse(buf.str(), nullptr, true, true);
-            (void)probe;
-        } catch (const json::parse_error& e) {
-            where = std::string("not valid JSON: ") + e.what();
-        }
-        errors.push_back({rel, "", where});
-        return false;
-    }
-    return true;
+    return ParseJson(buf.str(), rel, out, errors);
 }
 
 // Reader
 
 JsonReader::JsonReader(const json& root, std::string file, std::string pointer, DataErrors& errors,
-                       std::vector<PendingReference>* references, std::set<std::string> ignoredKeys)
+                       std::vector<PendingReference>* references, std::set<std::string> ignoredKeys,
+                       bool anyRoot)
     : file_(std::move(file)), errors_(errors), references_(references), ignored_(std::move(ignoredKeys)) {
-    if (!root.is_object()) Error(pointer, "expected an object, got " + Describe(root));
-    stack_.push_back(Frame{&root, std::move(pointer), {}, root.is_object()});
+    if (!anyRoot && !root.is_object()) Error(pointer, "expected an object, got " + Describe(root));
+    // A value read whole is checked by the frame its own field opens, not as a top object.
+    stack_.push_back(Frame{&root, std::move(pointer), {}, root.is_object(), !anyRoot});
+}
+
+int JsonReader::OneOf(std::initializer_list<const char*> keys, int current) {
+    (void)current;
+    Frame& f = stack_.back();
+    if (!f.isObject) return -1;
+    int found = -1, count = 0, index = 0;
+    std::string all;
+    for (const char* k : keys) {
+        all += std::string(all.empty() ? "" : ", ") + "\"" + k + "\"";
+        if (f.node->contains(k)) {
+            if (found < 0) found = index;
+            ++count;
+        }
+        ++index;
+    }
+    if (count == 1) return found;
+    Error(f.pointer, (count == 0 ? "expected one of " : "expected only one of ") + all);
+    f.checkUnknown = false;
+    return -1;
 }
 
 void JsonReader::Error(const std::string& pointer, std::string message) {
@@ -134,10 +291,26 @@ bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits
         return false;
     }
     if (!std::isfinite(d) || d < limits.min || d > limits.max) {
-        Error(pointer, "expected a number" + Limits(limits) + ", got " + Describe(*j));
+        Error(pointer, std::string(integer ? "expected an integer" : "expected a number") + Limits(limits) +
+                           ", got " + Describe(*j));
         return false;
     }
     out = d;
+    return true;
+}
+
+// A float field is checked as the float it stores: 1e39 is a fine double but an infinite float.
+bool JsonReader::Single(const char* name, float& out, const FieldLimits& limits) {
+    std::string p;
+    double d;
+    if (!Number(name, d, limits, false, p)) return false;
+    float f = static_cast<float>(d);
+    if (!std::isfinite(f) || f < static_cast<float>(limits.min) || f > static_cast<float>(limits.max)) {
+        Error(p, "expected a number that fits a float" + Limits(limits) + ", got " +
+                     Describe(*Child(name, {}, p)));
+        return false;
+    }
+    out = f;
     return true;
 }
 
@@ -158,11 +331,7 @@ void JsonReader::Value(const char* name, int& v, const FieldLimits& limits) {
     if (Number(name, d, limits, true, p)) v = static_cast<int>(d);
 }
 
-void JsonReader::Value(const char* name, float& v, const FieldLimits& limits) {
-    std::string p;
-    double d;
-    if (Number(name, d, limits, false, p)) v = static_cast<float>(d);
-}
+void JsonReader::Value(const char* name, float& v, const FieldLimits& limits) { Single(name, v, limits); }
 
 void JsonReader::Value(const char* name, double& v, const FieldLimits& limits) {
     std::string p;
@@ -179,6 +348,12 @@ void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limi
         return;
     }
     std::string text = j->get<std::string>();
+    if (static_cast<double>(text.size()) < limits.min || static_cast<double>(text.size()) > limits.max) {
+        Error(p, limits.min == 1 && !std::isfinite(limits.max)
+                     ? "expected a non-empty string, got " + Describe(*j)
+                     : "expected a string of" + Limits(limits) + " characters, got " + Describe(*j));
+        return;
+    }
     if (limits.assetFolder && !(text.empty() && !limits.required)) {
         auto file = DataPaths::File(limits.assetFolder, text);
         if (!file || !std::filesystem::exists(*file)) {
@@ -198,11 +373,14 @@ bool JsonReader::Vector(const json* j, const std::string& p, float* out, int n) 
     }
     for (int i = 0; i < n; ++i) {
         const json& e = (*j)[static_cast<size_t>(i)];
-        if (!e.is_number() || !std::isfinite(e.get<double>())) {
-            Error(p + "/" + std::to_string(i), "expected a number, got " + Describe(e));
+        float f = e.is_number() ? e.get<float>() : 0.0f;
+        if (!e.is_number() || !std::isfinite(f)) {
+            Error(p + "/" + std::to_string(i),
+                  std::string(e.is_number() ? "expected a number that fits a float" : "expected a number") +
+                      ", got " + Describe(e));
             return false;
         }
-        out[i] = e.get<float>();
+        out[i] = f;
     }
     return true;
 }
@@ -305,7 +483,10 @@ bool JsonReader::EnterList(const char* name, size_t& count, const FieldLimits& l
     }
     double n = static_cast<double>(j->size());
     if (n < limits.min || n > limits.max) {
-        Error(p, "expected a list of" + Limits(limits) + " entries, got " + std::to_string(j->size()));
+        std::string size = limits.min == limits.max
+                               ? " exactly " + std::to_string(static_cast<size_t>(limits.min))
+                               : Limits(limits);
+        Error(p, "expected a list of" + size + " entries, got " + std::to_string(j->size()));
         return false;
     }
     count = j->size();

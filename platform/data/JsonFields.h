@@ -4,6 +4,7 @@
 // every object of the file exists; JsonWriter writes the fields back out.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,10 +24,21 @@ class JsonReader final : public Fields {
 public:
     // `ignoredKeys` are keys of the top object that belong to the caller (a component's "type").
     JsonReader(const nlohmann::json& root, std::string file, std::string pointer, DataErrors& errors,
-               std::vector<PendingReference>* references, std::set<std::string> ignoredKeys = {});
+               std::vector<PendingReference>* references, std::set<std::string> ignoredKeys = {},
+               bool anyRoot = false);
     Mode mode() const override { return Mode::Read; }
     // Reports keys of the top object that no field claimed. Call after Describe.
     void Finish();
+    int OneOf(std::initializer_list<const char*> keys, int current) override;
+
+    // Reads a whole value of any field type (a record, a list, a number ...) found at `pointer` of
+    // `file`, such as one entry of a list that the caller walks itself.
+    template <class T>
+    static void Read(const nlohmann::json& value, const std::string& file, const std::string& pointer, T& out,
+                     DataErrors& errors) {
+        JsonReader reader(value, file, pointer, errors, nullptr, {}, true);
+        reader.Field(nullptr, out);
+    }
 
 protected:
     void Value(const char* name, bool& v, const FieldLimits& limits) override;
@@ -56,6 +68,7 @@ private:
     };
     const nlohmann::json* Child(const char* name, const FieldLimits& limits, std::string& pointer);
     bool Number(const char* name, double& out, const FieldLimits& limits, bool integer, std::string& pointer);
+    bool Single(const char* name, float& out, const FieldLimits& limits);
     // Reads `n` numbers from `j` (the field found at `pointer`); false when absent or wrong.
     bool Vector(const nlohmann::json* j, const std::string& pointer, float* out, int n);
     void Error(const std::string& pointer, std::string message);
@@ -73,6 +86,7 @@ public:
     JsonWriter();
     Mode mode() const override { return Mode::Write; }
     const nlohmann::json& result() const { return root_; }
+    int OneOf(std::initializer_list<const char*>, int current) override { return current; }
 
 protected:
     void Value(const char* name, bool& v, const FieldLimits& limits) override;
@@ -98,11 +112,23 @@ private:
     std::vector<nlohmann::json*> stack_;
 };
 
+// How deep arrays and objects may nest in a data file. No format of ours comes near it; the limit
+// keeps a hostile or broken file from exhausting the stack of anything that walks the value.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses JSON text (comments allowed) without ever throwing: a syntax error, a number too large for
+// a double or nesting deeper than kMaxJsonDepth is one error naming `file`, the line and the column.
+bool ParseJson(std::string_view text, const std::string& file, nlohmann::json& out, DataErrors& errors);
+// Reads and parses a file; the errors name it relative to the data folder.
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, DataErrors& errors);
+// The start of a value as JSON text, at most `limit` characters (then "..."), for messages. Prints
+// no more of the value than it shows, however large or deep the value is.
+std::string JsonPreview(const nlohmann::json& value, size_t limit = 60);
+
 // Loads a record with a Describe member from a JSON file under the data folder. Returns false (with
 // the errors filled in) when the file is missing, not JSON, or does not match the record's fields.
 template <class T>
 bool LoadRecord(const std::string& path, T& record, DataErrors& errors);
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, DataErrors& errors);
 
 template <class T>
 bool LoadRecord(const std::string& path, T& record, DataErrors& errors) {

@@ -1,5 +1,6 @@
 #include "platform/data/SceneLoader.h"
 
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/JsonFields.h"
+#include "platform/data/LayerNames.h"
 
 namespace platform {
 
@@ -17,9 +19,7 @@ using nlohmann::json;
 namespace {
 
 std::mutex gTemplateMutex;
-std::mutex gLayerMutex;
 std::unordered_map<std::string, std::shared_ptr<const json>> gTemplateCache;
-std::vector<std::string> gLayerNames;
 
 const std::set<std::string> kObjectKeys = {"id",       "name",       "active",   "tag",
                                            "layer",    "position",   "rotation", "scale",
@@ -75,23 +75,6 @@ void GatherTemplates(const json& entry, SceneDocument& doc, DataErrors& errors, 
             GatherTemplates((*c)[i], doc, errors, file, pointer + "/children/" + std::to_string(i), depth);
 }
 
-// The layer names scenes may use: what the program set, else the "layers" list of data/physics.json
-// (read once; a missing or bad file leaves numbers only, and the physics module reports the file).
-const std::vector<std::string>& LayerNames() {
-    std::lock_guard lock(gLayerMutex);
-    static bool tried = false;
-    if (gLayerNames.empty() && !tried) {
-        tried = true;
-        DataErrors ignored;
-        json j;
-        if (ReadJsonFile((DataPaths::Root() / "physics.json").string(), j, ignored) && j.is_object() &&
-            j.contains("layers") && j["layers"].is_array())
-            for (auto& n : j["layers"])
-                gLayerNames.push_back(n.is_string() ? n.get<std::string>() : std::string());
-    }
-    return gLayerNames;
-}
-
 struct Scope {
     std::unordered_map<std::string, GameObject*> ids;
     Scope* parent = nullptr;
@@ -121,16 +104,26 @@ struct Builder {
                   const std::string& ptr, bool allowScalar) {
         auto it = j.find(key);
         if (it == j.end()) return false;
+        // Checked as the floats they become: 1e39 would be an infinite position.
+        auto single = [](const json& n, float& f) {
+            f = n.is_number() ? n.get<float>() : 0.0f;
+            return n.is_number() && std::isfinite(f);
+        };
+        float f[3];
         if (allowScalar && it->is_number()) {
-            out = glm::vec3(it->get<float>());
+            if (!single(*it, f[0])) {
+                Error(file, ptr + "/" + key, "expected a number that fits a float, got " + JsonPreview(*it));
+                return false;
+            }
+            out = glm::vec3(f[0]);
             return true;
         }
-        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-            !(*it)[2].is_number()) {
-            Error(file, ptr + "/" + key, "expected an array of 3 numbers");
+        if (!it->is_array() || it->size() != 3 || !single((*it)[0], f[0]) || !single((*it)[1], f[1]) ||
+            !single((*it)[2], f[2])) {
+            Error(file, ptr + "/" + key, "expected an array of 3 numbers, got " + JsonPreview(*it));
             return false;
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        out = {f[0], f[1], f[2]};
         return true;
     }
 
@@ -164,16 +157,15 @@ struct Builder {
                 Error(file, ptr + "/tag", "expected a string");
         }
         if (auto it = j.find("layer"); it != j.end()) {
-            const std::vector<std::string>& layerNames = LayerNames();
-            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
+            if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < LayerNames::kCount) {
                 o.layer = it->get<int>();
             } else if (it->is_string()) {
-                auto n = std::find(layerNames.begin(), layerNames.end(), it->get<std::string>());
-                if (n == layerNames.end() || it->get<std::string>().empty())
+                int n = layerNames.Find(it->get<std::string>());
+                if (n < 0)
                     Error(file, ptr + "/layer",
                           "no layer named \"" + it->get<std::string>() + "\" in data/physics.json");
                 else
-                    o.layer = static_cast<int>(n - layerNames.begin());
+                    o.layer = n;
             } else {
                 Error(file, ptr + "/layer", "expected a layer number 0..31 or a layer name");
             }
@@ -218,6 +210,7 @@ struct Builder {
     }
 
     Scope* currentScope = nullptr;
+    LayerNames layerNames = LayerNames::OfDataFolder();
 
     GameObject* Build(const json& j, Transform* parent, Scope* scope, const std::string& file,
                       const std::string& ptr) {
@@ -308,11 +301,6 @@ struct Builder {
 };
 
 }  // namespace
-
-void SceneLoader::SetLayerNames(std::vector<std::string> names) {
-    std::lock_guard lock(gLayerMutex);
-    gLayerNames = std::move(names);
-}
 
 void SceneLoader::ClearTemplateCache() {
     std::lock_guard lock(gTemplateMutex);

@@ -7,7 +7,8 @@
 // Object entries: {"id", "name", "active", "tag", "layer", "position", "rotation" (Euler degrees),
 // "scale", "template", "components": [{"type": "Name", ...fields}], "children": [...]}.
 // References: "#id" (object or transform) or "#id/TypeName" (a component), resolved within the file
-// (a template instance resolves its own ids first).
+// (a template instance resolves its own ids first). "layer" is a number 0..31 or a name from
+// data/physics.json (LayerNames::OfDataFolder, the names the physics module reads).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,8 +51,6 @@ public:
     // Builds one template by name ("Enemy" → data/templates/Enemy.json) under `parent`.
     static GameObject* InstantiateTemplate(World& world, const std::string& name, Transform* parent,
                                            DataErrors& errors);
-    // Layer names for the "layer" field; filled from data/physics.json when present.
-    static void SetLayerNames(std::vector<std::string> names);
     static void ClearTemplateCache();
 };
 

@@ -36,7 +36,8 @@ bool SceneManager::LoadBuildList() {
     }
     for (auto& s : j["scenes"]) {
         if (!s.is_string() || !DataPaths::IsSafeName(s.get<std::string>())) {
-            spdlog::error("{}: scene names must be plain names, got {}", DataPaths::Relative(path), s.dump());
+            spdlog::error("{}: scene names must be plain names, got {}", DataPaths::Relative(path),
+                          JsonPreview(s));
             return false;
         }
         buildList_.push_back(s.get<std::string>());

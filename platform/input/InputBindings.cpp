@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/data/JsonFields.h"
+
 namespace platform {
 
 namespace {
@@ -43,7 +45,9 @@ public:
             return false;
         }
         const double v = it->get<double>();
-        if (!std::isfinite(v) || v < min || v > max || (minOpen && v == min)) {
+        // Checked as the float it is stored in too: 1e39 passes as a double but is an infinite float.
+        if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v)) || v < min || v > max ||
+            (minOpen && v == min)) {
             std::ostringstream m;
             m << "expected a number " << (minOpen ? "> " : ">= ") << min;
             if (max != kNoLimit) m << " and <= " << max;
@@ -301,19 +305,8 @@ bool InputBindings::FromJson(const nlohmann::json& root, const std::string& file
 
 bool InputBindings::Parse(std::string_view text, const std::string& file, InputBindings& out,
                           DataErrors& errors) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) {
-        // Re-parse with exceptions only to learn where it broke.
-        std::string where;
-        try {
-            json probe = json::parse(text.begin(), text.end());
-            where = probe.type_name();
-        } catch (const json::parse_error& e) {
-            where = e.what();
-        }
-        errors.push_back(DataError{file, "", "not valid JSON: " + where});
-        return false;
-    }
+    json root;
+    if (!ParseJson(text, file, root, errors)) return false;
     return FromJson(root, file, out, errors);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/Fields.h"
+#include "platform/data/JsonFields.h"
 #include "platform/input/InputBindings.h"
 
 namespace platform {
@@ -78,67 +80,67 @@ bool ScriptedInput::axis(std::string_view name, float& value) const {
     return true;
 }
 
+namespace {
+// One step as written: the frame, then which of the actions it takes and that action's fields.
+struct StepRecord {
+    enum Action { Press, Release, Tap, Hold, Axis, Key };
+    int frame = 0;
+    int action = -1;
+    std::string name;
+    int frames = 1;
+    float value = 0;
+    bool down = false;
+
+    void Describe(Fields& f) {
+        f.Field("frame", frame,
+                {.min = 0, .max = 100000000, .required = true, .doc = "frames from the start"});
+        action = f.OneOf({"press", "release", "tap", "hold", "axis", "key"}, action);
+        static const char* const keys[] = {"press", "release", "tap", "hold", "axis", "key"};
+        if (action < 0) return;
+        f.Field(keys[action], name,
+                {.min = 1, .doc = action == Key ? "a key name" : "a button or axis name"});
+        if (action == Hold) f.Field("frames", frames, {.min = 1, .max = 100000000, .required = true});
+        if (action == Axis) f.Field("value", value, {.required = true});
+        if (action == Key) f.Field("down", down, {.required = true});
+    }
+};
+}  // namespace
+
 bool ScriptedInput::FromJson(const nlohmann::json& steps, const std::string& file, ScriptedInput& out,
                              DataErrors& errors) {
     const size_t before = errors.size();
-    auto error = [&](const std::string& pointer, std::string message) {
-        errors.push_back(DataError{file, pointer, std::move(message)});
-    };
     if (!steps.is_array()) {
-        error("", std::string("expected a list of input steps, found ") + steps.type_name());
+        errors.push_back({file, "", "expected a list of input steps, got " + JsonPreview(steps)});
         return false;
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         std::string p = "/";  // built in two steps: g++ 12 warns falsely on "/" + to_string at -O3
         p += std::to_string(i);
-        const nlohmann::json& s = steps[i];
         const size_t stepErrors = errors.size();
-        if (!s.is_object()) {
-            error(p, std::string("expected an object, found ") + s.type_name());
-            continue;
-        }
-        if (!s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<int64_t>() < 0 ||
-            s["frame"].get<int64_t>() > 100000000) {
-            error(p + "/frame", "expected a frame number >= 0");
-            continue;
-        }
-        const int frame = s["frame"].get<int>();
-        auto name = [&](const char* key, std::string& v) {
-            if (!s.contains(key)) return false;
-            if (!s[key].is_string() || s[key].get<std::string>().empty()) {
-                error(p + "/" + key, "expected a non-empty name");
-                return false;
-            }
-            v = s[key].get<std::string>();
-            return true;
-        };
-        std::string n;
-        if (name("press", n)) {
-            out.Press(frame, n);
-        } else if (name("release", n)) {
-            out.Release(frame, n);
-        } else if (name("tap", n)) {
-            out.Tap(frame, n);
-        } else if (name("hold", n)) {
-            if (!s.contains("frames") || !s["frames"].is_number_integer() || s["frames"].get<int64_t>() < 1 ||
-                s["frames"].get<int64_t>() > 100000000)
-                error(p + "/frames", "expected a number of frames >= 1");
-            else
-                out.Hold(frame, n, s["frames"].get<int>());
-        } else if (name("axis", n)) {
-            if (!s.contains("value") || !s["value"].is_number() || !std::isfinite(s["value"].get<double>()))
-                error(p + "/value", "expected a number");
-            else
-                out.Axis(frame, n, s["value"].get<float>());
-        } else if (name("key", n)) {
-            if (InputBindings::KeyFromName(n) < 0)
-                error(p + "/key", "unknown key '" + n + "'");
-            else if (!s.contains("down") || !s["down"].is_boolean())
-                error(p + "/down", "expected true or false");
-            else
-                out.Key(frame, n, s["down"].get<bool>());
-        } else if (errors.size() == stepErrors) {
-            error(p, "expected one of \"press\", \"release\", \"tap\", \"hold\", \"axis\", \"key\"");
+        StepRecord s;
+        JsonReader::Read(steps[i], file, p, s, errors);
+        if (s.action == StepRecord::Key && !s.name.empty() && InputBindings::KeyFromName(s.name) < 0)
+            errors.push_back({file, p + "/key", "unknown key '" + s.name + "'"});
+        if (errors.size() != stepErrors) continue;  // a step with a fault is left out whole
+        switch (s.action) {
+            case StepRecord::Press:
+                out.Press(s.frame, s.name);
+                break;
+            case StepRecord::Release:
+                out.Release(s.frame, s.name);
+                break;
+            case StepRecord::Tap:
+                out.Tap(s.frame, s.name);
+                break;
+            case StepRecord::Hold:
+                out.Hold(s.frame, s.name, s.frames);
+                break;
+            case StepRecord::Axis:
+                out.Axis(s.frame, s.name, s.value);
+                break;
+            case StepRecord::Key:
+                out.Key(s.frame, s.name, s.down);
+                break;
         }
     }
     return errors.size() == before;

@@ -1,11 +1,13 @@
 #include "platform/physics/PhysicsLayers.h"
 
-#include <fstream>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/DataPaths.h"
+#include "platform/data/JsonFields.h"
+#include "platform/data/LayerNames.h"
 
 namespace platform {
 
@@ -18,72 +20,40 @@ PhysicsLayers::PhysicsLayers() {
     collides_.fill(kAllLayers);
 }
 
+namespace {
+// data/physics.json: the layer names and the pairs of layers that do not collide.
+struct LayersFile {
+    LayerNames layers;
+    std::vector<std::array<std::string, 2>> ignoredPairs;
+    void Describe(Fields& f) {
+        layers.Describe(f);
+        f.Field("ignoredPairs", ignoredPairs, {.doc = "pairs of layer names that do not collide"});
+    }
+};
+}  // namespace
+
 bool PhysicsLayers::Load(const std::filesystem::path& file, DataErrors& errors) {
     const std::string where = DataPaths::Relative(file);
     const size_t before = errors.size();
-    auto fail = [&](std::string pointer, std::string message) {
-        errors.push_back(DataError{where, std::move(pointer), std::move(message)});
-    };
-    std::ifstream in(file);
-    if (!in) {
-        fail("", "cannot open the file");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        fail("", "expected a JSON object with \"layers\" and \"ignoredPairs\"");
-        return false;
-    }
-
-    std::array<std::string, kLayerCount> names;
+    LayersFile read;
+    if (!LoadRecord(file.string(), read, errors)) return false;
+    read.layers.Check(where, "", errors);
     std::array<uint32_t, kLayerCount> collides;
     collides.fill(kAllLayers);
-
-    const auto layers = doc.find("layers");
-    if (layers == doc.end() || !layers->is_array() || layers->size() != kLayerCount) {
-        fail("/layers", "expected an array of 32 layer names (\"\" for unused layers)");
-        return false;
-    }
-    for (int i = 0; i < kLayerCount; ++i) {
-        const auto& n = (*layers)[i];
-        if (!n.is_string()) {
-            fail("/layers/" + std::to_string(i), "expected a string");
+    for (size_t k = 0; k < read.ignoredPairs.size(); ++k) {
+        const auto& [first, second] = read.ignoredPairs[k];
+        const int a = read.layers.Find(first);
+        const int b = read.layers.Find(second);
+        if (a < 0 || b < 0) {
+            errors.push_back({where, "/ignoredPairs/" + std::to_string(k),
+                              "unknown layer name \"" + (a < 0 ? first : second) + "\""});
             continue;
         }
-        names[i] = n.get<std::string>();
-        for (int j = 0; j < i; ++j)
-            if (!names[i].empty() && names[j] == names[i])
-                fail("/layers/" + std::to_string(i), "layer name \"" + names[i] + "\" is used twice");
-    }
-    auto find = [&](const std::string& name) {
-        for (int i = 0; i < kLayerCount; ++i)
-            if (!name.empty() && names[i] == name) return i;
-        return -1;
-    };
-    if (const auto pairs = doc.find("ignoredPairs"); pairs != doc.end()) {
-        if (!pairs->is_array()) {
-            fail("/ignoredPairs", "expected an array of [layer, layer] pairs");
-        } else {
-            for (size_t k = 0; k < pairs->size(); ++k) {
-                const auto& p = (*pairs)[k];
-                const std::string ptr = "/ignoredPairs/" + std::to_string(k);
-                if (!p.is_array() || p.size() != 2 || !p[0].is_string() || !p[1].is_string()) {
-                    fail(ptr, "expected a pair of layer names");
-                    continue;
-                }
-                const int a = find(p[0].get<std::string>());
-                const int b = find(p[1].get<std::string>());
-                if (a < 0 || b < 0) {
-                    fail(ptr, "unknown layer name \"" + p[a < 0 ? 0 : 1].get<std::string>() + "\"");
-                    continue;
-                }
-                collides[a] &= ~(1u << b);
-                collides[b] &= ~(1u << a);
-            }
-        }
+        collides[a] &= ~(1u << b);
+        collides[b] &= ~(1u << a);
     }
     if (errors.size() != before) return false;
-    names_ = names;
+    names_ = read.layers.names;
     collides_ = collides;
     return true;
 }

@@ -21,7 +21,7 @@ public:
     PhysicsLayers();
 
     bool Load(const std::filesystem::path& file, DataErrors& errors);
-    // data/physics.json of the data folder.
+    // data/physics.json of the data folder (whose names scenes use too: LayerNames::OfDataFolder).
     bool LoadDefault(DataErrors& errors);
 
     int NameToLayer(std::string_view name) const;     // -1 when no layer has that name

@@ -1,7 +1,7 @@
 #pragma once
 // The world the commando plays in, set up as the game does before a level loads: every game type
-// registered, input read through the game's own bindings (data/input.json), scenes naming the layers
-// of the physics system, and the animation system. For targets that link the game.
+// registered, input read through the game's own bindings (data/input.json), the physics system (whose
+// data/physics.json also names the scenes' layers), and the animation system. For targets that link the game.
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,8 +28,7 @@ inline bool SetUpCommandoWorld(platform::World& world, platform::DataErrors& err
     const bool bindingsRead = platform::InputBindings::Load(
         (platform::DataPaths::Root() / "input.json").string(), bindings, errors);
     world.AddSystem<platform::InputSystem>(std::move(bindings));
-    const auto& names = platform::PhysicsSystem::Of(world).physics().layers().names();
-    platform::SceneLoader::SetLayerNames(std::vector<std::string>(names.begin(), names.end()));
+    platform::PhysicsSystem::Of(world);
     world.AddSystem<platform::AnimSystem>();
     return bindingsRead;
 }

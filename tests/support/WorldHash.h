@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -69,6 +70,11 @@ class FieldHasher final : public platform::Fields {
 public:
     explicit FieldHasher(Hasher& h) : h_(h) {}
     Mode mode() const override { return Mode::Write; }
+    int OneOf(std::initializer_list<const char*> keys, int current) override {
+        h_.Plain(keys.size());
+        h_.Plain(current);
+        return current;
+    }
     static std::string TypeName(const platform::Component& c) { return ComponentTypeName(typeid(c)); }
 
 protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,13 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/StoreSystem.h"
+#include "platform/ui/Button.h"
+#include "tests/support/CommandoWorld.h"
+#include "tests/support/TempDir.h"
 
 using Orvane::GameController;
 using Orvane::GamePlayUI;
@@ -58,6 +65,62 @@ struct LoadedScene {
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
             if (!b->IsDead()) out.push_back(b);
         return out;
+    }
+};
+
+// The scene as a player meets it: the game's input bindings fed by a script, and a profile on disk,
+// so the next run of the scene sees what this one stored.
+struct PlayedScene {
+    static constexpr float kFrame = 1.0f / 60.0f;
+    platform::World world;
+    GameController* gc = nullptr;
+    platform::DataErrors errors;
+
+    PlayedScene(GameType campaign, const std::filesystem::path& profile) {
+        AdsManager::ClearRecords();
+        testsupport::SetUpCommandoWorld(world, errors);
+        platform::StoreOpenResult opened = platform::Store::Open(profile / "profile.db");
+        EXPECT_TRUE(opened) << opened.error;
+        world.AddSystem<platform::StoreSystem>(std::move(opened.store));
+        world.Frame(kFrame);
+        Generic& state = world.Create("menu state").AddComponent<Generic>();
+        state.gameData.gameType = campaign;
+        state.gameData.detail.selectedMission.No = 1;
+        platform::SceneDocument doc;
+        if (!platform::SceneLoader::ParseScene("Gameplay", doc, errors)) return;
+        if (platform::SceneLoader::Instantiate(world, doc, errors).empty()) return;
+        world.NotifySceneLoaded();
+        world.Frame(kFrame);
+        gc = GameController::Instance();
+    }
+    void Seconds(float s) {
+        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world.Frame(kFrame);
+    }
+    void Play(std::shared_ptr<platform::ScriptedInput> script) {
+        world.GetSystem<platform::InputSystem>()->input().SetScript(std::move(script));
+    }
+    // Holds `button` for `seconds`, then lets go.
+    void Hold(const char* button, float seconds) {
+        auto script = std::make_shared<platform::ScriptedInput>();
+        script->Press(0, button).Release(static_cast<int>(seconds / kFrame), button);
+        Play(script);
+        Seconds(seconds + 0.2f);
+    }
+    void Tap(const char* button) {
+        auto script = std::make_shared<platform::ScriptedInput>();
+        script->Tap(0, button);
+        Play(script);
+        Seconds(0.2f);
+    }
+    // The mission starts once the camera has flown in behind the commando.
+    bool WaitForTheStart() {
+        for (int i = 0; i < 20 * 60 && !gc->gameTutorial->IsRunning(); ++i) world.Frame(kFrame);
+        return gc->gameTutorial->IsRunning();
+    }
+    void KillEveryEnemy() {
+        for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
+            if (!b->IsDead()) b->gameObject().SendMessage("Death");
+        Seconds(0.2f);
     }
 };
 
@@ -218,5 +281,68 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
             EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));
             EXPECT_FALSE(AdsManager::HasEvent("Bomb Planting Time Over"));
         }
+    }
+}
+
+// Every step of each campaign's tutorial is reported by what the player does: the shoulder dialog,
+// aiming (the fire control held) or zooming, clearing the wave and walking to the marker. The last
+// step stores the campaign's flag, so the next run of the mission starts without the tutorial.
+TEST(GameplayScene, PlayingThroughTheTutorialStoresItsFlagAndTheNextRunSkipsIt) {
+    using Step = Orvane::GameTutorial::StepType;
+    struct Case {
+        GameType campaign;
+        const char* flag;  // the keys are crossed: the assault tutorial writes "SniperTutorial"
+    };
+    for (Case c : {Case{GameType::Assualt, "SniperTutorial"}, Case{GameType::Sniper, "AssualtTutorial"}}) {
+        SCOPED_TRACE(c.flag);
+        testsupport::TempDir profile;
+        {
+            PlayedScene s(c.campaign, profile.path());
+            ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+            ASSERT_TRUE(s.gc);
+            ASSERT_TRUE(s.WaitForTheStart());
+            Orvane::GameTutorial& tutorial = *s.gc->gameTutorial;
+            for (int guard = 0; guard < 10 && tutorial.IsRunning(); ++guard) {
+                const Step step = tutorial.currentType;
+                SCOPED_TRACE(static_cast<int>(step));
+                switch (step) {
+                    case Step::Controls: {
+                        platform::GameObject* left = s.world.FindById("shoulderLeft");
+                        ASSERT_TRUE(left && left->GetComponent<platform::Button>());
+                        left->GetComponent<platform::Button>()->onClick.Invoke();
+                        break;
+                    }
+                    case Step::Aim:
+                        s.Hold("Fire1", 0.5f);
+                        break;
+                    case Step::Zoom:
+                        s.Tap("Zoom");
+                        break;
+                    case Step::Fire:
+                        s.KillEveryEnemy();
+                        break;
+                    case Step::Next: {
+                        platform::GameObject* marker = s.gc->missionHandler->indicator.get();
+                        ASSERT_TRUE(marker && marker->activeInHierarchy());
+                        s.gc->mainPlayer->transform().SetPosition(marker->transform().position());
+                        s.Seconds(0.2f);
+                        break;
+                    }
+                    case Step::None:
+                        FAIL() << "a running tutorial with no step";
+                }
+                EXPECT_NE(tutorial.currentType, step) << "the step was not reported";
+                if (tutorial.currentType == step) break;
+            }
+            EXPECT_FALSE(tutorial.IsRunning());
+            EXPECT_TRUE(s.gc->IsTutorialCompleted());
+            s.world.Frame(PlayedScene::kFrame);  // the frame's sets reach the profile
+        }
+        PlayedScene again(c.campaign, profile.path());
+        ASSERT_TRUE(again.gc);
+        EXPECT_EQ(platform::Prefs::GetInt(c.flag, 0), 1);
+        EXPECT_TRUE(again.gc->IsTutorialCompleted());
+        again.gc->StartGame();
+        EXPECT_FALSE(again.gc->gameTutorial->IsRunning()) << "the tutorial is not replayed";
     }
 }

@@ -1,9 +1,18 @@
 // The mission handler's wave sequence, driven the way the game drives it: enemies die through their
 // "Death" message, the marker reports arrival, the HUD countdown reports its states.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "MissionScene.h"
 #include "platform/core/Math.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneLoader.h"
+#include "tests/support/TempDir.h"
 
 using namespace missions_test;
 using platform::Prefs;
@@ -13,6 +22,44 @@ namespace {
 bool At(const platform::GameObject& o, const glm::vec3& p) {
     return platform::math::Approximately(o.transform().position(), p);
 }
+
+// Notes where its object stands when it wakes, is enabled and starts, as a capsule or an agent would
+// be created there.
+struct SpawnProbe : platform::Component {
+    glm::vec3 awake{-1}, enabled{-1}, started{-1};
+    bool hadWaypoint = false;
+    void Awake() override {
+        awake = transform().position();
+        hadWaypoint =
+            gameObject().GetComponent<TDKAI_Brain>() && gameObject().GetComponent<TDKAI_Brain>()->waypoint;
+    }
+    void OnEnable() override { enabled = transform().position(); }
+    void Start() override { started = transform().position(); }
+};
+
+// Extra enemy templates in a data folder of the test's own, for the waves after wave 0 (whose
+// enemies come from the real data before the folder is switched).
+struct ExtraTemplates {
+    testsupport::TempDir dir{"orvane-missions"};
+    std::filesystem::path oldRoot = platform::DataPaths::Root();
+    ExtraTemplates() {
+        static bool registered = false;
+        if (!registered) platform::TypeRegistry::Get().Component<SpawnProbe>("SpawnProbe");
+        registered = true;
+        std::filesystem::create_directories(dir / "templates");
+        platform::DataPaths::SetRoot(dir.path());
+    }
+    void Add(const std::string& name, const std::string& text) {
+        std::ofstream(dir / ("templates/" + name + ".json")) << text;
+    }
+    ~ExtraTemplates() {
+        platform::DataPaths::SetRoot(oldRoot);
+        platform::SceneLoader::ClearTemplateCache();
+    }
+};
+
+constexpr const char* kProbeEnemy =
+    R"({"name": "Enemy", "tag": "Enemy", "components": [{"type": "TDKAI_Brain"}, {"type": "SpawnProbe"}]})";
 }  // namespace
 
 TEST(MissionHandler, KillWavesLeadToTheBombPlantCountdown) {
@@ -246,6 +293,68 @@ TEST(MissionHandler, SpawnedEnemiesGetTheirSpawnPointAndWaypoint) {
     }
 }
 
+TEST(MissionHandler, SpawnedEnemiesWakeOnTheirSpawnPoint) {
+    MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 2}}});
+    ExtraTemplates t;
+    t.Add("ProbeEnemy", kProbeEnemy);
+    for (auto& e : s.handler->waves[1].waveEnemies) e.enemyPrefab = "ProbeEnemy";
+    s.Kill(1);
+    auto probes = s.world.FindObjectsOfType<SpawnProbe>();
+    ASSERT_EQ(probes.size(), 2u);
+    for (SpawnProbe* p : probes) {
+        SCOPED_TRACE(p->gameObject().name);
+        const glm::vec3 spawn = p->transform().position();
+        EXPECT_NE(spawn, glm::vec3(0)) << "placed away from the template's origin";
+        EXPECT_TRUE(platform::math::Approximately(p->awake, spawn));
+        EXPECT_TRUE(platform::math::Approximately(p->enabled, spawn));
+        EXPECT_TRUE(platform::math::Approximately(p->started, spawn));
+        EXPECT_TRUE(p->hadWaypoint) << "its patrol is set before it wakes";
+    }
+}
+
+// An enemy whose template cannot be built is logged and left out of its wave, so the kills the wave
+// waits for (and the counter's total) are those of the enemies that are really there.
+TEST(MissionHandler, AnEnemyThatFailsToSpawnIsLoggedAndNotCounted) {
+    struct Case {
+        int broken;  // of the second wave's three enemies
+        const char* total;
+    };
+    for (Case c : {Case{1, "04 / 04"}, Case{3, "02 / 02"}}) {
+        SCOPED_TRACE(c.broken);
+        MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 3}, {WaveType::Simple, 1}}});
+        ExtraTemplates t;
+        t.Add("BrokenEnemy", R"({"name": "Enemy", "components": [{"type": "NoSuchComponent"}]})");
+        for (int i = 0; i < c.broken; ++i)
+            s.handler->waves[1].waveEnemies[static_cast<size_t>(i)].enemyPrefab = "BrokenEnemy";
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+        spdlog::default_logger()->sinks().push_back(sink);
+        s.Kill(1);
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        const auto lines = sink->last_formatted();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) {
+                                    return l.find("[error]") != std::string::npos &&
+                                           l.find("BrokenEnemy") != std::string::npos &&
+                                           l.find("MissionHandler") != std::string::npos;
+                                }),
+                  c.broken);
+        const int alive = 3 - c.broken;
+        if (alive > 0) {
+            EXPECT_EQ(s.handler->currentWaveIndex(), 2);
+            EXPECT_EQ(s.Enemies().size(), static_cast<size_t>(alive));
+            s.Kill(alive);
+        }
+        EXPECT_EQ(s.handler->currentWaveIndex(), 3) << "the last wave starts once the real enemies are down";
+        ASSERT_EQ(s.Enemies().size(), 1u);
+        s.Kill(1);
+        EXPECT_EQ(s.hud->messageTitle(), "Well Done");
+        EXPECT_EQ(s.hud->enemyKillText(), c.total);
+        s.Run(10.1);
+        EXPECT_TRUE(s.gc->IsGameEnd);
+    }
+}
+
 TEST(MissionHandler, AnEnemyDyingTwiceCountsOnceAndIsRemovedLater) {
     MissionScene s({.waves = {{WaveType::Simple, 2}}});
     TDKAI_Brain* e = s.Enemies().front();
@@ -267,6 +376,29 @@ TEST(MissionHandler, EmptyMissionStillCompletesItself) {
     s.Run(10.1);
     EXPECT_TRUE(s.gc->IsGameEnd);
     EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));
+}
+
+// A kill or an arrival can reach a handler before its StartGame has counted its waves; with no waves it
+// has nothing to start and finishes as an empty mission does, in or out of the tutorial.
+TEST(MissionHandler, AHandlerWithoutWavesReachedBeforeItStartsFinishes) {
+    for (int missionNo : {1, 2}) {
+        for (bool byKill : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "mission " << missionNo << (byKill ? ", a kill" : ", an arrival"));
+            MissionScene s({.waves = {}, .missionNo = missionNo});
+            platform::GameObject& other = s.world.Create("unstarted");
+            auto& h = other.AddComponent<MissionHandler>();
+            if (byKill) {
+                h.EnemyKilled();
+                EXPECT_EQ(h.KillCount(), 1);
+            } else {
+                h.ReachedOnPoint();
+            }
+            EXPECT_EQ(h.currentWaveIndex(), 0);
+            // Outside the tutorial the marker is guidance only and an arrival does nothing.
+            EXPECT_EQ(h.IsInvoking("AutoCompleteMission"), byKill || missionNo == 1);
+        }
+    }
 }
 
 TEST(MissionHandler, ExtraKillsAfterTheLastWaveDoNotDelayTheCompletion) {
@@ -374,12 +506,16 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
             GamePlayUI::TimerEvent.Remove(nullptr, "hostage");
         }
     });
+    std::vector<int> waveIndices;
+    GameController::WaveIndex.Add(nullptr, "waves", [&](int i) { waveIndices.push_back(i); });
     s.hud->StartTimer(30);
     s.Kill(1);
+    GameController::WaveIndex.Remove(nullptr, "waves");
     EXPECT_TRUE(hostageHeardNext);
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);  // the wave after the bomb is still to come
     EXPECT_EQ(s.Enemies().size(), 0u);
-    EXPECT_EQ(s.box->showCount(), 2);  // the box was shown by both starts of the same wave
+    EXPECT_EQ(s.box->showCount(), 1);
+    EXPECT_EQ(waveIndices, std::vector<int>{1}) << "the bomb wave is announced once";
     EXPECT_NEAR(s.hud->currentTime(), 60.0f, 0.1f);
     EXPECT_EQ(GamePlayUI::TimerEvent.Count(), 1);
     s.hud->StopTimer();  // planting the bomb moves on to the wave after it

@@ -1,6 +1,12 @@
 // Hit points: clamps, death and the revive request, respawn, the automatic pack at a quarter, the
 // restocker and the ragdoll of the procedural body.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "PlayerWorld.h"
 #include "game/ai/TDKAI_Brain.h"
@@ -116,6 +122,36 @@ TEST(Health, ARespawningCharacterComesBackOnceFiveSecondsAfterDeath) {
     w.health->health = 40;
     w.Seconds(6);
     EXPECT_FLOAT_EQ(w.health->health, 40) << "no late second respawn";
+}
+
+// A NaN health is neither alive nor "Dead", so nothing would ever revive it: such a hit is refused,
+// with a warning, and the character takes the next real hit as usual.
+TEST(Health, NonFiniteDamageIsRefusedAndLogged) {
+    for (float damage : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(damage);
+        PlayerWorld w(false);
+        w.health->canRespawn = true;
+        w.Frames(1);
+        auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
+        spdlog::default_logger()->sinks().push_back(sink);
+        w.health->Takedamage(damage);
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+        const auto lines = sink->last_formatted();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("[warning]") != std::string::npos;
+        })) << "the refusal is logged";
+        w.Frames(1);
+        EXPECT_FLOAT_EQ(w.health->health, 100);
+        EXPECT_TRUE(w.health->alive);
+        EXPECT_FALSE(w.anim->GetBool("Dead"));
+        w.health->Takedamage(200);
+        w.Frames(1);
+        EXPECT_TRUE(w.anim->GetBool("Dead"));
+        w.Seconds(5.1f);
+        EXPECT_TRUE(w.health->alive) << "a later real death still revives";
+    }
 }
 
 TEST(Health, InvincibleEnemiesLoseNothingButAreStillAlerted) {

@@ -267,6 +267,33 @@ TEST(HudControls, DraggingOnTheLookAreaTurnsTheRigATenthOfThePixelsTimesSensitiv
     }
 }
 
+// In cover the camera keeps the shoulder it is given (out of cover it is forced right every frame), so
+// the dialog's choice is seen there. Each choice starts from the other shoulder.
+TEST(HudControls, TheShoulderDialogPutsTheCameraOverTheChosenShoulder) {
+    struct Case {
+        const char* button;
+        CameraRig::Shoulder before, after;
+    };
+    for (Case c : {Case{"shoulderLeft", CameraRig::Shoulder::Right, CameraRig::Shoulder::Left},
+                   Case{"shoulderRight", CameraRig::Shoulder::Left, CameraRig::Shoulder::Right}}) {
+        SCOPED_TRACE(c.button);
+        HudWorld h;
+        ASSERT_TRUE(h.hud);
+        h.controller->inputControl = h.w.input;  // in the scene the controller is there before the commando
+        h.w.CoverWall(0.35f, 1.0f, 12.0f);
+        ASSERT_TRUE(h.w.TakeCover());
+        h.w.cameraRig->shoulder = c.before;
+        platform::GameObject* dialog = h.Widget("controlsDialog");
+        ASSERT_TRUE(dialog);
+        dialog->SetActive(true);
+        h.w.Frames(1);
+        h.pointers.Click(h.Centre(c.button), 0);
+        h.w.Frames(2);
+        EXPECT_FALSE(dialog->activeSelf());
+        EXPECT_EQ(h.w.cameraRig->shoulder, c.after);
+    }
+}
+
 TEST(HudControls, OnFootWidgetsNeitherOverlapNorLeaveTheScreen) {
     for (glm::ivec2 screen :
          {glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(1024, 768), glm::ivec2(2340, 1080)}) {

@@ -480,18 +480,26 @@ TEST(Indicator, StandsOnTheGroundBelowWhereItWasPut) {
     }
 }
 
-TEST(Indicator, SkipsItsTurnWhenStandingOnThePlayer) {
-    FrontWorld w;
-    auto& player = w.world.Create("player");
-    auto& marker = w.world.Create("marker");
-    auto& ind = marker.AddComponent<Orvane::Indicator>();
-    ind.player = player.transformRef();
-    ind.IsDeActive = true;
-    glm::quat before = marker.transform().rotation();
-    w.Frames(10);
-    EXPECT_TRUE(marker.activeSelf()) << "a zero distance has no direction and reports nothing";
-    EXPECT_EQ(ind.arrivals(), 0);
-    EXPECT_TRUE(platform::math::Approximately(marker.transform().rotation(), before));
+// A zero distance has no direction, so the marker keeps its facing; the player standing exactly on
+// it has still arrived.
+TEST(Indicator, SkipsItsTurnButReportsArrivalWhenStandingOnThePlayer) {
+    for (bool isDeActive : {true, false}) {
+        SCOPED_TRACE(isDeActive);
+        FrontWorld w;
+        auto& player = w.world.Create("player");
+        auto& marker = w.world.Create("marker");
+        auto& label = w.TextObject("label", &marker);
+        auto& ind = marker.AddComponent<Orvane::Indicator>();
+        ind.player = player.transformRef();
+        ind.distanceText = &label;
+        ind.IsDeActive = isDeActive;
+        glm::quat before = marker.transform().rotation();
+        w.Frames(10);
+        EXPECT_TRUE(platform::math::Approximately(marker.transform().rotation(), before));
+        EXPECT_EQ(ind.arrivals(), isDeActive ? 1 : 0);
+        EXPECT_EQ(marker.activeSelf(), !isDeActive);
+        EXPECT_EQ(label.text(), "00 m");
+    }
 }
 
 TEST(OffScreenIndicator, ArrowsOnlyForTargetsOutOfViewAtTheEdgeTowardsThem) {

@@ -10,6 +10,32 @@
 namespace platform {
 namespace {
 
+// Hostile text ends in one refusal naming the line and column, never in a crash or an exception.
+TEST(AnimAsset, HostileTextIsRefusedWithLineAndColumn) {
+    const std::string texts[] = {std::string(30000, '[') + std::string(30000, ']'),
+                                 R"({"name": "X", "layers": [{"name": "B", "weight": 1e100000}]})",
+                                 R"({"name": "X", "layers": [{"name": "B", "weight": -1e999}]})",
+                                 R"({"name": "X)"};
+    for (const std::string& text : texts) {
+        std::string error;
+        EXPECT_FALSE(ControllerAsset::Parse(text, "data/anim/Bad.json", animtest::TestClips(), error));
+        EXPECT_EQ(error.rfind("data/anim/Bad.json: /: not valid JSON at line 1, column ", 0), 0u) << error;
+    }
+    // Values a double holds but the stored type does not are refused, not wrapped or made infinite.
+    const std::pair<std::string, std::string> narrowing[] = {
+        {R"({"name": "X", "parameters": [{"name": "I", "type": "int", "default": 4294967296}], "layers": []})",
+         "/parameters/0/default"},
+        {R"({"name": "X", "parameters": [{"name": "F", "type": "float"}], "layers": [{"name": "B", "states": [
+            {"name": "S", "blend": {"type": "2d-freeform", "x": "F", "y": "F", "children": [{"clip": "one", "position": [1e39, 0]}]}}]}]})",
+         "/layers/0/states/0/blend/children/0/position"},
+    };
+    for (const auto& [text, pointer] : narrowing) {
+        std::string error;
+        EXPECT_FALSE(ControllerAsset::Parse(text, "data/anim/Bad.json", animtest::TestClips(), error));
+        EXPECT_NE(error.find(": " + pointer + ":"), std::string::npos) << error;
+    }
+}
+
 TEST(AnimAsset, BadAssetIsRefusedWithItsPlaceAndWhatWasExpected) {
     struct Case {
         const char* json;

@@ -103,3 +103,22 @@ TEST(InputBindings, UnreadableFilesNameTheirPath) {
     EXPECT_NE(errors[0].message.find("not valid JSON"), std::string::npos);
     EXPECT_NE(errors[0].message.find("unexpected end of input"), std::string::npos) << errors[0].message;
 }
+
+// Hostile text ends in one error, never in a crash or an exception.
+TEST(InputBindings, HostileTextIsRefusedWithLineAndColumn) {
+    const std::vector<std::string> texts = {std::string(30000, '[') + std::string(30000, ']'),
+                                            R"({"axes": [{"name": "H", "gravity": 1e100000}]})",
+                                            R"({"axes": [{"name": "H", "gravity": -1e999}]})",
+                                            R"({"axes": [{"na)"};
+    for (const std::string& text : texts) {
+        InputBindings b;
+        DataErrors errors;
+        EXPECT_FALSE(InputBindings::Parse(text, "data/input.json", b, errors)) << text.substr(0, 40);
+        ASSERT_EQ(errors.size(), 1u) << text.substr(0, 40);
+        EXPECT_EQ(errors[0].message.rfind("not valid JSON at line 1, column ", 0), 0u) << errors[0].message;
+    }
+    InputBindings b;
+    DataErrors errors;
+    EXPECT_FALSE(
+        InputBindings::Parse(R"({"axes": [{"name": "H", "gravity": 1e39}]})", "data/input.json", b, errors));
+}

@@ -294,11 +294,11 @@ TEST(ScriptedInput, StepsReadFromJsonAndBadStepsAreNamed) {
     std::vector<std::string> got;
     for (const auto& e : errors) got.push_back(e.ToString());
     const std::vector<std::string> expected = {
-        "bot.json: /3/frame: expected a frame number >= 0",
-        "bot.json: /4/frames: expected a number of frames >= 1",
+        "bot.json: /3/frame: expected an integer in [0, 1e+08], got -1",
+        "bot.json: /4/frames: missing required field 'frames'",
         "bot.json: /5/key: unknown key 'NotAKey'",
         "bot.json: /6: expected one of \"press\", \"release\", \"tap\", \"hold\", \"axis\", \"key\"",
-        "bot.json: /7: expected an object, found string",
+        "bot.json: /7: expected an object, got \"tap\"",
     };
     EXPECT_EQ(got, expected);
     VirtualInput in(Bindings(kBindings));

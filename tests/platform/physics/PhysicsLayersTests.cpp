@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/World.h"
+#include "platform/data/DataPaths.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "tests/support/TempDir.h"
 
@@ -81,6 +84,30 @@ TEST(Physics_Layers, BadFilesAreRefusedWithTheKeyAndLeaveTheLayersAlone) {
     EXPECT_FALSE(layers.Collide(16, 8));
     EXPECT_TRUE(layers.Collide(8, 8));
     EXPECT_EQ(layers.GetMask({"Player", "Trigger", "Nobody"}), (1u << 8) | (1u << 16));
+}
+
+// Scenes name layers as the physics module reads them, from the data folder's own layers file
+// (read again when the folder or the file changes), with no physics system in the world.
+TEST(Physics_Layers, ScenesNameTheLayersOfTheDataFoldersFile) {
+    const testsupport::TempDir dir("orvane-physics-scene");
+    std::filesystem::create_directories(dir / "scenes");
+    std::string layers = Layers("");
+    layers.replace(layers.find("\"Trigger\""), 9, "\"Ghost\"");
+    std::ofstream(dir / "physics.json") << layers;
+    std::ofstream(dir / "scenes" / "S.json") << R"({"objects": [{"id": "a", "layer": "Ghost"}]})";
+    const std::filesystem::path realRoot = DataPaths::Root();
+    DataPaths::SetRoot(dir.path());
+    PhysicsLayers read;
+    DataErrors errors;
+    ASSERT_TRUE(read.LoadDefault(errors));
+    World world;
+    SceneDocument doc;
+    ASSERT_TRUE(SceneLoader::ParseScene("S", doc, errors));
+    auto roots = SceneLoader::Instantiate(world, doc, errors);
+    DataPaths::SetRoot(realRoot);
+    ASSERT_EQ(roots.size(), 1u) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_EQ(roots[0]->layer, read.NameToLayer("Ghost"));
+    EXPECT_EQ(roots[0]->layer, 16);
 }
 
 }  // namespace
