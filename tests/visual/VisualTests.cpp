@@ -332,6 +332,10 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
         GameWindow g(1280, 720, profile);
         if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
         platform::World& world = g.app().world();
+        // The scripted input below counts frames, and a window's frame lasts as long as the machine
+        // takes: on a busy one a few long frames of a sideways push carry the commando past the end
+        // of the cover wall. Each frame gives at most the game time of a 30 fps one.
+        world.time().maximumDeltaTime = 1.0f / 30.0f;
         ASSERT_TRUE(g.app().scenes().LoadScene("Gameplay"));
         ASSERT_TRUE(g.FramesUntil([&] { return g.app().scenes().activeScene() == "Gameplay"; }, 600));
         platform::GameObject* player = world.FindWithTag("Player");
