@@ -20,7 +20,7 @@
 #include "game/ui/MissionDetail.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/registry/EngineTypes.h"
+#include "platform/registry/RegisterEngineTypes.h"
 
 void RegisterGameTypes(platform::TypeRegistry& r) {
     // The game's scenes and templates name engine components too.

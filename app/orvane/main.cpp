@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown log level \"%s\"\n", config.logLevel.c_str());
         return platform::kExitBadArguments;
     }
-    platform::RegisterEngineTypes(platform::TypeRegistry::Get());
-    RegisterGameTypes(platform::TypeRegistry::Get());
+    RegisterGameTypes(platform::TypeRegistry::Get());  // the engine's types too
     if (config.checkData) {
         platform::RegisterEngineDataChecks();
         Orvane::Inventory::RegisterCatalogueChecks();

@@ -13,11 +13,8 @@
 #include "game/ui/UIBaseRotation.h"
 #include "game/ui/UIElementAnimationController.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/ui/RegisterUITypes.h"
 
 void RegisterFrontTypes(platform::TypeRegistry& r) {
-    // The HUD and menu screens are made of the engine's widgets.
-    platform::RegisterUITypes(r);
     r.Component<Orvane::ProgressUI>("ProgressUI");
     r.Component<Orvane::Indicator>("Indicator");
     r.Component<Orvane::OffScreenIndicatorPoint>("OffScreenIndicatorPoint");

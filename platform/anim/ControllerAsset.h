@@ -1,7 +1,8 @@
 #pragma once
 // A controller asset: the parameters, layers, states, blend trees and transitions of one character's
-// animation, read from data/anim/*.json and shared read-only by every Controller made from it. Loading
-// validates everything and refuses a bad file with its path, the JSON pointer and what was expected.
+// animation, read from data/anim/*.json through the field registry and shared read-only by every
+// Controller made from it. Loading validates everything and refuses a bad file with every problem it
+// has, each with its path, the JSON pointer and what was expected.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/anim/AnimClip.h"
 #include "platform/anim/HumanoidRig.h"
 #include "platform/anim/StateBehaviour.h"
+#include "platform/data/DataError.h"
 
 namespace platform {
 
@@ -111,7 +113,12 @@ public:
     std::vector<LayerDef> layers;
     std::vector<std::string> curveNames;  // every curve of every clip used, parameter of the same name
 
-    // Null and a message "<path>: <pointer>: expected ..." on any fault. Never throws.
+    // Null and every problem of the file, each "<path>: <pointer>: expected ...", on any fault; the
+    // string forms join them one a line. Never throws.
+    static std::shared_ptr<const ControllerAsset> Load(const std::string& path, const ClipLibrary& clips,
+                                                       DataErrors& errors);
+    static std::shared_ptr<const ControllerAsset> Parse(std::string_view text, const std::string& sourceName,
+                                                        const ClipLibrary& clips, DataErrors& errors);
     static std::shared_ptr<const ControllerAsset> Load(const std::string& path, const ClipLibrary& clips,
                                                        std::string& error);
     static std::shared_ptr<const ControllerAsset> Parse(std::string_view text, const std::string& sourceName,

@@ -30,9 +30,7 @@ namespace platform {
 
 void RegisterEngineDataChecks() {
     DataChecker::Register("anim/", [](const std::filesystem::path& file, DataErrors& errors) {
-        std::string error;
-        if (!ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), error))
-            errors.push_back({DataPaths::Relative(file), "", error});
+        ControllerAsset::Load(file.string(), ClipLibrary::Humanoid(), errors);
     });
     DataChecker::Register("input.json", [](const std::filesystem::path& file, DataErrors& errors) {
         InputBindings bindings;

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/registry/EngineTypes.h"
+#include "platform/registry/RegisterEngineTypes.h"
 
 // The engine's share of start-up: every engine system added to the app's world in frame order
 // (physics, input, UI, navigation, animation, tweens, audio, and the renderer last). The component
-// types are registered by platform/registry/EngineTypes.h, which this header brings along.
+// types are registered by platform/registry/RegisterEngineTypes.h, which this header brings along.
 namespace platform {
 
 class App;

@@ -38,35 +38,15 @@ float AudioMixer::ClampPitch(float p) {
     return std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f;
 }
 
-AudioMixer::Slot* AudioMixer::Find(AudioSourceId id) {
-    const uint32_t index = static_cast<uint32_t>(id & 0xffffffffu);
-    const uint32_t generation = static_cast<uint32_t>(id >> 32);
-    if (index == 0 || index > slots_.size()) return nullptr;
-    Slot& s = slots_[index - 1];
-    return s.alive && s.generation == generation ? &s : nullptr;
-}
+AudioMixer::Source* AudioMixer::Find(AudioSourceId id) { return sources_.Get(id); }
 
-const AudioMixer::Slot* AudioMixer::Find(AudioSourceId id) const {
-    return const_cast<AudioMixer*>(this)->Find(id);
-}
+const AudioMixer::Source* AudioMixer::Find(AudioSourceId id) const { return sources_.Get(id); }
 
 AudioSourceId AudioMixer::Create(const AudioSourceDef& def, bool autoRelease) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slots_.emplace_back();
-        index = static_cast<uint32_t>(slots_.size() - 1);
-    }
-    Slot& s = slots_[index];
-    const uint32_t generation = s.generation + 1;
-    s = Slot{};
-    s.generation = generation;
-    s.alive = true;
+    Source s;
     s.autoRelease = autoRelease;
     s.def = Sanitised(def);
-    return (static_cast<uint64_t>(generation) << 32) | (index + 1);
+    return sources_.Insert(std::move(s));
 }
 
 AudioSourceId AudioMixer::CreateSource(const AudioSourceDef& def) {
@@ -74,17 +54,9 @@ AudioSourceId AudioMixer::CreateSource(const AudioSourceDef& def) {
     return Create(def, false);
 }
 
-void AudioMixer::Release(size_t index) {
-    Slot& s = slots_[index];
-    s.alive = false;
-    s.clip.reset();
-    s.oneShots.clear();
-    freeSlots_.push_back(static_cast<uint32_t>(index));
-}
-
 void AudioMixer::DestroySource(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) Release(static_cast<size_t>(s - slots_.data()));
+    sources_.Remove(id);
 }
 
 bool AudioMixer::Exists(AudioSourceId id) const {
@@ -94,12 +66,12 @@ bool AudioMixer::Exists(AudioSourceId id) const {
 
 size_t AudioMixer::sourceCount() const {
     std::lock_guard lock(mutex_);
-    return slots_.size() - freeSlots_.size();
+    return sources_.size();
 }
 
 void AudioMixer::SetClip(AudioSourceId id, std::shared_ptr<const AudioClip> clip) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) {
+    if (Source* s = Find(id)) {
         s->clip = std::move(clip);
         s->playing = false;
         s->paused = false;
@@ -109,38 +81,38 @@ void AudioMixer::SetClip(AudioSourceId id, std::shared_ptr<const AudioClip> clip
 
 std::shared_ptr<const AudioClip> AudioMixer::clip(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s ? s->clip : nullptr;
 }
 
 void AudioMixer::SetVolume(AudioSourceId id, float volume) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.volume = ClampVolume(volume);
+    if (Source* s = Find(id)) s->def.volume = ClampVolume(volume);
 }
 
 void AudioMixer::SetPitch(AudioSourceId id, float pitch) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.pitch = ClampPitch(pitch);
+    if (Source* s = Find(id)) s->def.pitch = ClampPitch(pitch);
 }
 
 void AudioMixer::SetLoop(AudioSourceId id, bool loop) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.loop = loop;
+    if (Source* s = Find(id)) s->def.loop = loop;
 }
 
 void AudioMixer::SetBus(AudioSourceId id, AudioBus bus) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.bus = bus;
+    if (Source* s = Find(id)) s->def.bus = bus;
 }
 
 void AudioMixer::SetIgnoreGlobalPause(AudioSourceId id, bool ignore) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.ignoreGlobalPause = ignore;
+    if (Source* s = Find(id)) s->def.ignoreGlobalPause = ignore;
 }
 
 void AudioMixer::SetSpatial(AudioSourceId id, bool spatial, float minDistance, float maxDistance) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) {
+    if (Source* s = Find(id)) {
         AudioSourceDef d = s->def;
         d.spatial = spatial;
         d.minDistance = minDistance;
@@ -151,18 +123,18 @@ void AudioMixer::SetSpatial(AudioSourceId id, bool spatial, float minDistance, f
 
 void AudioMixer::SetPosition(AudioSourceId id, const glm::vec3& position) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->def.position = position;
+    if (Source* s = Find(id)) s->def.position = position;
 }
 
 AudioSourceDef AudioMixer::settings(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s ? s->def : AudioSourceDef{};
 }
 
 void AudioMixer::Play(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    Slot* s = Find(id);
+    Source* s = Find(id);
     if (!s) return;
     if (s->playing) s->pos = 0;
     s->playing = s->clip && s->clip->frames() > 0;
@@ -171,7 +143,7 @@ void AudioMixer::Play(AudioSourceId id) {
 
 void AudioMixer::Stop(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) {
+    if (Source* s = Find(id)) {
         s->playing = false;
         s->paused = false;
         s->pos = 0;
@@ -181,35 +153,35 @@ void AudioMixer::Stop(AudioSourceId id) {
 
 void AudioMixer::Pause(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id); s && (s->playing || !s->oneShots.empty())) s->paused = true;
+    if (Source* s = Find(id); s && (s->playing || !s->oneShots.empty())) s->paused = true;
 }
 
 void AudioMixer::UnPause(AudioSourceId id) {
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->paused = false;
+    if (Source* s = Find(id)) s->paused = false;
 }
 
 bool AudioMixer::IsPlaying(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s && !s->paused && (s->playing || !s->oneShots.empty());
 }
 
 bool AudioMixer::IsPaused(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s && s->paused;
 }
 
 double AudioMixer::Time(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s && s->clip ? s->pos / s->clip->sampleRate() : 0.0;
 }
 
 void AudioMixer::SetTime(AudioSourceId id, double seconds) {
     std::lock_guard lock(mutex_);
-    Slot* s = Find(id);
+    Source* s = Find(id);
     if (!s || !s->clip || !std::isfinite(seconds)) return;
     const double frames = static_cast<double>(s->clip->frames());
     s->pos = std::clamp(seconds * s->clip->sampleRate(), 0.0, std::max(0.0, frames - 1));
@@ -217,14 +189,14 @@ void AudioMixer::SetTime(AudioSourceId id, double seconds) {
 
 int AudioMixer::OneShotCount(AudioSourceId id) const {
     std::lock_guard lock(mutex_);
-    const Slot* s = Find(id);
+    const Source* s = Find(id);
     return s ? static_cast<int>(s->oneShots.size()) : 0;
 }
 
 void AudioMixer::PlayOneShot(AudioSourceId id, std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip || clip->frames() <= 0) return;
     std::lock_guard lock(mutex_);
-    if (Slot* s = Find(id)) s->oneShots.push_back(Voice{std::move(clip), 0.0, ClampVolume(volumeScale)});
+    if (Source* s = Find(id)) s->oneShots.push_back(Voice{std::move(clip), 0.0, ClampVolume(volumeScale)});
 }
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, AudioBus bus,
@@ -238,7 +210,7 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume
         def.spatial = true;
         def.position = *position;
     }
-    Slot* s = Find(Create(def, true));
+    Source* s = Find(Create(def, true));
     s->oneShots.push_back(Voice{std::move(clip), 0.0, 1.0f});
 }
 
@@ -279,11 +251,11 @@ void AudioMixer::SetListener(const glm::vec3& position, const glm::vec3& right) 
     listenerRight_ = len > 1e-6f ? right / len : glm::vec3(1, 0, 0);
 }
 
-bool AudioMixer::Runs(const Slot& s) const {
-    return s.alive && !s.paused && (!globalPause_ || s.def.ignoreGlobalPause);
+bool AudioMixer::Runs(const Source& s) const {
+    return !s.paused && (!globalPause_ || s.def.ignoreGlobalPause);
 }
 
-void AudioMixer::Gains(const Slot& s, float& left, float& right) const {
+void AudioMixer::Gains(const Source& s, float& left, float& right) const {
     const float g = s.def.volume * busVolumes_[static_cast<int>(s.def.bus) & 1] * masterVolume_;
     left = right = g;
     if (!s.def.spatial) return;
@@ -300,13 +272,13 @@ void AudioMixer::Gains(const Slot& s, float& left, float& right) const {
     right = g * att * std::min(1.0f, 1.0f + pan);
 }
 
-double AudioMixer::Step(const Slot& s, const AudioClip& clip) const {
+double AudioMixer::Step(const Source& s, const AudioClip& clip) const {
     return static_cast<double>(s.def.pitch) * clip.sampleRate() / outputRate_;
 }
 
 void AudioMixer::Process(float* out, int64_t frames) {
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
+    for (auto entry : sources_) {
+        Source& s = entry.value;
         if (!Runs(s)) continue;
         float gl = 0, gr = 0;
         if (out) Gains(s, gl, gr);
@@ -344,7 +316,7 @@ void AudioMixer::Process(float* out, int64_t frames) {
                 s.oneShots.erase(s.oneShots.begin() + static_cast<std::ptrdiff_t>(v));
             }
         }
-        if (s.autoRelease && !s.playing && s.oneShots.empty()) Release(i);
+        if (s.autoRelease && !s.playing && s.oneShots.empty()) sources_.Remove(entry.id);
     }
     framesProcessed_ += frames;
 }
@@ -365,8 +337,9 @@ void AudioMixer::Advance(int64_t frames) {
 int AudioMixer::soundingVoiceCount() const {
     std::lock_guard lock(mutex_);
     int n = 0;
-    for (const Slot& s : slots_)
-        if (Runs(s)) n += (s.playing ? 1 : 0) + static_cast<int>(s.oneShots.size());
+    for (auto entry : sources_)
+        if (const Source& s = entry.value; Runs(s))
+            n += (s.playing ? 1 : 0) + static_cast<int>(s.oneShots.size());
     return n;
 }
 

@@ -12,13 +12,17 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/SlotMap.h"
+
 namespace platform {
 
 class AudioClip;
 
 enum class AudioBus : uint8_t { Music = 0, Effects = 1 };
 
-using AudioSourceId = uint64_t;  // 0 is "no source"
+// A source of an AudioMixer; a default id (or 0) is "no source".
+struct AudioSourceTag;
+using AudioSourceId = SlotId<AudioSourceTag>;
 
 struct AudioSourceDef {
     float volume = 1;  // 0..1
@@ -102,9 +106,7 @@ private:
         double pos = 0;  // frames into the clip
         float volumeScale = 1;
     };
-    struct Slot {
-        uint32_t generation = 0;
-        bool alive = false;
+    struct Source {
         bool autoRelease = false;  // hidden source of a free one-shot
         bool playing = false;      // the main clip sounds (unless paused)
         bool paused = false;
@@ -114,19 +116,17 @@ private:
         std::vector<Voice> oneShots;
     };
 
-    Slot* Find(AudioSourceId id);
-    const Slot* Find(AudioSourceId id) const;
+    Source* Find(AudioSourceId id);
+    const Source* Find(AudioSourceId id) const;
     AudioSourceId Create(const AudioSourceDef& def, bool autoRelease);
-    bool Runs(const Slot& s) const;
-    void Gains(const Slot& s, float& left, float& right) const;
-    double Step(const Slot& s, const AudioClip& clip) const;
-    void Release(size_t index);
+    bool Runs(const Source& s) const;
+    void Gains(const Source& s, float& left, float& right) const;
+    double Step(const Source& s, const AudioClip& clip) const;
     void Process(float* out, int64_t frames);
 
     mutable std::mutex mutex_;
     int outputRate_;
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    SlotMap<Source, AudioSourceTag> sources_;
     float busVolumes_[2] = {1, 1};
     float masterVolume_ = 1;
     bool globalPause_ = false;

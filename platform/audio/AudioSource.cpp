@@ -20,7 +20,7 @@ void AudioSource::Release() {
         system_->Untrack(*this);
     }
     system_ = nullptr;
-    id_ = 0;
+    id_ = {};
 }
 
 void AudioSource::Awake() {

@@ -63,7 +63,7 @@ private:
     AudioSourceDef def_;
     std::string clipName_;  // the clip named in data
     std::shared_ptr<const AudioClip> clip_;
-    AudioSourceId id_ = 0;
+    AudioSourceId id_;
     AudioSystem* system_ = nullptr;  // the system the source lives in; cleared if it goes first
 };
 

@@ -13,7 +13,9 @@ void TypeRegistry::Add(Entry entry) {
     if (auto it = byName_.find(entry.name); it != byName_.end()) {
         if (entries_[it->second].type != entry.type)
             spdlog::error("component type name '{}' registered twice for different types", entry.name);
-        return;  // registering the same type again (several test programs) is harmless
+        else
+            ++repeats_;
+        return;  // registering the same type again (several test fixtures) is harmless
     }
     size_t index = entries_.size();
     byName_[entry.name] = index;

@@ -13,11 +13,17 @@
 // Supported field types: bool, int, float, double, std::string, enums with a registered name
 // table, glm::vec2/3/4, glm::quat (written as Euler degrees), Ref<GameObject>, Ref<Transform>,
 // Ref<SomeComponent>, records with a `Describe(Fields&)` member, std::vector of any of these, and
-// std::array of any of these (a list of exactly that many).
+// std::array of any of these (a list of exactly that many), std::map<std::string, T> (an object whose
+// keys are free: behaviour arguments), and records that may be written as one bare string (a record
+// with `static constexpr auto kBareString = &Record::member;`, a behaviour given by its type name).
+// Values written as one of a set of names (SDL key names, "float"/"int") use `Named`; a field that
+// may be written in more than one shape (a mask name or a list of bones) asks `Peek` first.
 #include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,12 +42,29 @@ namespace platform {
 struct FieldLimits {
     double min = -HUGE_VAL;  // inclusive limits for numbers (list sizes for lists, lengths for strings)
     double max = HUGE_VAL;
+    bool aboveMin = false;  // min itself is refused too (a sensitivity > 0)
     bool required = false;  // a missing field is an error instead of keeping the default
     const char* doc = "";   // unit and meaning, shown by the data checker
     // For a string naming a data file: the folder it must exist in ("templates" for an object
     // template, "anim" for a controller); the loader refuses a name with no such file.
     const char* assetFolder = nullptr;
+    // A string field that also takes a number or true/false and keeps its JSON text ("0.5", "true").
+    bool scalarText = false;
 };
+
+// The names a `Named` field may be written as. `find` gives the value of a name, `name` the name of a
+// value (for writing); `expected` completes "expected ..." in a refusal.
+struct NameLookup {
+    std::string expected;
+    std::function<std::optional<int>(std::string_view)> find;
+    std::function<std::string(int)> name;
+
+    // Names from a fixed table: by name only, never by number.
+    static NameLookup Table(std::vector<std::pair<std::string, int>> names);
+};
+
+// The JSON shape of a field, for fields written in more than one shape.
+enum class JsonShape { Absent, Null, Bool, Number, String, List, Object };
 
 // How a reference field is filled: the expected target kind and how to set it from an object.
 struct RefSlot {
@@ -74,8 +97,16 @@ public:
             ListField(name, value, limits);
         } else if constexpr (IsArray<U>::value) {
             ArrayField(name, value, limits);
+        } else if constexpr (IsMap<U>::value) {
+            MapField(name, value, limits);
         } else {
             static_assert(HasDescribe<U>::value, "field type is not supported by the data loader");
+            if constexpr (HasBareString<U>::value) {
+                if (mode() == Mode::Read && Peek(name) == JsonShape::String) {
+                    Field(name, value.*U::kBareString, {.min = 1});
+                    return;
+                }
+            }
             if (EnterObject(name, limits)) {
                 value.Describe(*this);
                 Leave();
@@ -88,6 +119,36 @@ public:
     // lists that alternative's fields. Read: -1 (and one error) when none or more than one is there,
     // and the record's other keys are then not reported. Write: `current`.
     virtual int OneOf(std::initializer_list<const char*> keys, int current) = 0;
+
+    // A value written as one of `names` into an int, an enum or a std::vector of either.
+    template <class T>
+    void Named(const char* name, T& value, const NameLookup& names, const FieldLimits& limits = {}) {
+        if constexpr (IsVector<T>::value) {
+            size_t n = value.size();
+            if (!EnterList(name, n, limits)) return;
+            if (mode() == Mode::Read) value.resize(n);
+            for (size_t i = 0; i < value.size(); ++i) {
+                EnterIndex(i);
+                Named(nullptr, value[i], names);
+                Leave();
+            }
+            Leave();
+        } else if constexpr (std::is_enum_v<T>) {
+            int v = static_cast<int>(value);
+            NamedValue(name, v, names, limits);
+            value = static_cast<T>(v);
+        } else {
+            static_assert(std::is_same_v<T, int>, "a named field is an int, an enum or a list of them");
+            NamedValue(name, value, names, limits);
+        }
+    }
+
+    // Read: the shape of the field as written, claiming it (it is then no unknown field). Other
+    // modes: Absent, so a record writes the shape its own values call for.
+    virtual JsonShape Peek(const char* name) = 0;
+    // Read: reports a problem of the record's own making at the field (`name` null: the record
+    // itself), "what was expected" in `message`; `withValue` adds ", got <the value>".
+    virtual void Problem(const char* name, const std::string& message, bool withValue = false) = 0;
 
 protected:
     // Backends implement these; `name` is null for the elements of a list.
@@ -102,6 +163,7 @@ protected:
     virtual void Value(const char* name, glm::quat& v, const FieldLimits& limits) = 0;
     virtual void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
                            const char* typeName, const FieldLimits& limits) = 0;
+    virtual void NamedValue(const char* name, int& v, const NameLookup& names, const FieldLimits& limits) = 0;
     virtual void Reference(const char* name, RefSlot slot, const FieldLimits& limits) = 0;
     // Lists: EnterList gives the element count (read: from the data; write: the current size) and
     // returns false when the field is absent; then EnterIndex/Leave around each element.
@@ -109,6 +171,8 @@ protected:
     virtual void EnterIndex(size_t index) = 0;
     virtual bool EnterObject(const char* name, const FieldLimits& limits) = 0;
     virtual void Leave() = 0;
+    // Read: the keys of the object just entered, in file order; other modes: none.
+    virtual std::vector<std::string> MemberKeys() = 0;
 
     // The registered type name of a component type, for reference checks.
     static std::string ComponentTypeName(const std::type_info& type);
@@ -126,6 +190,14 @@ private:
     struct IsArray : std::false_type {};
     template <class T, size_t N>
     struct IsArray<std::array<T, N>> : std::true_type {};
+    template <class T>
+    struct IsMap : std::false_type {};
+    template <class T, class C, class A>
+    struct IsMap<std::map<std::string, T, C, A>> : std::true_type {};
+    template <class T, class = void>
+    struct HasBareString : std::false_type {};
+    template <class T>
+    struct HasBareString<T, std::void_t<decltype(T::kBareString)>> : std::true_type {};
     template <class T, class = void>
     struct HasDescribe : std::false_type {};
     template <class T>
@@ -181,6 +253,23 @@ private:
             }
             Leave();
         }
+        Leave();
+    }
+
+    // `limits` apply to every value; the keys are free.
+    template <class T, class C, class A>
+    void MapField(const char* name, std::map<std::string, T, C, A>& map, const FieldLimits& limits) {
+        if (!EnterObject(name, {.required = limits.required})) return;
+        std::vector<std::string> keys;
+        if (mode() == Mode::Read) {
+            keys = MemberKeys();
+            map.clear();
+        } else {
+            for (auto& entry : map) keys.push_back(entry.first);
+        }
+        FieldLimits each = limits;
+        each.required = false;
+        for (const std::string& key : keys) Field(key.c_str(), map[key], each);
         Leave();
     }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/core/Math.h"
@@ -33,9 +34,9 @@ std::string Limits(const FieldLimits& s) {
     std::ostringstream o;
     bool lo = std::isfinite(s.min), hi = std::isfinite(s.max);
     if (lo && hi)
-        o << " in [" << s.min << ", " << s.max << "]";
+        o << " in " << (s.aboveMin ? "(" : "[") << s.min << ", " << s.max << "]";
     else if (lo)
-        o << " >= " << s.min;
+        o << (s.aboveMin ? " > " : " >= ") << s.min;
     else if (hi)
         o << " <= " << s.max;
     return o.str();
@@ -195,6 +196,24 @@ bool ParseJson(std::string_view text, const std::string& file, json& out, DataEr
     return true;
 }
 
+NameLookup NameLookup::Table(std::vector<std::pair<std::string, int>> names) {
+    NameLookup lookup;
+    for (auto& n : names) lookup.expected += (lookup.expected.empty() ? "" : ", ") + json(n.first).dump();
+    lookup.expected = (names.size() == 1 ? "" : "one of ") + lookup.expected;
+    auto table = std::make_shared<const std::vector<std::pair<std::string, int>>>(std::move(names));
+    lookup.find = [table](std::string_view name) -> std::optional<int> {
+        for (auto& n : *table)
+            if (n.first == name) return n.second;
+        return std::nullopt;
+    };
+    lookup.name = [table](int value) {
+        for (auto& n : *table)
+            if (n.second == value) return n.first;
+        return std::string();
+    };
+    return lookup;
+}
+
 std::string Fields::ComponentTypeName(const std::type_info& type) {
     std::string n = TypeRegistry::Get().NameOf(type);
     return n.empty() ? std::string(type.name()) : n;
@@ -290,7 +309,7 @@ bool JsonReader::Number(const char* name, double& out, const FieldLimits& limits
         Error(pointer, "expected an integer" + Limits(limits) + ", got " + Describe(*j));
         return false;
     }
-    if (!std::isfinite(d) || d < limits.min || d > limits.max) {
+    if (!std::isfinite(d) || d < limits.min || d > limits.max || (limits.aboveMin && d == limits.min)) {
         Error(pointer, std::string(integer ? "expected an integer" : "expected a number") + Limits(limits) +
                            ", got " + Describe(*j));
         return false;
@@ -305,7 +324,8 @@ bool JsonReader::Single(const char* name, float& out, const FieldLimits& limits)
     double d;
     if (!Number(name, d, limits, false, p)) return false;
     float f = static_cast<float>(d);
-    if (!std::isfinite(f) || f < static_cast<float>(limits.min) || f > static_cast<float>(limits.max)) {
+    if (!std::isfinite(f) || f < static_cast<float>(limits.min) || f > static_cast<float>(limits.max) ||
+        (limits.aboveMin && f == static_cast<float>(limits.min))) {
         Error(p, "expected a number that fits a float" + Limits(limits) + ", got " +
                      Describe(*Child(name, {}, p)));
         return false;
@@ -343,8 +363,14 @@ void JsonReader::Value(const char* name, std::string& v, const FieldLimits& limi
     std::string p;
     const json* j = Child(name, limits, p);
     if (!j) return;
+    if (limits.scalarText && (j->is_number() || j->is_boolean())) {
+        v = j->dump();
+        return;
+    }
     if (!j->is_string()) {
-        Error(p, "expected a string, got " + Describe(*j));
+        Error(p, std::string(limits.scalarText ? "expected a string, number or true/false"
+                                               : "expected a string") +
+                     ", got " + Describe(*j));
         return;
     }
     std::string text = j->get<std::string>();
@@ -453,6 +479,47 @@ void JsonReader::EnumValue(const char* name, int& v, const std::vector<std::pair
     Error(p, std::string("expected a ") + typeName + " (" + all + "), got " + Describe(*j));
 }
 
+void JsonReader::NamedValue(const char* name, int& v, const NameLookup& names, const FieldLimits& limits) {
+    std::string p;
+    const json* j = Child(name, limits, p);
+    if (!j) return;
+    std::optional<int> found;
+    if (j->is_string()) found = names.find(j->get_ref<const std::string&>());
+    if (!found) {
+        Error(p, "expected " + names.expected + ", got " + Describe(*j));
+        return;
+    }
+    v = *found;
+}
+
+JsonShape JsonReader::Peek(const char* name) {
+    std::string p;
+    const json* j = Child(name, {}, p);
+    if (!j) return JsonShape::Absent;
+    if (j->is_null()) return JsonShape::Null;
+    if (j->is_boolean()) return JsonShape::Bool;
+    if (j->is_number()) return JsonShape::Number;
+    if (j->is_string()) return JsonShape::String;
+    if (j->is_array()) return JsonShape::List;
+    return JsonShape::Object;
+}
+
+void JsonReader::Problem(const char* name, const std::string& message, bool withValue) {
+    std::string p;
+    Frame& f = stack_.back();
+    const json* j = name ? (f.isObject && f.node->contains(name) ? &(*f.node)[name] : nullptr) : f.node;
+    p = name ? f.pointer + "/" + Escape(name) : f.pointer;
+    Error(p, "expected " + message + (withValue && j ? ", got " + Describe(*j) : std::string()));
+}
+
+std::vector<std::string> JsonReader::MemberKeys() {
+    std::vector<std::string> keys;
+    const Frame& f = stack_.back();
+    if (f.isObject)
+        for (auto it = f.node->begin(); it != f.node->end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
 void JsonReader::Reference(const char* name, RefSlot slot, const FieldLimits& limits) {
     std::string p;
     const json* j = Child(name, limits, p);
@@ -550,6 +617,14 @@ void JsonWriter::EnumValue(const char* name, int& v, const std::vector<std::pair
         }
     Slot(name) = v;
 }
+void JsonWriter::NamedValue(const char* name, int& v, const NameLookup& names, const FieldLimits&) {
+    std::string text = names.name ? names.name(v) : std::string();
+    if (text.empty())
+        Slot(name) = v;
+    else
+        Slot(name) = text;
+}
+std::vector<std::string> JsonWriter::MemberKeys() { return {}; }
 void JsonWriter::Reference(const char* name, RefSlot slot, const FieldLimits&) {
     GameObject* o = slot.get ? slot.get() : nullptr;
     if (!o) {

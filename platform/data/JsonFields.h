@@ -30,6 +30,8 @@ public:
     // Reports keys of the top object that no field claimed. Call after Describe.
     void Finish();
     int OneOf(std::initializer_list<const char*> keys, int current) override;
+    JsonShape Peek(const char* name) override;
+    void Problem(const char* name, const std::string& message, bool withValue = false) override;
 
     // Reads a whole value of any field type (a record, a list, a number ...) found at `pointer` of
     // `file`, such as one entry of a list that the caller walks itself.
@@ -52,11 +54,13 @@ protected:
     void Value(const char* name, glm::quat& v, const FieldLimits& limits) override;
     void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
                    const char* typeName, const FieldLimits& limits) override;
+    void NamedValue(const char* name, int& v, const NameLookup& names, const FieldLimits& limits) override;
     void Reference(const char* name, RefSlot slot, const FieldLimits& limits) override;
     bool EnterList(const char* name, size_t& count, const FieldLimits& limits) override;
     void EnterIndex(size_t index) override;
     bool EnterObject(const char* name, const FieldLimits& limits) override;
     void Leave() override;
+    std::vector<std::string> MemberKeys() override;
 
 private:
     struct Frame {
@@ -87,6 +91,8 @@ public:
     Mode mode() const override { return Mode::Write; }
     const nlohmann::json& result() const { return root_; }
     int OneOf(std::initializer_list<const char*>, int current) override { return current; }
+    JsonShape Peek(const char*) override { return JsonShape::Absent; }
+    void Problem(const char*, const std::string&, bool = false) override {}
 
 protected:
     void Value(const char* name, bool& v, const FieldLimits& limits) override;
@@ -100,11 +106,13 @@ protected:
     void Value(const char* name, glm::quat& v, const FieldLimits& limits) override;
     void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>& names,
                    const char* typeName, const FieldLimits& limits) override;
+    void NamedValue(const char* name, int& v, const NameLookup& names, const FieldLimits& limits) override;
     void Reference(const char* name, RefSlot slot, const FieldLimits& limits) override;
     bool EnterList(const char* name, size_t& count, const FieldLimits& limits) override;
     void EnterIndex(size_t index) override;
     bool EnterObject(const char* name, const FieldLimits& limits) override;
     void Leave() override;
+    std::vector<std::string> MemberKeys() override;
 
 private:
     nlohmann::json& Slot(const char* name);

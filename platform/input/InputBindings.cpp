@@ -5,9 +5,12 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "platform/data/DataPaths.h"
+#include "platform/data/Fields.h"
 #include "platform/data/JsonFields.h"
 
 namespace platform {
@@ -16,270 +19,146 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kNoLimit = HUGE_VAL;
-
-class Reader {
-public:
-    Reader(const std::string& file, DataErrors& errors) : file_(file), errors_(errors) {}
-
-    void Error(const std::string& pointer, std::string message) {
-        errors_.push_back(DataError{file_, pointer, std::move(message)});
-    }
-
-    // Rejects keys the format does not know, so a typo is reported rather than ignored.
-    void Keys(const json& obj, const std::string& ptr, std::initializer_list<const char*> allowed) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool ok = false;
-            for (const char* a : allowed) ok = ok || it.key() == a;
-            if (!ok) Error(ptr + "/" + it.key(), "unknown key '" + it.key() + "'");
-        }
-    }
-
-    bool Number(const json& obj, const char* key, const std::string& ptr, float& out, double min, double max,
-                bool minOpen = false) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        const std::string p = ptr + "/" + key;
-        if (!it->is_number()) {
-            Error(p, std::string("expected a number, found ") + it->type_name());
-            return false;
-        }
-        const double v = it->get<double>();
-        // Checked as the float it is stored in too: 1e39 passes as a double but is an infinite float.
-        if (!std::isfinite(v) || !std::isfinite(static_cast<float>(v)) || v < min || v > max ||
-            (minOpen && v == min)) {
-            std::ostringstream m;
-            m << "expected a number " << (minOpen ? "> " : ">= ") << min;
-            if (max != kNoLimit) m << " and <= " << max;
-            m << ", found " << v;
-            Error(p, m.str());
-            return false;
-        }
-        out = static_cast<float>(v);
-        return true;
-    }
-
-    void Bool(const json& obj, const char* key, const std::string& ptr, bool& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return;
-        if (!it->is_boolean())
-            Error(ptr + "/" + key, std::string("expected true or false, found ") + it->type_name());
-        else
-            out = it->get<bool>();
-    }
-
-    const json* Array(const json& obj, const char* key, const std::string& ptr) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
-        if (!it->is_array()) {
-            Error(ptr + "/" + key, std::string("expected a list, found ") + it->type_name());
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    bool String(const json& v, const std::string& ptr, std::string& out) {
-        if (!v.is_string()) {
-            Error(ptr, std::string("expected a name, found ") + v.type_name());
-            return false;
-        }
-        out = v.get<std::string>();
-        return true;
-    }
-
-    int Key(const json& v, const std::string& ptr) {
-        std::string name;
-        if (!String(v, ptr, name)) return -1;
-        const int code = InputBindings::KeyFromName(name);
-        if (code < 0)
-            Error(ptr, "unknown key '" + name + "' (SDL key names, e.g. \"W\", \"Space\", \"Left Shift\")");
-        return code;
-    }
-
-    int PadButton(const json& v, const std::string& ptr) {
-        std::string name;
-        if (!String(v, ptr, name)) return -1;
-        const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
-        if (b == SDL_CONTROLLER_BUTTON_INVALID)
-            Error(ptr, "unknown gamepad button '" + name +
-                           "' (a, b, x, y, back, start, leftstick, rightstick, "
-                           "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)");
-        return b;
-    }
-
-    int PadAxis(const json& v, const std::string& ptr) {
-        std::string name;
-        if (!String(v, ptr, name)) return -1;
-        const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(name.c_str());
-        if (a == SDL_CONTROLLER_AXIS_INVALID)
-            Error(ptr, "unknown gamepad axis '" + name +
-                           "' (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
-        return a;
-    }
-
-    int MouseButton(const json& v, const std::string& ptr) {
-        std::string name;
-        if (!String(v, ptr, name)) return -1;
-        static const std::pair<const char*, int> names[] = {{"left", SDL_BUTTON_LEFT},
-                                                            {"middle", SDL_BUTTON_MIDDLE},
-                                                            {"right", SDL_BUTTON_RIGHT},
-                                                            {"x1", SDL_BUTTON_X1},
-                                                            {"x2", SDL_BUTTON_X2}};
-        for (auto& [n, code] : names)
-            if (name == n) return code;
-        Error(ptr, "unknown mouse button '" + name + "' (left, middle, right, x1, x2)");
-        return -1;
-    }
-
-    bool Object(const json& v, const std::string& ptr) {
-        if (v.is_object()) return true;
-        Error(ptr, std::string("expected an object, found ") + v.type_name());
-        return false;
-    }
-
-private:
-    const std::string& file_;
-    DataErrors& errors_;
-};
-
-void ReadAxis(Reader& r, const json& a, const std::string& ptr, AxisBinding& out) {
-    r.Keys(a, ptr,
-           {"name", "gravity", "sensitivity", "dead", "snap", "keys", "gamepadButtons", "mouse", "gamepad"});
-    r.Number(a, "gravity", ptr, out.gravity, 0, kNoLimit);
-    r.Number(a, "sensitivity", ptr, out.sensitivity, 0, kNoLimit, true);
-    r.Number(a, "dead", ptr, out.dead, 0, 1);
-    r.Bool(a, "snap", ptr, out.snap);
-    if (const json* keys = r.Array(a, "keys", ptr)) {
-        for (size_t i = 0; i < keys->size(); ++i) {
-            const std::string p = ptr + "/keys/" + std::to_string(i);
-            const json& k = (*keys)[i];
-            if (!r.Object(k, p)) continue;
-            r.Keys(k, p, {"positive", "negative", "value"});
-            KeyPair pair;
-            r.Number(k, "value", p, pair.value, 0.01f, 1.0f);
-            if (k.contains("positive")) pair.positive = r.Key(k["positive"], p + "/positive");
-            if (k.contains("negative")) pair.negative = r.Key(k["negative"], p + "/negative");
-            if (!k.contains("positive") && !k.contains("negative"))
-                r.Error(p, "expected \"positive\" or \"negative\"");
-            out.keys.push_back(pair);
-        }
-    }
-    if (const json* pads = r.Array(a, "gamepadButtons", ptr)) {
-        for (size_t i = 0; i < pads->size(); ++i) {
-            const std::string p = ptr + "/gamepadButtons/" + std::to_string(i);
-            const json& k = (*pads)[i];
-            if (!r.Object(k, p)) continue;
-            r.Keys(k, p, {"positive", "negative"});
-            PadButtonPair pair;
-            if (k.contains("positive")) pair.positive = r.PadButton(k["positive"], p + "/positive");
-            if (k.contains("negative")) pair.negative = r.PadButton(k["negative"], p + "/negative");
-            if (!k.contains("positive") && !k.contains("negative"))
-                r.Error(p, "expected \"positive\" or \"negative\"");
-            out.padButtons.push_back(pair);
-        }
-    }
-    if (const json* mouse = r.Array(a, "mouse", ptr)) {
-        for (size_t i = 0; i < mouse->size(); ++i) {
-            const std::string p = ptr + "/mouse/" + std::to_string(i);
-            const json& m = (*mouse)[i];
-            if (!r.Object(m, p)) continue;
-            r.Keys(m, p, {"axis", "sensitivity", "invert"});
-            MouseAxisBinding b;
-            std::string axis;
-            if (!m.contains("axis")) {
-                r.Error(p, "expected \"axis\": \"x\", \"y\" or \"wheel\"");
-            } else if (r.String(m["axis"], p + "/axis", axis)) {
-                if (axis == "x")
-                    b.axis = MouseAxis::X;
-                else if (axis == "y")
-                    b.axis = MouseAxis::Y;
-                else if (axis == "wheel")
-                    b.axis = MouseAxis::Wheel;
-                else
-                    r.Error(p + "/axis", "unknown mouse axis '" + axis + "' (x, y, wheel)");
-            }
-            r.Number(m, "sensitivity", p, b.sensitivity, 0, kNoLimit, true);
-            r.Bool(m, "invert", p, b.invert);
-            out.mouse.push_back(b);
-        }
-    }
-    if (const json* pad = r.Array(a, "gamepad", ptr)) {
-        for (size_t i = 0; i < pad->size(); ++i) {
-            const std::string p = ptr + "/gamepad/" + std::to_string(i);
-            const json& m = (*pad)[i];
-            if (!r.Object(m, p)) continue;
-            r.Keys(m, p, {"axis", "deadZone", "sensitivity", "invert", "perSecond"});
-            PadAxisBinding b;
-            if (!m.contains("axis"))
-                r.Error(p, "expected \"axis\"");
-            else
-                b.axis = r.PadAxis(m["axis"], p + "/axis");
-            r.Number(m, "deadZone", p, b.deadZone, 0, 0.95);
-            r.Number(m, "sensitivity", p, b.sensitivity, 0, kNoLimit, true);
-            r.Bool(m, "invert", p, b.invert);
-            r.Bool(m, "perSecond", p, b.perSecond);
-            out.padAxes.push_back(b);
-        }
-    }
+const NameLookup& KeyNames() {
+    static const NameLookup names{
+        "an SDL key name such as \"W\", \"Space\" or \"Left Shift\"",
+        [](std::string_view name) -> std::optional<int> {
+            const int code = InputBindings::KeyFromName(name);
+            return code < 0 ? std::nullopt : std::optional<int>(code);
+        },
+        [](int code) { return std::string(SDL_GetScancodeName(static_cast<SDL_Scancode>(code))); }};
+    return names;
 }
 
-void ReadButton(Reader& r, const json& b, const std::string& ptr, ButtonBinding& out) {
-    r.Keys(b, ptr, {"name", "keys", "mouse", "gamepad", "gamepadAxes"});
-    if (const json* keys = r.Array(b, "keys", ptr))
-        for (size_t i = 0; i < keys->size(); ++i)
-            out.keys.push_back(r.Key((*keys)[i], ptr + "/keys/" + std::to_string(i)));
-    if (const json* mouse = r.Array(b, "mouse", ptr))
-        for (size_t i = 0; i < mouse->size(); ++i)
-            out.mouse.push_back(r.MouseButton((*mouse)[i], ptr + "/mouse/" + std::to_string(i)));
-    if (const json* pad = r.Array(b, "gamepad", ptr))
-        for (size_t i = 0; i < pad->size(); ++i)
-            out.padButtons.push_back(r.PadButton((*pad)[i], ptr + "/gamepad/" + std::to_string(i)));
-    if (const json* axes = r.Array(b, "gamepadAxes", ptr)) {
-        for (size_t i = 0; i < axes->size(); ++i) {
-            const std::string p = ptr + "/gamepadAxes/" + std::to_string(i);
-            const json& m = (*axes)[i];
-            if (!r.Object(m, p)) continue;
-            r.Keys(m, p, {"axis", "threshold"});
-            PadAxisButton a;
-            if (!m.contains("axis"))
-                r.Error(p, "expected \"axis\"");
-            else
-                a.axis = r.PadAxis(m["axis"], p + "/axis");
-            r.Number(m, "threshold", p, a.threshold, 0, 1, true);
-            out.padAxes.push_back(a);
-        }
-    }
+const NameLookup& PadButtonNames() {
+    static const NameLookup names{
+        "a gamepad button (a, b, x, y, back, start, leftstick, rightstick, leftshoulder, rightshoulder, "
+        "dpup, dpdown, dpleft, dpright)",
+        [](std::string_view name) -> std::optional<int> {
+            const SDL_GameControllerButton b =
+                SDL_GameControllerGetButtonFromString(std::string(name).c_str());
+            return b == SDL_CONTROLLER_BUTTON_INVALID ? std::nullopt : std::optional<int>(b);
+        },
+        [](int b) {
+            const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
+            return std::string(n ? n : "");
+        }};
+    return names;
 }
 
+const NameLookup& PadAxisNames() {
+    static const NameLookup names{
+        "a gamepad axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger)",
+        [](std::string_view name) -> std::optional<int> {
+            const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(std::string(name).c_str());
+            return a == SDL_CONTROLLER_AXIS_INVALID ? std::nullopt : std::optional<int>(a);
+        },
+        [](int a) {
+            const char* n = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a));
+            return std::string(n ? n : "");
+        }};
+    return names;
+}
+
+const NameLookup& MouseButtonNames() {
+    static const NameLookup names = NameLookup::Table({{"left", SDL_BUTTON_LEFT},
+                                                       {"middle", SDL_BUTTON_MIDDLE},
+                                                       {"right", SDL_BUTTON_RIGHT},
+                                                       {"x1", SDL_BUTTON_X1},
+                                                       {"x2", SDL_BUTTON_X2}});
+    return names;
+}
+
+const NameLookup& MouseAxisNames() {
+    static const NameLookup names = NameLookup::Table({{"x", static_cast<int>(MouseAxis::X)},
+                                                       {"y", static_cast<int>(MouseAxis::Y)},
+                                                       {"wheel", static_cast<int>(MouseAxis::Wheel)}});
+    return names;
+}
+
+constexpr FieldLimits kPositive{.min = 0, .aboveMin = true};
+
+bool Reading(Fields& f) { return f.mode() == Fields::Mode::Read; }
+
+// A pair binds at least one direction; a pair naming neither would do nothing.
+void Directions(Fields& f) {
+    if (Reading(f) && f.Peek("positive") == JsonShape::Absent && f.Peek("negative") == JsonShape::Absent)
+        f.Problem(nullptr, "\"positive\" or \"negative\"");
+}
+
+// Names are unique in their list, so a lookup cannot silently pick the first of two.
 template <class T>
-void ReadList(Reader& r, const json& root, const char* key, std::vector<T>& out,
-              void (*readOne)(Reader&, const json&, const std::string&, T&)) {
-    auto it = root.find(key);
-    if (it == root.end()) return;
-    const std::string base = std::string("/") + key;
-    if (!it->is_array()) {
-        r.Error(base, std::string("expected a list, found ") + it->type_name());
-        return;
-    }
+void Unique(const std::vector<T>& list, const char* key, const std::string& file, DataErrors& errors) {
     std::set<std::string> seen;
-    for (size_t i = 0; i < it->size(); ++i) {
-        const std::string p = base + "/" + std::to_string(i);
-        const json& entry = (*it)[i];
-        if (!r.Object(entry, p)) continue;
-        T item;
-        if (!entry.contains("name") || !entry["name"].is_string() ||
-            entry["name"].get<std::string>().empty()) {
-            r.Error(p + "/name", "expected a non-empty name");
-        } else {
-            item.name = entry["name"].get<std::string>();
-            if (!seen.insert(item.name).second) r.Error(p + "/name", "'" + item.name + "' is defined twice");
-        }
-        readOne(r, entry, p, item);
-        out.push_back(std::move(item));
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].name.empty() && !seen.insert(list[i].name).second)
+            errors.push_back({DataPaths::Relative(file),
+                              std::string("/") + key + "/" + std::to_string(i) + "/name",
+                              "'" + list[i].name + "' is defined twice"});
 }
 
 }  // namespace
+
+void KeyPair::Describe(Fields& f) {
+    f.Named("positive", positive, KeyNames());
+    f.Named("negative", negative, KeyNames());
+    f.Field("value", value, {.min = 0.01f, .max = 1.0f});
+    Directions(f);
+}
+
+void PadButtonPair::Describe(Fields& f) {
+    f.Named("positive", positive, PadButtonNames());
+    f.Named("negative", negative, PadButtonNames());
+    Directions(f);
+}
+
+void MouseAxisBinding::Describe(Fields& f) {
+    if (Reading(f) && f.Peek("axis") == JsonShape::Absent)
+        f.Problem(nullptr, "\"axis\": \"x\", \"y\" or \"wheel\"");
+    f.Named("axis", axis, MouseAxisNames());
+    f.Field("sensitivity", sensitivity, kPositive);
+    f.Field("invert", invert);
+}
+
+void PadAxisBinding::Describe(Fields& f) {
+    if (Reading(f) && f.Peek("axis") == JsonShape::Absent) f.Problem(nullptr, "\"axis\"");
+    f.Named("axis", axis, PadAxisNames());
+    f.Field("deadZone", deadZone, {.min = 0, .max = 0.95});
+    f.Field("sensitivity", sensitivity, kPositive);
+    f.Field("invert", invert);
+    f.Field("perSecond", perSecond);
+}
+
+void PadAxisButton::Describe(Fields& f) {
+    if (Reading(f) && f.Peek("axis") == JsonShape::Absent) f.Problem(nullptr, "\"axis\"");
+    f.Named("axis", axis, PadAxisNames());
+    f.Field("threshold", threshold, {.min = 0, .max = 1, .aboveMin = true});
+}
+
+void AxisBinding::Describe(Fields& f) {
+    f.Field("name", name, {.min = 1, .required = true});
+    f.Field("gravity", gravity, {.min = 0});
+    f.Field("sensitivity", sensitivity, kPositive);
+    f.Field("dead", dead, {.min = 0, .max = 1});
+    f.Field("snap", snap);
+    f.Field("keys", keys);
+    f.Field("gamepadButtons", padButtons);
+    f.Field("mouse", mouse);
+    f.Field("gamepad", padAxes);
+}
+
+void ButtonBinding::Describe(Fields& f) {
+    f.Field("name", name, {.min = 1, .required = true});
+    f.Named("keys", keys, KeyNames());
+    f.Named("mouse", mouse, MouseButtonNames());
+    f.Named("gamepad", padButtons, PadButtonNames());
+    f.Field("gamepadAxes", padAxes);
+}
+
+void InputBindings::Describe(Fields& f) {
+    f.Field("axes", axes);
+    f.Field("buttons", buttons);
+}
 
 int InputBindings::KeyFromName(std::string_view name) {
     const std::string n(name);
@@ -290,16 +169,12 @@ int InputBindings::KeyFromName(std::string_view name) {
 bool InputBindings::FromJson(const nlohmann::json& root, const std::string& file, InputBindings& out,
                              DataErrors& errors) {
     const size_t before = errors.size();
-    Reader r(file, errors);
     out = InputBindings{};
-    if (!root.is_object()) {
-        r.Error("",
-                std::string("expected an object with \"axes\" and \"buttons\", found ") + root.type_name());
-        return false;
-    }
-    r.Keys(root, "", {"axes", "buttons"});
-    ReadList<AxisBinding>(r, root, "axes", out.axes, &ReadAxis);
-    ReadList<ButtonBinding>(r, root, "buttons", out.buttons, &ReadButton);
+    JsonReader reader(root, file, "", errors, nullptr);
+    out.Describe(reader);
+    reader.Finish();
+    Unique(out.axes, "axes", file, errors);
+    Unique(out.buttons, "buttons", file, errors);
     return errors.size() == before;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The bindings of the game's named axes and buttons ("Horizontal", "Fire1", ...) to keys, mouse
 // buttons and axes, and gamepad buttons, sticks and triggers, as read from data/input.json. Names
-// are resolved to SDL codes once at load; a bad file fails with its path, the JSON pointer of the
-// entry and what was expected. Read by VirtualInput; the player's rebinding writes a new file.
+// are resolved to SDL codes once at load, through the field registry: a bad file fails with every
+// problem it has, each with its path, the JSON pointer of the entry and what was expected. Read by
+// VirtualInput; the player's rebinding writes a new file.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,23 +14,28 @@
 
 namespace platform {
 
+class Fields;
+
 enum class MouseAxis { X, Y, Wheel };
 
 struct KeyPair {
     int positive = -1;  // SDL_Scancode, -1 when unbound
     int negative = -1;
     float value = 1;  // how far a press pushes the axis, 0 < value <= 1 (keys cannot half-press)
+    void Describe(Fields& f);
 };
 
 struct PadButtonPair {
     int positive = -1;  // SDL_GameControllerButton, -1 when unbound
     int negative = -1;
+    void Describe(Fields& f);
 };
 
 struct MouseAxisBinding {
     MouseAxis axis = MouseAxis::X;
     float sensitivity = 0.1f;  // axis units per pixel (per wheel notch), > 0
     bool invert = false;
+    void Describe(Fields& f);
 };
 
 struct PadAxisBinding {
@@ -40,11 +46,13 @@ struct PadAxisBinding {
     // The stick sets a rate: sensitivity is per second and a frame reads it times the frame time.
     // For axes read as per-frame deltas (the mouse look), so the view turns as fast at any frame rate.
     bool perSecond = false;
+    void Describe(Fields& f);
 };
 
 struct PadAxisButton {
     int axis = 0;            // SDL_GameControllerAxis (usually a trigger)
     float threshold = 0.5f;  // 0 < threshold <= 1 of the travel counts as pressed
+    void Describe(Fields& f);
 };
 
 struct AxisBinding {
@@ -57,6 +65,7 @@ struct AxisBinding {
     std::vector<PadButtonPair> padButtons;
     std::vector<MouseAxisBinding> mouse;
     std::vector<PadAxisBinding> padAxes;
+    void Describe(Fields& f);
 };
 
 struct ButtonBinding {
@@ -65,12 +74,14 @@ struct ButtonBinding {
     std::vector<int> mouse;       // SDL mouse button (1 left, 2 middle, 3 right, 4 x1, 5 x2)
     std::vector<int> padButtons;  // SDL_GameControllerButton
     std::vector<PadAxisButton> padAxes;
+    void Describe(Fields& f);
 };
 
 class InputBindings {
 public:
     std::vector<AxisBinding> axes;
     std::vector<ButtonBinding> buttons;
+    void Describe(Fields& f);
 
     // Appends every problem to `errors` and returns false if there was one; `out` is then unusable.
     static bool Load(const std::string& path, InputBindings& out, DataErrors& errors);

@@ -89,18 +89,14 @@ NavCrowd::NavCrowd(NavMesh& mesh, int maxAgents, float maxAgentRadius)
     crowd_->setObstacleAvoidanceParams(0, &avoid);
     NavMesh::MakeFilter(NavAreas::kAllAreas, *crowd_->getEditableFilter(0));
     filterMasks_.push_back(NavAreas::kAllAreas & 0xFFFFu);
-    agents_.resize(static_cast<size_t>(crowd_->getAgentCount()));
+    agents_.Reserve(static_cast<size_t>(crowd_->getAgentCount()));
 }
 
 NavCrowd::~NavCrowd() = default;
 
 bool NavCrowd::ready() const { return crowd_ && mesh_.ready() && mesh_.buildId() == buildId_; }
 
-NavCrowd::Agent* NavCrowd::Find(NavAgentId id) {
-    if (!ready() || id.index < 0 || id.index >= static_cast<int>(agents_.size())) return nullptr;
-    Agent& a = agents_[static_cast<size_t>(id.index)];
-    return a.live && a.generation == id.generation ? &a : nullptr;
-}
+NavCrowd::Agent* NavCrowd::Find(NavAgentId id) { return ready() ? agents_.Get(id) : nullptr; }
 
 const NavCrowd::Agent* NavCrowd::Find(NavAgentId id) const { return const_cast<NavCrowd*>(this)->Find(id); }
 
@@ -125,7 +121,7 @@ NavAgentId NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, 
     const dtCrowdAgentParams d = ToDetour(p, FilterFor(p.areaMask), p.speed);
     const int index = crowd_->addAgent(&position.x, &d);
     if (index < 0) {
-        spdlog::warn("nav: no room for another agent ({} at most)", agents_.size());
+        spdlog::warn("nav: no room for another agent ({} at most)", crowd_->getAgentCount());
         return {};
     }
     if (crowd_->getAgent(index)->state == DT_CROWDAGENT_STATE_INVALID) {
@@ -134,33 +130,26 @@ NavAgentId NavCrowd::AddAgent(glm::vec3 position, const NavAgentParams& params, 
                       position.y, position.z);
         return {};
     }
-    Agent& a = agents_[static_cast<size_t>(index)];
-    const uint32_t generation = a.generation + 1;
-    a = Agent{};
-    a.generation = generation;
-    a.live = true;
+    Agent a;
+    a.crowdIndex = index;
     a.params = p;
     a.yaw = WrapDegrees(std::isfinite(yawDegrees) ? yawDegrees : 0.0f);
     a.appliedSpeed = p.speed;
     ++stamp_;
-    return {index, generation};
+    return agents_.Insert(a);
 }
 
 void NavCrowd::RemoveAgent(NavAgentId id) {
     Agent* a = Find(id);
     if (!a) return;
-    crowd_->removeAgent(id.index);
-    a->live = false;
+    crowd_->removeAgent(a->crowdIndex);
+    agents_.Remove(id);
     ++stamp_;
 }
 
 bool NavCrowd::Contains(NavAgentId id) const { return Find(id) != nullptr; }
 
-int NavCrowd::agentCount() const {
-    int n = 0;
-    for (const Agent& a : agents_) n += a.live ? 1 : 0;
-    return ready() ? n : 0;
-}
+int NavCrowd::agentCount() const { return ready() ? static_cast<int>(agents_.size()) : 0; }
 
 bool NavCrowd::Plan(int index, Agent& agent) {
     ++planCount_;
@@ -220,20 +209,20 @@ bool NavCrowd::Plan(int index, Agent& agent) {
 bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 destination) {
     Agent* a = Find(id);
     if (!a || !std::isfinite(destination.x + destination.y + destination.z)) return false;
-    const unsigned char state = crowd_->getAgent(id.index)->targetState;
+    const unsigned char state = crowd_->getAgent(a->crowdIndex)->targetState;
     // A target that creeps (a walking player, the enemy's own spot) keeps the path it has.
     if (a->hasDestination && a->status != NavPathStatus::Invalid && state != DT_CROWDAGENT_TARGET_FAILED &&
         glm::distance(destination, a->destination) < kReplanDistance)
         return true;
     a->destination = destination;
     a->hasDestination = true;
-    return Plan(id.index, *a);
+    return Plan(a->crowdIndex, *a);
 }
 
 void NavCrowd::ResetPath(NavAgentId id) {
     Agent* a = Find(id);
     if (!a) return;
-    crowd_->resetMoveTarget(id.index);
+    crowd_->resetMoveTarget(a->crowdIndex);
     a->hasDestination = false;
     a->status = NavPathStatus::Invalid;
     ++stamp_;
@@ -250,7 +239,7 @@ void NavCrowd::Resume(NavAgentId id) {
 bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
     Agent* a = Find(id);
     if (!a || !std::isfinite(position.x + position.y + position.z)) return false;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(id.index);
+    dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
     const float* extents = crowd_->getQueryHalfExtents();
     dtPolyRef ref = 0;
     float nearest[3];
@@ -275,7 +264,7 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 position) {
     ag->ncorners = 0;
     ag->targetState = DT_CROWDAGENT_TARGET_NONE;
     ++stamp_;
-    if (a->hasDestination) Plan(id.index, *a);
+    if (a->hasDestination) Plan(a->crowdIndex, *a);
     return true;
 }
 
@@ -287,8 +276,8 @@ void NavCrowd::SetParams(NavAgentId id, const NavAgentParams& params) {
     a->params = p;
     a->appliedSpeed = p.speed;
     const dtCrowdAgentParams d = ToDetour(p, FilterFor(p.areaMask), p.speed);
-    crowd_->updateAgentParameters(id.index, &d);
-    if (maskChanged && a->hasDestination) Plan(id.index, *a);
+    crowd_->updateAgentParameters(a->crowdIndex, &d);
+    if (maskChanged && a->hasDestination) Plan(a->crowdIndex, *a);
 }
 
 const NavAgentParams& NavCrowd::params(NavAgentId id) const {
@@ -304,14 +293,14 @@ void NavCrowd::SetYaw(NavAgentId id, float yawDegrees) {
 bool NavCrowd::hasPath(NavAgentId id) const {
     const Agent* a = Find(id);
     if (!a || !a->hasDestination) return false;
-    const dtCrowdAgent* ag = crowd_->getAgent(id.index);
+    const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex);
     return a->status != NavPathStatus::Invalid && ag->corridor.getPathCount() > 0 &&
            (ag->targetState == DT_CROWDAGENT_TARGET_VALID || Pending(ag->targetState));
 }
 
 bool NavCrowd::pathPending(NavAgentId id) const {
     const Agent* a = Find(id);
-    return a && a->hasDestination && Pending(crowd_->getAgent(id.index)->targetState);
+    return a && a->hasDestination && Pending(crowd_->getAgent(a->crowdIndex)->targetState);
 }
 
 bool NavCrowd::isStopped(NavAgentId id) const {
@@ -360,19 +349,22 @@ float NavCrowd::Remaining(int index, const Agent& agent) const {
 float NavCrowd::remainingDistance(NavAgentId id) const {
     const Agent* a = Find(id);
     if (!a || !hasPath(id)) return 0;
-    return Remaining(id.index, *a);
+    return Remaining(a->crowdIndex, *a);
 }
 
 glm::vec3 NavCrowd::position(NavAgentId id) const {
-    return Find(id) ? mesh_.OnGround(ToVec(crowd_->getAgent(id.index)->npos)) : glm::vec3(0.0f);
+    const Agent* a = Find(id);
+    return a ? mesh_.OnGround(ToVec(crowd_->getAgent(a->crowdIndex)->npos)) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::velocity(NavAgentId id) const {
-    return Find(id) ? ToVec(crowd_->getAgent(id.index)->vel) : glm::vec3(0.0f);
+    const Agent* a = Find(id);
+    return a ? ToVec(crowd_->getAgent(a->crowdIndex)->vel) : glm::vec3(0.0f);
 }
 
 glm::vec3 NavCrowd::desiredVelocity(NavAgentId id) const {
-    return Find(id) ? ToVec(crowd_->getAgent(id.index)->dvel) : glm::vec3(0.0f);
+    const Agent* a = Find(id);
+    return a ? ToVec(crowd_->getAgent(a->crowdIndex)->dvel) : glm::vec3(0.0f);
 }
 
 float NavCrowd::yaw(NavAgentId id) const {
@@ -383,7 +375,7 @@ float NavCrowd::yaw(NavAgentId id) const {
 std::vector<glm::vec3> NavCrowd::PathCorners(NavAgentId id) const {
     std::vector<glm::vec3> corners;
     if (!hasPath(id)) return corners;
-    const dtCrowdAgent* ag = crowd_->getAgent(id.index);
+    const dtCrowdAgent* ag = crowd_->getAgent(Find(id)->crowdIndex);
     const dtPathCorridor& c = ag->corridor;
     std::array<float, kMaxCorners * 3> verts;
     int count = 0;
@@ -413,18 +405,16 @@ void NavCrowd::Apply(int index, Agent& agent, float maxSpeed) {
 
 void NavCrowd::Update(float dt) {
     if (!(dt > 0) || !ready()) return;
-    const int count = static_cast<int>(agents_.size());
     if (mesh_.revision() != seenRevision_) {
         // Obstacles carved or cleared: every route may have changed, and the crowd would only notice
         // a few polygons ahead. Plan again now.
         seenRevision_ = mesh_.revision();
-        for (int i = 0; i < count; ++i)
-            if (agents_[static_cast<size_t>(i)].live && agents_[static_cast<size_t>(i)].hasDestination)
-                Plan(i, agents_[static_cast<size_t>(i)]);
+        for (auto entry : agents_)
+            if (entry.value.hasDestination) Plan(entry.value.crowdIndex, entry.value);
     }
-    for (int i = 0; i < count; ++i) {
-        Agent& a = agents_[static_cast<size_t>(i)];
-        if (!a.live) continue;
+    for (auto entry : agents_) {
+        Agent& a = entry.value;
+        const int i = a.crowdIndex;
         const dtCrowdAgent* ag = crowd_->getAgent(i);
         float maxSpeed = a.params.speed;
         if (a.stopped) {
@@ -456,10 +446,9 @@ void NavCrowd::Update(float dt) {
     }
     crowd_->update(dt, nullptr);
     ++stamp_;
-    for (int i = 0; i < count; ++i) {
-        Agent& a = agents_[static_cast<size_t>(i)];
-        if (!a.live) continue;
-        const dtCrowdAgent* ag = crowd_->getAgent(i);
+    for (auto entry : agents_) {
+        Agent& a = entry.value;
+        const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex);
         if (a.hasDestination) {
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID)
                 a.status = ag->partial ? NavPathStatus::Partial : NavPathStatus::Complete;

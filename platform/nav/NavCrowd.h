@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/SlotMap.h"
 #include "platform/nav/NavAreas.h"
 #include "platform/nav/NavMesh.h"
 
@@ -29,12 +30,9 @@ struct NavAgentParams {
     uint32_t areaMask = NavAreas::kAllAreas;
 };
 
-struct NavAgentId {
-    int index = -1;
-    uint32_t generation = 0;
-    bool valid() const { return index >= 0; }
-    friend bool operator==(NavAgentId, NavAgentId) = default;
-};
+// An agent of a NavCrowd; reads as gone once the agent is removed or the crowd's mesh is rebuilt.
+struct NavAgentTag;
+using NavAgentId = SlotId<NavAgentTag>;
 
 class NavCrowd {
 public:
@@ -88,8 +86,7 @@ public:
 
 private:
     struct Agent {
-        uint32_t generation = 0;
-        bool live = false;
+        int crowdIndex = -1;  // the agent's index in the DetourCrowd
         NavAgentParams params;
         bool hasDestination = false;
         bool stopped = false;
@@ -116,7 +113,7 @@ private:
     uint32_t buildId_ = 0;
     uint32_t seenRevision_ = 0;
     std::unique_ptr<dtCrowd, Deleter> crowd_;
-    std::vector<Agent> agents_;
+    SlotMap<Agent, NavAgentTag> agents_;
     std::vector<uint32_t> filterMasks_;  // crowd query filter i serves this area mask
     uint64_t planCount_ = 0;
     uint64_t stamp_ = 1;  // changes whenever positions or paths may have moved

@@ -6,7 +6,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -36,17 +35,6 @@ PhysicsSystem& PhysicsSystem::Of(World& world) {
         spdlog::error("physics layers: using the built-in layers only");
     }
     return world.AddSystem<PhysicsSystem>(layers);
-}
-
-void PhysicsSystem::RegisterTypes(TypeRegistry& r) {
-    r.Component<BoxCollider>("BoxCollider");
-    r.Component<SphereCollider>("SphereCollider");
-    r.Component<CapsuleCollider>("CapsuleCollider");
-    r.Component<MeshCollider>("MeshCollider");
-    r.Component<Rigidbody>("Rigidbody");
-    r.Component<CharacterController>("CharacterController");
-    r.Component<CharacterJoint>("CharacterJoint");
-    r.Component<HingeJoint>("HingeJoint");
 }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {

@@ -14,7 +14,6 @@
 namespace platform {
 
 class Collider;
-class TypeRegistry;
 class World;
 
 class PhysicsSystem : public System {
@@ -23,9 +22,6 @@ public:
     ~PhysicsSystem() override;
 
     static PhysicsSystem& Of(World& world);
-    // BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, Rigidbody, CharacterController,
-    // CharacterJoint, HingeJoint.
-    static void RegisterTypes(TypeRegistry& registry);
 
     PhysicsWorld& physics() { return physics_; }
     const PhysicsWorld& physics() const { return physics_; }

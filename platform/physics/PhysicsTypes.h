@@ -9,17 +9,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/SlotMap.h"
+
 namespace platform {
 
 // A collider of a PhysicsWorld. The generation makes a handle to a destroyed collider read as dead
-// even after its slot is reused.
-struct ColliderId {
-    uint32_t index = 0;  // slot + 1; 0 is "no collider"
-    uint32_t generation = 0;
-    bool valid() const { return index != 0; }
-    bool operator==(const ColliderId&) const = default;
-    auto operator<=>(const ColliderId&) const = default;
-};
+// even after its slot is reused; a default id is "no collider".
+struct ColliderTag;
+using ColliderId = SlotId<ColliderTag>;
 
 constexpr int kLayerCount = 32;
 constexpr int kIgnoreRaycastLayer = 2;
@@ -52,7 +49,7 @@ struct BodyDef {
     BodyType type = BodyType::Static;
     float mass = 1;             // kg, > 0 (dynamic bodies)
     float drag = 0;             // linear drag, 1/s, >= 0: v shrinks by 1/(1 + drag·dt) per step
-    float angularDrag = 0.05f;  // angular drag, 1/s, >= 0
+    float angularDrag = 0.05f;  // angular drag, 1/s, >= 0: w shrinks by 1/(1 + angularDrag·dt) per step
     bool useGravity = true;
     bool continuous = false;  // sweep fast bodies so they do not tunnel through thin walls
     AxisLock freezePosition;
@@ -95,12 +92,8 @@ struct QueryHit {
 };
 
 // A joint of a PhysicsWorld; reads as dead once removed, even after its slot is reused.
-struct JointId {
-    uint32_t index = 0;  // slot + 1; 0 is "no joint"
-    uint32_t generation = 0;
-    bool valid() const { return index != 0; }
-    bool operator==(const JointId&) const = default;
-};
+struct JointTag;
+using JointId = SlotId<JointTag>;
 
 enum class JointType {
     Ball,   // ball and socket; swing and twist limits make it a shoulder or a neck

@@ -18,14 +18,6 @@ btQuaternion Bt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
 glm::quat Glm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
-// Drag is "v shrinks by 1/(1 + drag·dt) per step" at our fixed step; Bullet damps by (1 - d)^dt.
-constexpr float kFixedStep = 0.02f;
-float DampingFor(float drag) {
-    if (!(drag > 0)) return 0;
-    const float perStep = 1.0f / (1.0f + drag * kFixedStep);
-    return std::clamp(1.0f - std::pow(perStep, 1.0f / kFixedStep), 0.0f, 1.0f);
-}
-
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(const glm::quat& q) {
     return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
@@ -53,7 +45,6 @@ struct PhysicsWorld::Entry {
     bool trigger = false;
     uint32_t group = 0;
     void* user = nullptr;
-    bool alive = false;
     bool enabled = true;
     bool inWorld = false;
 
@@ -114,7 +105,6 @@ struct PhysicsWorld::Entry {
 
 struct PhysicsWorld::JointEntry {
     JointId id;
-    bool alive = false;
     bool inWorld = false;
     JointDef def;
     std::unique_ptr<btTypedConstraint> constraint;
@@ -325,11 +315,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsLayers& layers)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& j : joints_)
-        if (j->inWorld) impl_->world.removeConstraint(j->constraint.get());
-    joints_.clear();
-    for (auto& e : entries_)
-        if (e->inWorld) impl_->world.removeRigidBody(e->rb.get());
+    for (auto j : joints_)
+        if (j.value->inWorld) impl_->world.removeConstraint(j.value->constraint.get());
+    joints_.Clear();
+    for (auto e : entries_)
+        if (e.value->inWorld) impl_->world.removeRigidBody(e.value->rb.get());
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bullet() { return impl_->world; }
@@ -340,24 +330,14 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 }
 
 PhysicsWorld::Entry* PhysicsWorld::Find(ColliderId id) const {
-    if (!id.valid() || id.index > entries_.size()) return nullptr;
-    Entry* e = entries_[id.index - 1].get();
-    return e->alive && e->id.generation == id.generation ? e : nullptr;
+    const std::unique_ptr<Entry>* e = entries_.Get(id);
+    return e ? e->get() : nullptr;
 }
 
 ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
-    uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(entries_.size());
-        entries_.push_back(std::make_unique<Entry>());
-    }
-    Entry& e = *entries_[slot];
-    const uint32_t generation = e.id.generation + 1;
-    e = Entry();
-    e.id = ColliderId{slot + 1, generation};
+    const ColliderId id = entries_.Insert(std::make_unique<Entry>());
+    Entry& e = **entries_.Get(id);
+    e.id = id;
     e.shape = def.shape;
     e.body = def.body;
     e.scale = def.scale;
@@ -365,7 +345,6 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
     e.trigger = def.isTrigger;
     e.group = def.group;
     e.user = def.user;
-    e.alive = true;
     BuildShape(e);
     BuildBody(e, false);
     glm::vec3 position = def.position;
@@ -380,22 +359,17 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDef& def) {
     e.rb->setWorldTransform(t);
     e.rb->setInterpolationWorldTransform(t);
     Insert(e);
-    ++live_;
     return e.id;
 }
 
 void PhysicsWorld::DestroyCollider(ColliderId id) {
     Entry* e = Find(id);
     if (!e) return;
-    for (auto& j : joints_)
-        if (j->alive && (j->def.a == id || j->def.b == id)) DestroyJoint(j->id);
+    for (auto j : joints_)
+        if (j.value->def.a == id || j.value->def.b == id) DestroyJoint(j.id);
     ForgetPairs(id);
     Remove(*e);
-    const ColliderId old = e->id;
-    *e = Entry();
-    e->id = old;  // keeps the generation so the next owner of the slot gets a new one
-    freeSlots_.push_back(old.index - 1);
-    --live_;
+    entries_.Remove(id);
 }
 
 void PhysicsWorld::Insert(Entry& e) {
@@ -415,9 +389,8 @@ void PhysicsWorld::Remove(Entry& e) {
 }
 
 JointEntry* PhysicsWorld::FindJoint(JointId id) const {
-    if (!id.valid() || id.index > joints_.size()) return nullptr;
-    JointEntry* j = joints_[id.index - 1].get();
-    return j->alive && j->id.generation == id.generation ? j : nullptr;
+    const std::unique_ptr<JointEntry>* j = joints_.Get(id);
+    return j ? j->get() : nullptr;
 }
 
 JointId PhysicsWorld::CreateJoint(const JointDef& def) {
@@ -474,22 +447,12 @@ JointId PhysicsWorld::CreateJoint(const JointDef& def) {
     // body does not stretch its joint.
     c->setParam(BT_CONSTRAINT_ERP, 0.8f,
                 def.type == JointType::Ball && c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE ? 0 : -1);
-    uint32_t slot;
-    auto freeSlot = std::find_if(joints_.begin(), joints_.end(), [](const auto& j) { return !j->alive; });
-    if (freeSlot != joints_.end()) {
-        slot = static_cast<uint32_t>(freeSlot - joints_.begin());
-    } else {
-        slot = static_cast<uint32_t>(joints_.size());
-        joints_.push_back(std::make_unique<JointEntry>());
-    }
-    JointEntry& j = *joints_[slot];
-    j.id = JointId{slot + 1, j.id.generation + 1};
-    j.alive = true;
-    j.inWorld = false;
+    const JointId id = joints_.Insert(std::make_unique<JointEntry>());
+    JointEntry& j = **joints_.Get(id);
+    j.id = id;
     j.def = def;
     if (!b) j.def.b = {};
     j.constraint = std::move(c);
-    ++liveJoints_;
     RefreshJoint(j);
     return j.id;
 }
@@ -498,10 +461,7 @@ void PhysicsWorld::DestroyJoint(JointId id) {
     JointEntry* j = FindJoint(id);
     if (!j) return;
     if (j->inWorld) impl_->world.removeConstraint(j->constraint.get());
-    j->inWorld = false;
-    j->alive = false;
-    j->constraint.reset();
-    --liveJoints_;
+    joints_.Remove(id);
 }
 
 float PhysicsWorld::HingeAngle(JointId id) const {
@@ -512,8 +472,8 @@ float PhysicsWorld::HingeAngle(JointId id) const {
 }
 
 void PhysicsWorld::RefreshJoints(ColliderId id) {
-    for (auto& j : joints_)
-        if (j->alive && (j->def.a == id || j->def.b == id)) RefreshJoint(*j);
+    for (auto j : joints_)
+        if (j.value->def.a == id || j.value->def.b == id) RefreshJoint(*j.value);
 }
 
 void PhysicsWorld::RefreshJoint(JointEntry& j) {
@@ -690,7 +650,10 @@ void PhysicsWorld::BuildBody(Entry& e, bool keepVelocity) {
     e.rb->forceActivationState(b.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
                                : b.type == BodyType::Static  ? ISLAND_SLEEPING
                                                              : ACTIVE_TAG);
-    e.rb->setDamping(DampingFor(b.drag), DampingFor(b.angularDrag));
+    // Drag is applied in Step, by the length of the step actually taken: Bullet's damping is a
+    // share lost per second, which would have to be converted through one assumed step length, and
+    // in single precision a drag above about 20/s at 50 steps a second rounds it to "stop at once".
+    e.rb->setDamping(0, 0);
     int rbFlags = e.rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!b.useGravity) rbFlags |= BT_DISABLE_WORLD_GRAVITY;
     e.rb->setFlags(rbFlags);
@@ -980,9 +943,8 @@ void PhysicsWorld::Step(float dt) {
     triggerEvents_.clear();
     collisionEvents_.clear();
     if (!(dt > 0) || !std::isfinite(dt)) return;
-    for (auto& ptr : entries_) {
-        Entry& e = *ptr;
-        if (!e.alive) continue;
+    for (auto entry : entries_) {
+        Entry& e = *entry.value;
         if (e.body.type == BodyType::Kinematic && (e.movePos || e.moveRot)) {
             const btTransform& cur = e.rb->getWorldTransform();
             const glm::quat r = e.moveRot ? e.moveRotation : Glm(cur.getRotation());
@@ -1010,10 +972,17 @@ void PhysicsWorld::Step(float dt) {
         }
         e.force = e.dv = e.torque = e.angAccel = e.angImpulse = e.dw = glm::vec3(0);
     }
-    for (auto& ptr : entries_) {
-        if (!ptr->alive) continue;
-        ptr->preV = ptr->rb->getLinearVelocity();
-        ptr->preW = ptr->rb->getAngularVelocity();
+    for (auto entry : entries_) {
+        Entry& e = *entry.value;
+        btRigidBody& rb = *e.rb;
+        // Where Bullet would damp: after the impulses above, before gravity and contacts.
+        if (e.inWorld && e.body.type == BodyType::Dynamic) {
+            if (e.body.drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() / (1 + e.body.drag * dt));
+            if (e.body.angularDrag > 0)
+                rb.setAngularVelocity(rb.getAngularVelocity() / (1 + e.body.angularDrag * dt));
+        }
+        e.preV = rb.getLinearVelocity();
+        e.preW = rb.getAngularVelocity();
     }
     // One step of exactly dt; Bullet clears the applied forces afterwards.
     impl_->world.stepSimulation(dt, 0, dt);

@@ -31,7 +31,7 @@ public:
     ColliderId CreateCollider(const ColliderDef& def);
     void DestroyCollider(ColliderId id);
     bool IsAlive(ColliderId id) const { return Find(id) != nullptr; }
-    size_t colliderCount() const { return live_; }
+    size_t colliderCount() const { return entries_.size(); }
 
     void SetEnabled(ColliderId id, bool enabled);
     bool IsEnabled(ColliderId id) const;
@@ -79,7 +79,7 @@ public:
     JointId CreateJoint(const JointDef& def);
     void DestroyJoint(JointId id);
     bool IsAlive(JointId id) const { return FindJoint(id) != nullptr; }
-    size_t jointCount() const { return liveJoints_; }
+    size_t jointCount() const { return joints_.size(); }
     // Hinge: the angle from rest about the axis, degrees; 0 for other joints and dead handles.
     float HingeAngle(JointId id) const;
 
@@ -138,11 +138,9 @@ private:
     PhysicsLayers layers_;
     glm::vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<Impl> impl_;
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<uint32_t> freeSlots_;
-    size_t live_ = 0;
-    std::vector<std::unique_ptr<JointEntry>> joints_;
-    size_t liveJoints_ = 0;
+    // Entries are boxed: Bullet keeps a pointer to each as its body's user pointer.
+    SlotMap<std::unique_ptr<Entry>, ColliderTag> entries_;
+    SlotMap<std::unique_ptr<JointEntry>, JointTag> joints_;
     std::vector<std::pair<ColliderId, ColliderId>> triggerPairs_;  // sorted, overlapping last step
     std::vector<std::pair<ColliderId, ColliderId>> touchPairs_;    // sorted, solid contact last step
     std::vector<TriggerEvent> triggerEvents_;

@@ -20,7 +20,8 @@ BodyDef Rigidbody::def() const {
 void Rigidbody::Describe(Fields& f) {
     f.Field("mass", def_.mass, {.min = 1e-4, .doc = "kg"});
     f.Field("drag", def_.drag, {.min = 0, .doc = "1/s: velocity shrinks by 1/(1 + drag*dt) per step"});
-    f.Field("angularDrag", def_.angularDrag, {.min = 0, .doc = "1/s"});
+    f.Field("angularDrag", def_.angularDrag,
+            {.min = 0, .doc = "1/s: angular velocity shrinks by 1/(1 + angularDrag*dt) per step"});
     f.Field("useGravity", def_.useGravity);
     f.Field("isKinematic", isKinematic_, {.doc = "moved by code (MovePosition), not by forces"});
     f.Field("continuous", def_.continuous, {.doc = "sweep fast movement so thin walls are not skipped"});

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/TypeRegistry.h"
-#include "platform/level/LevelTypes.h"
-#include "platform/nav/NavTypes.h"
-#include "platform/physics/PhysicsSystem.h"
+#include "platform/level/RegisterLevelTypes.h"
+#include "platform/nav/RegisterNavTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
 
 namespace testsupport {
@@ -17,7 +17,7 @@ namespace testsupport {
 inline void RegisterLevelKitTypes() {
     static const bool done = [] {
         platform::TypeRegistry& r = platform::TypeRegistry::Get();
-        platform::PhysicsSystem::RegisterTypes(r);
+        platform::RegisterPhysicsTypes(r);
         platform::RegisterRenderTypes(r);
         platform::RegisterNavTypes(r);
         platform::RegisterLevelTypes(r);

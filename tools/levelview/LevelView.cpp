@@ -23,7 +23,6 @@
 #include "platform/app/EngineSystems.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/level/LevelTypes.h"
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/render/Camera.h"

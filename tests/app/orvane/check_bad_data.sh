@@ -19,6 +19,9 @@ sed "1,3s/\"gravity\": 3/\"gravity\": -1e999/" "$2/input.json" > "$data/input.js
 printf '{"objects": [{"id": "a", "position": [1e39, 0, 0]}]}\n' > "$data/scenes/Far.json"
 # A wrong type in the game data, which the game would otherwise drop silently for its defaults.
 sed 's/"soundsVolume": 1,/"soundsVolume": "loud",/' "$2/gamedata.json" > "$data/gamedata.json"
+# A controller with two faults: both are reported, each at its place.
+printf '{"name": "W", "layers": [{"name": "B", "weight": 2, "states": [{"name": "S", "clip": "wlak"}]}]}\n' \
+    > "$data/anim/Wrong.json"
 # A cut-off file.
 head -c 40 "$2/physics.json" > "$data/physics.json"
 
@@ -33,6 +36,8 @@ for expected in \
     'data/anim/Deep.json: /: not valid JSON at line 1, column 257: arrays and objects nest more than 256 levels deep' \
     'data/templates/Deep.json: /: not valid JSON at line 1, column 1281: arrays and objects nest more than 256 levels deep' \
     'data/templates/Huge.json: /: not valid JSON at line 1, column 9: number overflow parsing' \
+    'data/anim/Wrong.json: /layers/0/weight: expected a number in [0, 1], got 2' \
+    'data/anim/Wrong.json: /layers/0/states/0/clip: expected the name of a known clip, got "wlak"' \
     'data/input.json: /: not valid JSON at line' \
     "number overflow parsing '-1e999'" \
     'data/scenes/Far.json: /objects/0/position: expected an array of 3 numbers' \

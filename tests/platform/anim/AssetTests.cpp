@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,44 @@ TEST(AnimAsset, BadAssetIsRefusedWithItsPlaceAndWhatWasExpected) {
         EXPECT_NE(error.find(std::string(": ") + k.pointer + ":"), std::string::npos) << error;
         EXPECT_NE(error.find(k.expected), std::string::npos) << error;
     }
+}
+
+// One pass reports every problem of the file, in the registry's format, not only the first.
+TEST(AnimAsset, EveryProblemIsReportedWithItsPointer) {
+    const char* text = R"({"name": "X", "nmae": "Y",
+        "parameters": [{"name": "F", "type": "float"}, {"name": "F", "type": "int"}, {"name": "G", "type": "double"}],
+        "layers": [{"name": "B", "mask": ["Tail"], "states": [
+            {"name": "S", "clip": "wlak", "speed": 200, "transitions": [{"to": "Nowhere", "exitTime": 1}]},
+            {"name": "T", "clip": "one", "behaviours": [7, {"type": "Told", "args": {"a": {}}}],
+             "transitions": [{"to": "S", "conditions": [{"param": "F", "mode": "if"}]}]}]}]})";
+    DataErrors errors;
+    EXPECT_FALSE(ControllerAsset::Parse(text, "data/anim/Bad.json", animtest::TestClips(), errors));
+    std::vector<std::string> got;
+    for (const DataError& e : errors) got.push_back(e.pointer);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "/parameters/2/type", "/layers/0/states/0/speed", "/layers/0/states/1/behaviours/0",
+                       "/layers/0/states/1/behaviours/1/args/a", "/nmae", "/parameters/1/name",
+                       "/layers/0/mask/0", "/layers/0/states/0/clip", "/layers/0/states/0/transitions/0/to",
+                       "/layers/0/states/1/transitions/0/conditions/0/mode"}));
+    for (const DataError& e : errors) EXPECT_EQ(e.file, "data/anim/Bad.json") << e.ToString();
+    std::string joined;
+    EXPECT_FALSE(ControllerAsset::Parse(text, "data/anim/Bad.json", animtest::TestClips(), joined));
+    EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 9) << joined;
+}
+
+// A behaviour may be given by its type name alone; arguments keep the text of numbers and flags.
+TEST(AnimAsset, BehavioursByNameOrWithArguments) {
+    const char* text = R"({"name": "X", "layers": [{"name": "B", "states": [{"name": "S", "clip": "one",
+        "behaviours": ["Plain", {"type": "Told", "args": {"kind": "Drink", "n": 2, "on": false}}]}]}]})";
+    std::string error;
+    auto asset = ControllerAsset::Parse(text, "data/anim/Ok.json", animtest::TestClips(), error);
+    ASSERT_TRUE(asset) << error;
+    const auto& behaviours = asset->layers[0].states[0].behaviours;
+    ASSERT_EQ(behaviours.size(), 2u);
+    EXPECT_EQ(behaviours[0].type, "Plain");
+    EXPECT_TRUE(behaviours[0].args.empty());
+    EXPECT_EQ(behaviours[1].type, "Told");
+    EXPECT_EQ(behaviours[1].args, (BehaviourArgs{{"kind", "Drink"}, {"n", "2"}, {"on", "false"}}));
 }
 
 TEST(AnimAsset, MissingFileIsReportedByPath) {

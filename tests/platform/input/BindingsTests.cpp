@@ -33,39 +33,40 @@ struct BadCase {
 
 TEST(InputBindings, BrokenFilesAreRefusedWithThePlaceAndWhatWasExpected) {
     const std::vector<BadCase> cases = {
-        {R"([])", "/: expected an object with \"axes\" and \"buttons\", found array"},
-        {R"({"axis": []})", "/axis: unknown key 'axis'"},
-        {R"({"buttons": {}})", "/buttons: expected a list, found object"},
-        {R"({"buttons": [{"keys": ["W"]}]})", "/buttons/0/name: expected a non-empty name"},
+        {R"([])", "/: expected an object, got []"},
+        {R"({"axis": []})", "/axis: unknown field 'axis'"},
+        {R"({"buttons": {}})", "/buttons: expected a list, got {}"},
+        {R"({"buttons": [{"keys": ["W"]}]})", "/buttons/0/name: missing required field 'name'"},
         {R"({"buttons": [{"name": "Jump"}, {"name": "Jump"}]})", "/buttons/1/name: 'Jump' is defined twice"},
         {R"({"buttons": [{"name": "Jump", "keys": ["Spacebar"]}]})",
-         "/buttons/0/keys/0: unknown key 'Spacebar' (SDL key names, e.g. \"W\", \"Space\", \"Left Shift\")"},
+         "/buttons/0/keys/0: expected an SDL key name such as \"W\", \"Space\" or \"Left Shift\", got "
+         "\"Spacebar\""},
         {R"({"buttons": [{"name": "Jump", "keys": [32]}]})",
-         "/buttons/0/keys/0: expected a name, found number"},
+         "/buttons/0/keys/0: expected an SDL key name such as \"W\", \"Space\" or \"Left Shift\", got 32"},
         {R"({"buttons": [{"name": "Fire1", "mouse": ["thumb"]}]})",
-         "/buttons/0/mouse/0: unknown mouse button 'thumb' (left, middle, right, x1, x2)"},
+         "/buttons/0/mouse/0: expected one of \"left\", \"middle\", \"right\", \"x1\", \"x2\", got "
+         "\"thumb\""},
         {R"({"buttons": [{"name": "Fire1", "gamepadAxes": [{"axis": "righttrigger", "threshold": 0}]}]})",
-         "/buttons/0/gamepadAxes/0/threshold: expected a number > 0 and <= 1, found 0"},
+         "/buttons/0/gamepadAxes/0/threshold: expected a number in (0, 1], got 0"},
         {R"({"buttons": [{"name": "Fire1", "gamepad": ["triangle"]}]})",
-         "/buttons/0/gamepad/0: unknown gamepad button 'triangle' (a, b, x, y, back, start, leftstick, "
-         "rightstick, "
-         "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright)"},
+         "/buttons/0/gamepad/0: expected a gamepad button (a, b, x, y, back, start, leftstick, rightstick, "
+         "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright), got \"triangle\""},
         {R"({"axes": [{"name": "H", "sensitivity": 0}]})",
-         "/axes/0/sensitivity: expected a number > 0, found 0"},
+         "/axes/0/sensitivity: expected a number > 0, got 0"},
         {R"({"axes": [{"name": "H", "gravity": "fast"}]})",
-         "/axes/0/gravity: expected a number, found string"},
-        {R"({"axes": [{"name": "H", "snap": 1}]})", "/axes/0/snap: expected true or false, found number"},
+         "/axes/0/gravity: expected a number >= 0, got \"fast\""},
+        {R"({"axes": [{"name": "H", "snap": 1}]})", "/axes/0/snap: expected true or false, got 1"},
         {R"({"axes": [{"name": "H", "keys": [{}]}]})",
          "/axes/0/keys/0: expected \"positive\" or \"negative\""},
         {R"({"axes": [{"name": "H", "keys": [{"positive": "D", "negativ": "A"}]}]})",
-         "/axes/0/keys/0/negativ: unknown key 'negativ'"},
+         "/axes/0/keys/0/negativ: unknown field 'negativ'"},
         {R"({"axes": [{"name": "H", "gamepad": [{"axis": "leftx", "deadZone": 1}]}]})",
-         "/axes/0/gamepad/0/deadZone: expected a number >= 0 and <= 0.95, found 1"},
+         "/axes/0/gamepad/0/deadZone: expected a number in [0, 0.95], got 1"},
         {R"({"axes": [{"name": "H", "gamepad": [{"axis": "leftz"}]}]})",
-         "/axes/0/gamepad/0/axis: unknown gamepad axis 'leftz' (leftx, lefty, rightx, righty, lefttrigger, "
-         "righttrigger)"},
+         "/axes/0/gamepad/0/axis: expected a gamepad axis (leftx, lefty, rightx, righty, lefttrigger, "
+         "righttrigger), got \"leftz\""},
         {R"({"axes": [{"name": "M", "mouse": [{"axis": "z"}]}]})",
-         "/axes/0/mouse/0/axis: unknown mouse axis 'z' (x, y, wheel)"},
+         "/axes/0/mouse/0/axis: expected one of \"x\", \"y\", \"wheel\", got \"z\""},
         {R"({"axes": [{"name": "M", "mouse": [{"sensitivity": 1}]}]})",
          "/axes/0/mouse/0: expected \"axis\": \"x\", \"y\" or \"wheel\""},
     };

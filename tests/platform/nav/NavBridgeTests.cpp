@@ -18,7 +18,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
+#include "platform/nav/RegisterNavTypes.h"
 
 using platform::GameObject;
 using platform::NavMeshAgent;

@@ -18,6 +18,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -318,7 +319,7 @@ TEST(Physics_Bridge, ComponentsDescribeTheirFieldsForTheLoader) {
         {"CharacterJoint", R"({"swingLimit": -5})", false},
     };
     TypeRegistry registry;
-    PhysicsSystem::RegisterTypes(registry);
+    RegisterPhysicsTypes(registry);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.json);
         auto component = registry.Make(c.type);

@@ -1,5 +1,6 @@
 // The low-level world: triggers, queries, forces and contacts on small worlds built in code.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -412,6 +413,56 @@ TEST(Physics_Bodies, GravityDragAndFrozenAxesShapeTheMotion) {
     EXPECT_NEAR(f.world.Velocity(frozen).z, 4, 1e-4f);
     EXPECT_EQ(f.world.AngularVelocity(frozen).y, 0);
     EXPECT_GT(f.world.AngularVelocity(frozen).x, 1.9f);
+}
+
+struct DragCase {
+    float step;  // seconds, the world's fixed step
+    float drag;  // 1/s
+};
+
+// Drag shrinks the velocity by 1/(1 + drag·dt) in each step of whatever length the world steps, and
+// a drag high enough to stop a body in a few steps does not stop it in one.
+TEST(Physics_Bodies, DragShrinksEachStepByItsOwnLength) {
+    for (auto c : {DragCase{0.02f, 0.2f},
+                   {0.02f, 5},
+                   {0.02f, 50},
+                   {0.01f, 5},
+                   {0.01f, 50},
+                   {1.0f / 60, 2},
+                   {0.05f, 5}}) {
+        PhysicsWorld world;
+        ColliderDef d;
+        d.body = {.type = BodyType::Dynamic, .drag = c.drag, .angularDrag = c.drag, .useGravity = false};
+        const ColliderId body = world.CreateCollider(d);
+        world.SetVelocity(body, {0, 0, 4});
+        world.SetAngularVelocity(body, {0, 2, 0});
+        world.Step(c.step);
+        const float shrink = 1 / (1 + c.drag * c.step);
+        EXPECT_NEAR(world.Velocity(body).z, 4 * shrink, 1e-4f) << c.step << " s, drag " << c.drag;
+        EXPECT_NEAR(world.AngularVelocity(body).y, 2 * shrink, 1e-4f) << c.step << " s, drag " << c.drag;
+    }
+}
+
+// The same drag takes the same share of the speed away over a second whether the world steps at
+// 50 or at 100 steps a second (as closely as the per-step rule allows: the gap shrinks with drag·dt).
+TEST(Physics_Bodies, DragDecaysTheSameOverASecondAtTwoFixedSteps) {
+    for (float drag : {0.2f, 1.0f, 2.0f}) {
+        float perSecond[2];
+        const float steps[2] = {0.02f, 0.01f};
+        for (int k = 0; k < 2; ++k) {
+            PhysicsWorld world;
+            ColliderDef d;
+            d.body = {.type = BodyType::Dynamic, .drag = drag, .useGravity = false};
+            const ColliderId body = world.CreateCollider(d);
+            world.SetVelocity(body, {0, 0, 10});
+            const int n = static_cast<int>(std::lround(1.0f / steps[k]));
+            for (int i = 0; i < n; ++i) world.Step(steps[k]);
+            perSecond[k] = world.Velocity(body).z / 10;
+            EXPECT_NEAR(perSecond[k], std::pow(1 + drag * steps[k], -1.0f / steps[k]), 1e-4f)
+                << steps[k] << " s, drag " << drag;
+        }
+        EXPECT_NEAR(perSecond[1] / perSecond[0], 1.0f, drag * drag * 0.01f) << "drag " << drag;
+    }
 }
 
 TEST(Physics_Bodies, KinematicMovePushesWhatIsInTheWayAndStaticsDoNotMove) {

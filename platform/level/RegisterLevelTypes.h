@@ -1,7 +1,7 @@
 #pragma once
 // Makes the level kit's components nameable in scene and template files: LevelPiece and LevelHinge.
-// The program (and each test or tool that loads kit templates) calls this once at start-up, next to
-// the other modules' registrations.
+// RegisterEngineTypes calls it; the level tests and tools that load only kit templates call it
+// beside the physics, render and navigation registrations.
 namespace platform {
 
 class TypeRegistry;

@@ -1,4 +1,4 @@
-#include "platform/nav/NavTypes.h"
+#include "platform/nav/RegisterNavTypes.h"
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/nav/NavMeshAgent.h"

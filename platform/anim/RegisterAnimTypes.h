@@ -1,5 +1,6 @@
 #pragma once
 // Registers the animation module's component types with the data loader ("Animator").
+// RegisterEngineTypes calls it.
 
 namespace platform {
 

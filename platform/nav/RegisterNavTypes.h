@@ -1,6 +1,7 @@
 #pragma once
 // Registers the navigation components under the names data files use ("NavMeshAgent",
-// "NavMeshObstacle"). The program and data-loading tests call it once at start-up.
+// "NavMeshObstacle"). RegisterEngineTypes calls it; a test that loads only navigation data may call
+// it alone.
 namespace platform {
 
 class TypeRegistry;

@@ -1,4 +1,4 @@
-#include "platform/level/LevelTypes.h"
+#include "platform/level/RegisterLevelTypes.h"
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/level/LevelHinge.h"
