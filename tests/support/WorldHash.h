@@ -1,13 +1,13 @@
 #pragma once
 // A fingerprint of a whole world, for telling two runs apart: every object's place in the hierarchy,
 // name, tag, layer, active flags and local transform, every component's type, enabled flag and the
-// fields its Describe lists (what the data loader sees of it), plus the game clock and the state of
-// the world's random numbers. Floats are hashed bit for bit: "almost the same" is a difference.
+// fields its Describe lists (what the data loader sees of it, written out as the data module writes
+// it), plus the game clock and the state of the world's random numbers. Transforms and the clock are
+// hashed bit for bit: "almost the same" is a difference.
 // Kept per object and per component, so a mismatch names the first thing that differs.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -18,8 +18,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/Fields.h"
+#include "platform/data/JsonFields.h"
 
 namespace testsupport {
 
@@ -65,61 +66,11 @@ inline std::string ObjectPath(const platform::GameObject* o) {
     return path;
 }
 
-// Reads every field a Describe lists into a hash (the Write mode: values flow out of the object).
-class FieldHasher final : public platform::Fields {
-public:
-    explicit FieldHasher(Hasher& h) : h_(h) {}
-    Mode mode() const override { return Mode::Write; }
-    int OneOf(std::initializer_list<const char*> keys, int current) override {
-        h_.Plain(keys.size());
-        h_.Plain(current);
-        return current;
-    }
-    static std::string TypeName(const platform::Component& c) { return ComponentTypeName(typeid(c)); }
-
-protected:
-    void Value(const char* name, bool& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, int& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, float& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, double& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, std::string& v, const platform::FieldLimits&) override {
-        Name(name);
-        h_.Text(v);
-    }
-    void Value(const char* name, glm::vec2& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, glm::vec3& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, glm::vec4& v, const platform::FieldLimits&) override { Put(name, v); }
-    void Value(const char* name, glm::quat& v, const platform::FieldLimits&) override { Put(name, v); }
-    void EnumValue(const char* name, int& v, const std::vector<std::pair<std::string, int>>&, const char*,
-                   const platform::FieldLimits&) override {
-        Put(name, v);
-    }
-    void Reference(const char* name, platform::RefSlot slot, const platform::FieldLimits&) override {
-        Name(name);
-        h_.Text(slot.targetType);
-        h_.Text(ObjectPath(slot.get ? slot.get() : nullptr));
-    }
-    bool EnterList(const char* name, size_t& count, const platform::FieldLimits&) override {
-        Name(name);
-        h_.Plain(count);
-        return true;
-    }
-    void EnterIndex(size_t index) override { h_.Plain(index); }
-    bool EnterObject(const char* name, const platform::FieldLimits&) override {
-        Name(name);
-        return true;
-    }
-    void Leave() override { h_.Text("}"); }
-
-private:
-    void Name(const char* name) { h_.Text(name ? name : "[]"); }
-    template <class T>
-    void Put(const char* name, const T& v) {
-        Name(name);
-        h_.Plain(v);
-    }
-    Hasher& h_;
-};
+// A component's type as the data names it.
+inline std::string TypeName(const platform::Component& c) {
+    std::string name = platform::TypeRegistry::Get().NameOf(typeid(c));
+    return name.empty() ? std::string(typeid(c).name()) : name;
+}
 
 struct ComponentHash {
     std::string type;
@@ -153,12 +104,15 @@ inline void HashObject(platform::GameObject& o, std::vector<ObjectHash>& out) {
     h.Plain(t.localScale());
     for (const auto& c : o.components()) {
         Hasher ch;
-        ComponentHash part{FieldHasher::TypeName(*c), 0};
+        ComponentHash part{TypeName(*c), 0};
         ch.Text(part.type);
         ch.Plain(c->enabled());
         ch.Plain(c->IsDestroying());
-        FieldHasher fields(ch);
+        // The fields as the data module writes them back: every value its Describe lists, numbers
+        // with all the digits that tell two floats apart.
+        platform::JsonWriter fields;
         c->Describe(fields);
+        ch.Text(fields.result().dump());
         part.hash = ch.value();
         h.Plain(part.hash);
         entry.components.push_back(std::move(part));
