@@ -49,7 +49,7 @@ Loaded LoadYard(const std::filesystem::path& cacheDir, bool clearTemplates) {
     if (clearTemplates) SceneLoader::ClearTemplateCache();
     World world;
     world.MakeCurrent();
-    PhysicsSystem::Of(world);
+    PhysicsSystem::AddTo(world);
     NavSystem& nav = world.AddSystem<NavSystem>(cacheDir);
     SceneDocument doc;
     DataErrors errors;

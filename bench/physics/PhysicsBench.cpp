@@ -113,7 +113,7 @@ BENCHMARK(BM_Raycast1000_BulletRayTest)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast1000_SceneFacade(benchmark::State& state) {
     World world;
-    PhysicsSystem::Of(world);
+    PhysicsSystem::AddTo(world);
     for (const Box& b : LevelBoxes()) {
         GameObject& g = world.Create("box");
         g.transform().SetPosition(b.centre);

@@ -45,9 +45,8 @@ void RegisterEngineDataChecks() {
 void AddEngineSystems(App& app, WindowBackend* window) {
     World& world = app.world();
     // Physics comes before input: a step's trigger callbacks read the input latch ("pressed since
-    // the previous step"), which the input system clears after the step. Colliders find (or make)
-    // the world's physics system themselves, so it is reached the same way.
-    PhysicsSystem::Of(world);
+    // the previous step"), which the input system clears after the step.
+    PhysicsSystem::AddTo(world);
     InputBindings bindings;
     DataErrors errors;
     std::string bindingsFile = (DataPaths::Root() / "input.json").string();

@@ -1,5 +1,7 @@
 #include "platform/core/Component.h"
 
+#include <cassert>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/core/GameObject.h"
@@ -7,7 +9,8 @@
 
 namespace platform {
 
-Component::~Component() = default;
+// Every way out of the world runs OnDisable first, which takes the component off the world's lists.
+Component::~Component() { assert(!listed_); }
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

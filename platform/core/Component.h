@@ -4,6 +4,7 @@
 // of the scene exists), Start once before the component's first frame, then FixedUpdate / Update /
 // LateUpdate while it is active and enabled, OnDisable and OnDestroy at the end. Components also own
 // routines, named delayed calls and message handlers reached by name.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -123,6 +124,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
+    bool listed_ = false;        // in the world's enabled lists
+    uint64_t enableSerial_ = 0;  // when it last joined them, to keep lists in enable order
 };
 
 }  // namespace platform

@@ -156,6 +156,7 @@ void World::AwakeAndEnable(Component& c) {
     }
     if (c.enabled_ && c.owner_->activeInHierarchy() && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        ListEnabled(c);
         c.OnEnable();
         if (!self) return;
     }
@@ -171,6 +172,7 @@ void World::ComponentEnabledChanged(Component& c) {
         AwakeAndEnable(c);
     } else if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        UnlistEnabled(c);
         c.OnDisable();
     }
 }
@@ -220,6 +222,7 @@ void World::HierarchyActivationChanged(GameObject& o, bool wasActive) {
                 Component* c = g->components_[k].get();
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
+                    UnlistEnabled(*c);
                     c->OnDisable();
                 }
             }
@@ -265,6 +268,55 @@ void World::RunPhase(void (Component::*hook)()) {
     }
 }
 
+// Enabled lists
+
+size_t World::NextKindIndex() {
+    static size_t next = 0;
+    return next++;
+}
+
+ComponentList& World::ListOf(size_t kind, KindTest test) const {
+    if (kind >= lists_.size()) {
+        lists_.resize(kind + 1);
+        kindTests_.resize(kind + 1, nullptr);
+    }
+    if (!lists_[kind]) {
+        auto list = std::make_unique<ComponentList>();
+        for (auto& o : objects_)
+            for (auto& c : o->components_)
+                if (c->listed_ && test(*c)) list->items.push_back(c.get());
+        std::sort(list->items.begin(), list->items.end(),
+                  [](const Component* a, const Component* b) { return a->enableSerial_ < b->enableSerial_; });
+        lists_[kind] = std::move(list);
+        kindTests_[kind] = test;
+        kindsOfType_.clear();  // every type may belong to the new kind
+    }
+    return *lists_[kind];
+}
+
+const std::vector<size_t>& World::KindsOf(const Component& c) const {
+    auto [it, added] = kindsOfType_.try_emplace(std::type_index(typeid(c)));
+    if (added)
+        for (size_t k = 0; k < lists_.size(); ++k)
+            if (lists_[k] && kindTests_[k](c)) it->second.push_back(k);
+    return it->second;
+}
+
+void World::ListEnabled(Component& c) {
+    if (c.listed_ || c.destroying_) return;
+    ++lifecycleVersion_;
+    c.listed_ = true;
+    c.enableSerial_ = ++enableSerial_;
+    for (size_t k : KindsOf(c)) lists_[k]->Add(&c);
+}
+
+void World::UnlistEnabled(Component& c) {
+    if (!c.listed_) return;
+    ++lifecycleVersion_;
+    c.listed_ = false;
+    for (size_t k : KindsOf(c)) lists_[k]->Remove(&c);
+}
+
 // Destruction
 
 void World::Destroy(GameObject& object, float delaySeconds) {
@@ -280,7 +332,11 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 void World::MarkDestroying(GameObject& o) {
     // Look-ups skip the object and its components from now on, though it lives to the frame's end.
     o.destroying_ = true;
-    for (auto& c : o.components_) c->destroying_ = true;
+    ++lifecycleVersion_;
+    for (auto& c : o.components_) {
+        c->destroying_ = true;
+        UnlistEnabled(*c);
+    }
     for (Transform* t : o.transform_.children_) MarkDestroying(t->gameObject());
 }
 
@@ -290,7 +346,11 @@ void World::Destroy(Component& component, float delaySeconds) {
     d.target = Ref<Object>(&component);
     d.component = &component;
     d.due = time_.time + std::max(0.0f, delaySeconds);
-    if (delaySeconds <= 0) component.destroying_ = true;
+    if (delaySeconds <= 0) {
+        ++lifecycleVersion_;
+        component.destroying_ = true;
+        UnlistEnabled(component);
+    }
     pendingDestroy_.push_back(d);
 }
 
@@ -321,6 +381,7 @@ void World::ProcessDestroys(bool all) {
 }
 
 void World::DestroyNow(GameObject& o) {
+    ++lifecycleVersion_;
     std::vector<GameObject*> tree;
     CollectTree(o, tree);
     std::vector<Ref<GameObject>> refs;
@@ -334,6 +395,7 @@ void World::DestroyNow(GameObject& o) {
                 Component* c = g->components_[k].get();
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
+                    UnlistEnabled(*c);
                     c->OnDisable();
                 }
             }
@@ -378,10 +440,12 @@ void World::DestroyNow(GameObject& o) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    ++lifecycleVersion_;
     Ref<Component> self(&c);
     c.destroying_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
+        UnlistEnabled(c);
         c.OnDisable();
     }
     if (self && c.awoken_) c.OnDestroy();

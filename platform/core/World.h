@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnabledRange.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -68,10 +70,25 @@ public:
             for (T* p : r->GetComponentsInChildren<T>(false)) out.push_back(p);
         return out;
     }
+    // The enabled components of kind T, which is how systems find what they work on (no system walks
+    // the tree each frame). A component is of kind T when it is a T or derives from it, the same rule
+    // as GetComponent<T>: a MeshRenderer is in Enabled<MeshRenderer>() and in the list of any base it
+    // has. It joins just before its OnEnable runs and leaves just before its OnDisable, or as soon as
+    // it is marked for destruction. The order is the order they were enabled (enabled again, a
+    // component goes to the end), so walks are the same in every run. The first call for a kind builds
+    // its list; after that a walk costs no allocation. See EnabledRange for changes during a walk.
+    template <class T>
+    EnabledRange<T> Enabled() const {
+        static_assert(std::is_base_of_v<Component, T>, "lists hold components");
+        return EnabledRange<T>(ListOf(KindIndex<T>(), &IsKind<T>));
+    }
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Grows whenever what FindObjectOfType could find may have grown: a component added, an object
     // (de)activated or moved in the hierarchy. A search that found nothing stays answered until then.
     uint64_t structureVersion() const { return structureVersion_; }
+    // Grows whenever a component joins or leaves the enabled lists, or is marked for destruction or
+    // destroyed: with structureVersion, what a cache of components found in the tree needs to see.
+    uint64_t lifecycleVersion() const { return lifecycleVersion_; }
     // Different for every world made in this run, even one made where an earlier one stood.
     uint64_t serial() const { return serial_; }
     size_t objectCount() const { return objects_.size(); }
@@ -130,6 +147,26 @@ public:
     size_t runningRoutineCount() const;
 
 private:
+    using KindTest = bool (*)(const Component&);
+    template <class T>
+    static bool IsKind(const Component& c) {
+        if constexpr (std::is_same_v<T, Component>)
+            return true;
+        else
+            return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    // A small number per kind for the whole program, so a world finds a list by index.
+    template <class T>
+    static size_t KindIndex() {
+        static const size_t index = NextKindIndex();
+        return index;
+    }
+    static size_t NextKindIndex();
+    ComponentList& ListOf(size_t kind, KindTest test) const;
+    const std::vector<size_t>& KindsOf(const Component& c) const;
+    void ListEnabled(Component& c);
+    void UnlistEnabled(Component& c);
+
     struct RoutineRecord {
         Ref<Component> owner;
         const Component* ownerKey = nullptr;
@@ -175,10 +212,17 @@ private:
 
     Time time_;
     Random random_;
+    // The lists outlive the objects, so a component freed last still finds them. They are built on
+    // demand (by const look-ups too), hence mutable.
+    mutable std::vector<std::unique_ptr<ComponentList>> lists_;  // by kind index; null until asked for
+    mutable std::vector<KindTest> kindTests_;                    // by kind index
+    mutable std::unordered_map<std::type_index, std::vector<size_t>> kindsOfType_;  // lists a type is in
+    uint64_t enableSerial_ = 0;
     double fixedAccumulator_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     uint64_t structureVersion_ = 0;
+    uint64_t lifecycleVersion_ = 0;
     uint64_t serial_ = NextSerial();
     static uint64_t NextSerial() {
         static uint64_t next = 0;

@@ -45,16 +45,23 @@ const std::vector<LinePath>& NavDebugDraw::MeshLines() {
     return meshLines_;
 }
 
-std::vector<LinePath> NavDebugDraw::Lines() {
-    std::vector<LinePath> lines = MeshLines();
-    for (NavMeshAgent* agent : world().FindObjectsOfType<NavMeshAgent>()) {
-        LinePath path;
+template <class Emit>
+void NavDebugDraw::ForEachLine(Emit&& emit) {
+    for (const LinePath& line : MeshLines()) emit(line);
+    LinePath& path = pathScratch_;
+    for (NavMeshAgent* agent : world().Enabled<NavMeshAgent>()) {
         path.width = kPathWidth;
         path.colour = kPathColour;
+        path.points.clear();
         for (const glm::vec3& p : agent->DebugPathLines())
             path.points.push_back(p + glm::vec3(0, kLift * 2, 0));
-        if (path.points.size() >= 2) lines.push_back(std::move(path));
+        if (path.points.size() >= 2) emit(path);
     }
+}
+
+std::vector<LinePath> NavDebugDraw::Lines() {
+    std::vector<LinePath> lines;
+    ForEachLine([&](const LinePath& line) { lines.push_back(line); });
     return lines;
 }
 
@@ -64,7 +71,7 @@ void NavDebugDraw::OnLateFrame(float) {
     RenderSystem* render = world().GetSystem<RenderSystem>();
     Renderer* renderer = render ? render->renderer() : nullptr;
     if (!renderer) return;
-    for (const LinePath& line : Lines()) renderer->SubmitLine(line);
+    ForEachLine([&](const LinePath& line) { renderer->SubmitLine(line); });
 }
 
 }  // namespace platform

@@ -35,12 +35,16 @@ public:
 
 private:
     const std::vector<LinePath>& MeshLines();
+    // The mesh's lines, then each enabled agent's path.
+    template <class Emit>
+    void ForEachLine(Emit&& emit);
 
     std::string toggleKey_;
     bool visible_ = false;
     std::vector<LinePath> meshLines_;
     uint32_t builtFor_ = 0;     // the mesh build the cached lines belong to
     uint32_t revisionFor_ = 0;  // and its tile revision (obstacles carve)
+    LinePath pathScratch_;      // one agent's path, reused
 };
 
 }  // namespace platform

@@ -145,7 +145,9 @@ void Collider::Reattach() {
     system_->physics().SetGroup(id_, GroupFor());
 }
 
-void Collider::OnEnable() { Attach(PhysicsSystem::Of(world())); }
+void Collider::OnEnable() {
+    if (PhysicsSystem* s = PhysicsSystem::Find(world(), gameObject().name)) Attach(*s);
+}
 
 void Collider::OnDisable() {
     if (!system_ || !id_.valid()) return;

@@ -42,7 +42,9 @@ void Joint::Reconnect() {
 }
 
 void Joint::Connect() {
-    PhysicsSystem& s = PhysicsSystem::Of(world());
+    PhysicsSystem* found = PhysicsSystem::Find(world(), gameObject().name);
+    if (!found) return;
+    PhysicsSystem& s = *found;
     PhysicsWorld& w = s.physics();
     Rigidbody* own = gameObject().GetComponent<Rigidbody>();
     const ColliderId a = own && !own->isKinematic() ? CarrierOf(own, w) : ColliderId{};

@@ -26,7 +26,20 @@ PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : attached_) c->system_ = nullptr;
 }
 
-PhysicsSystem& PhysicsSystem::Of(World& world) {
+PhysicsSystem* PhysicsSystem::Find(World& world, const std::string& user) {
+    if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>()) return s;
+    static uint64_t warnedWorld = 0;
+    if (warnedWorld != world.serial()) {
+        warnedWorld = world.serial();
+        spdlog::warn(
+            "physics: '{}' needs the world's physics system, which was not added; colliders, "
+            "bodies and joints of this world do nothing",
+            user);
+    }
+    return nullptr;
+}
+
+PhysicsSystem& PhysicsSystem::AddTo(World& world) {
     if (PhysicsSystem* s = world.GetSystem<PhysicsSystem>()) return *s;
     PhysicsLayers layers;
     DataErrors errors;

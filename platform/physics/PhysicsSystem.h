@@ -2,9 +2,10 @@
 // The world's physics service: owns the PhysicsWorld, keeps each collider component's pose in step
 // with its transform, steps once per fixed tick (OnFixedStep), writes dynamic bodies back to their
 // transforms, and dispatches OnTriggerEnter/Stay/Exit and OnCollisionEnter to every component of
-// the two objects. Colliders find it through `Of(world)`, which adds it (with data/physics.json's
-// layers) when the program has not.
+// the two objects. Whoever sets a world up adds it (`AddTo`, with data/physics.json's layers); a
+// collider, body or joint in a world without one does nothing, and the world says so once.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/System.h"
@@ -21,7 +22,11 @@ public:
     explicit PhysicsSystem(const PhysicsLayers& layers = PhysicsLayers());
     ~PhysicsSystem() override;
 
-    static PhysicsSystem& Of(World& world);
+    // Adds the world's physics system with the game's layers, or returns the one it has.
+    static PhysicsSystem& AddTo(World& world);
+    // The world's physics system; null, with a warning the first time for that world, when it has
+    // none. `user` names the object asking.
+    static PhysicsSystem* Find(World& world, const std::string& user);
 
     PhysicsWorld& physics() { return physics_; }
     const PhysicsWorld& physics() const { return physics_; }

@@ -34,8 +34,9 @@ void Rigidbody::Describe(Fields& f) {
 }
 
 void Rigidbody::Awake() {
-    PhysicsSystem& s = PhysicsSystem::Of(world());
-    if (group_ == 0) group_ = s.NewGroup();
+    PhysicsSystem* s = PhysicsSystem::Find(world(), gameObject().name);
+    if (!s) return;
+    if (group_ == 0) group_ = s->NewGroup();
     ReattachColliders();
 }
 

@@ -13,6 +13,25 @@
 
 namespace platform {
 
+namespace {
+
+// Whether `a` comes before `b` in a walk of the hierarchy (parents before children, siblings in
+// order). Cameras of equal depth and the scene's light are picked in that order, not in the order
+// they were enabled: the player's camera turned off and on again must still draw over the level's.
+bool HierarchyBefore(const Transform& a, const Transform& b) {
+    auto path = [](const Transform& t, std::vector<int>& out) {
+        out.clear();
+        for (const Transform* p = &t; p; p = p->parent()) out.push_back(p->GetSiblingIndex());
+        std::reverse(out.begin(), out.end());
+    };
+    thread_local std::vector<int> pa, pb;
+    path(a, pa);
+    path(b, pb);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem(Renderer* renderer, uint64_t particleSeed)
     : renderer_(renderer), particles_(particleSeed) {
     SetQuality(renderer ? renderer->quality().level : 1);
@@ -32,52 +51,47 @@ void RenderSystem::SetQuality(int level) {
 
 RenderScene RenderSystem::Collect() {
     RenderScene scene;
-    // One walk over the active hierarchy; inactive subtrees are skipped whole.
-    std::vector<Transform*> stack;
-    const auto& roots = world().roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if ((*it)->activeInHierarchy()) stack.push_back(&(*it)->transform());
-    std::vector<std::pair<float, CameraView>> cameras;
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& o = t->gameObject();
-        if (o.IsDestroying()) continue;
-        for (const auto& c : o.components()) {
-            if (c->IsDestroying() || !c->enabled()) continue;
-            Component* p = c.get();
-            if (auto* m = dynamic_cast<MeshRenderer*>(p)) {
-                if (m->mesh())
-                    scene.draws.push_back({m, t->localToWorld(), uint32_t(std::clamp(o.layer, 0, 31))});
-            } else if (auto* cam = dynamic_cast<Camera*>(p)) {
-                cameras.emplace_back(cam->depth, cam->View());
-            } else if (auto* light = dynamic_cast<Light*>(p)) {
-                if (!scene.hasLight) {
-                    scene.hasLight = true;
-                    scene.light = light->Directional();
-                }
-            } else if (auto* line = dynamic_cast<LineRenderer*>(p)) {
-                scene.lines.push_back(line->Path());
-            }
-        }
-        // Children pushed in reverse so the walk keeps hierarchy order.
-        const auto& children = t->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->gameObject().activeInHierarchy()) stack.push_back(*it);
+    Collect(scene);
+    return scene;
+}
+
+void RenderSystem::Collect(RenderScene& scene) {
+    scene.draws.clear();
+    scene.cameras.clear();
+    scene.lines.clear();
+    scene.hasLight = false;
+    // The world's lists hold exactly the enabled components of active objects not being destroyed.
+    for (MeshRenderer* m : world().Enabled<MeshRenderer>())
+        if (m->mesh())
+            scene.draws.push_back(
+                {m, m->transform().localToWorld(), uint32_t(std::clamp(m->gameObject().layer, 0, 31))});
+    Light* sun = nullptr;
+    for (Light* light : world().Enabled<Light>())
+        if (!sun || HierarchyBefore(light->transform(), sun->transform())) sun = light;
+    if (sun) {
+        scene.hasLight = true;
+        scene.light = sun->Directional();
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (LineRenderer* line : world().Enabled<LineRenderer>()) scene.lines.push_back(line->Path());
+    auto& found = cameraScratch_;
+    found.clear();
+    for (Camera* cam : world().Enabled<Camera>()) found.push_back(cam);
+    std::stable_sort(found.begin(), found.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : HierarchyBefore(a->transform(), b->transform());
+    });
+    auto& cameras = cameraViews_;
+    cameras.clear();
+    for (Camera* cam : found) cameras.push_back(cam->View());
     // A camera that clears the whole window hides everything drawn before it, so those are skipped
     // (a level's overview camera under the player's own, for example).
     size_t first = 0;
     for (size_t i = 0; i < cameras.size(); ++i) {
-        const CameraView& v = cameras[i].second;
+        const CameraView& v = cameras[i];
         bool fullWindow = v.viewport.x <= 0 && v.viewport.y <= 0 && v.viewport.x + v.viewport.w >= 1 &&
                           v.viewport.y + v.viewport.h >= 1;
         if (v.clear == CameraClear::Sky && fullWindow) first = i;
     }
-    for (size_t i = first; i < cameras.size(); ++i) scene.cameras.push_back(cameras[i].second);
-    return scene;
+    for (size_t i = first; i < cameras.size(); ++i) scene.cameras.push_back(cameras[i]);
 }
 
 void RenderSystem::OnLateFrame(float) { particles_.Update(world().time().deltaTime); }
@@ -108,7 +122,8 @@ void RenderSystem::ReleaseUnused() {
 
 void RenderSystem::OnRender() {
     if (!renderer_) return;
-    RenderScene scene = Collect();
+    RenderScene& scene = scene_;  // kept between frames so its lists keep their storage
+    Collect(scene);
     if (scene.hasLight) renderer_->SetLight(scene.light);
     for (const RenderScene::Draw& d : scene.draws) {
         MeshHandle h = Upload(d.renderer->mesh());

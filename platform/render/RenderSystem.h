@@ -1,9 +1,9 @@
 #pragma once
 // The bridge between scene objects and the renderer, added to the world by the app:
 //   world.AddSystem<RenderSystem>(renderer.get());   // or nullptr when headless
-// Each frame it gathers the active MeshRenderers, Cameras, the Light, LineRenderers and the shared
-// particles, and in OnRender submits them and draws the frame (the UI fills the overlay before, in
-// its LateUpdate or a system added earlier). Meshes are uploaded on first sight and released when
+// Each frame it gathers the enabled MeshRenderers, Cameras, the Light, LineRenderers (from the world's
+// lists) and the shared particles, and in OnRender submits them and draws the frame (the UI fills the overlay
+// before, in its LateUpdate or a system added earlier). Meshes are uploaded on first sight and released when
 // no object holds them any more. Headless, it still gathers and simulates particles (tests, bots), it
 // just draws nothing.
 #include <memory>
@@ -19,6 +19,7 @@
 
 namespace platform {
 
+class Camera;
 class Renderer;
 class MeshRenderer;
 class MeshData;
@@ -46,7 +47,11 @@ public:
     void OnRender() override;
     void OnSceneUnloading() override;
 
+    // What this frame would draw: the enabled mesh renderers with a mesh, the cameras by depth (from
+    // the last that clears the whole window; equal depths in hierarchy order), the light first in the
+    // hierarchy, the line renderers; meshes and lines in the order the world enabled them.
     RenderScene Collect();
+    void Collect(RenderScene& scene);  // into a scene kept by the caller
     ParticleField& particles() { return particles_; }
     Renderer* renderer() const { return renderer_; }
     void SetQuality(int level);
@@ -65,6 +70,9 @@ private:
     ParticleField particles_;
     RenderQuality quality_;
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
+    RenderScene scene_;
+    std::vector<Camera*> cameraScratch_;  // this frame's cameras, sorted
+    std::vector<CameraView> cameraViews_;
 };
 
 }  // namespace platform

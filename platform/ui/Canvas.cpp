@@ -6,15 +6,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
-#include "platform/ui/EnabledList.h"
 
 namespace platform {
 
 namespace {
 uint64_t nextOrder = 1;
 }  // namespace
-
-Canvas::~Canvas() { EnabledList<Canvas>::Remove(this); }
 
 void Canvas::Describe(Fields& f) {
     f.Field("sortOrder", sortOrder, {.doc = "higher draws on top"});
@@ -24,10 +21,7 @@ void Canvas::Describe(Fields& f) {
 
 void Canvas::OnEnable() {
     if (order_ == 0) order_ = nextOrder++;
-    EnabledList<Canvas>::Add(this);
 }
-
-void Canvas::OnDisable() { EnabledList<Canvas>::Remove(this); }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     glm::vec2 ref = glm::max(reference, glm::vec2(1));
@@ -52,12 +46,18 @@ bool Canvas::IsRoot() const {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
-    std::vector<Canvas*> out = EnabledList<Canvas>::Of(world);
-    std::erase_if(out, [](const Canvas* c) { return !c->isActiveAndEnabled() || !c->IsRoot(); });
+    std::vector<Canvas*> out;
+    RootCanvases(world, out);
+    return out;
+}
+
+void Canvas::RootCanvases(const World& world, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : world.Enabled<Canvas>())
+        if (c->isActiveAndEnabled() && c->IsRoot()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
     });
-    return out;
 }
 
 }  // namespace platform

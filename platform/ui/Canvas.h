@@ -15,7 +15,11 @@
 
 namespace platform {
 
+class CanvasGroup;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
+class Transform;
 class World;
 
 class Canvas : public Component {
@@ -24,10 +28,8 @@ public:
     glm::vec2 referenceResolution{1280, 720};  // canvas units at which scale is 1
     float matchWidthOrHeight = 0.5f;           // 0 = scale with width, 1 = with height
 
-    ~Canvas() override;
     void Describe(Fields& f) override;
     void OnEnable() override;
-    void OnDisable() override;
 
     // Canvas units to screen pixels for a window of `screen` pixels (pure).
     float ScaleFor(glm::vec2 screen) const {
@@ -52,10 +54,28 @@ public:
     // The enabled canvases of a world that are not inside another canvas, sorted for drawing
     // (bottom first).
     static std::vector<Canvas*> RootCanvases(const World& world);
+    static void RootCanvases(const World& world, std::vector<Canvas*>& out);  // into a reused list
     bool IsRoot() const;
 
 private:
     friend class UILayout;
+    // What the last layout read (every object it visited, in order, with the components whose
+    // settings it used) and those settings' values after it, so a later pass can tell whether it
+    // would find anything changed.
+    struct LayoutInput {
+        Transform* transform = nullptr;
+        Transform* parent = nullptr;
+        size_t index = 0;  // among the parent's children
+        RectTransform* rect = nullptr;
+        CanvasGroup* group = nullptr;
+        LayoutGroup* layout = nullptr;
+    };
+    std::vector<LayoutInput> inputs_;
+    std::vector<float> settings_;
+    uint64_t structureSeen_ = 0;  // the world's versions at the last layout
+    uint64_t lifecycleSeen_ = 0;
+    bool laidOutOnce_ = false;
+    bool settled_ = false;  // the last layout found what it read as it left it
     float scale_ = 1;
     glm::vec2 size_{1280, 720};
     glm::vec2 screen_{1280, 720};

@@ -186,7 +186,7 @@ GameObject* EventSystem::FirstSelectable() const {
     Selectable* best = nullptr;
     int bestOrder = 0;
     glm::vec2 bestPos{0};
-    for (Selectable* s : Selectable::All(*world_)) {
+    for (Selectable* s : world_->Enabled<Selectable>()) {
         if (!s->IsInteractable()) continue;
         RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->laidOut()) continue;

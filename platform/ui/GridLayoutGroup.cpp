@@ -16,6 +16,12 @@ void GridLayoutGroup::Describe(Fields& f) {
     f.Field("constraintCount", constraintCount, {.min = 1});
 }
 
+void GridLayoutGroup::AppendSettings(std::vector<float>& out) const {
+    LayoutGroup::AppendSettings(out);
+    out.insert(out.end(),
+               {cellSize.x, cellSize.y, spacing.x, spacing.y, float(constraint), float(constraintCount)});
+}
+
 glm::ivec2 GridLayoutGroup::GridFor(const UIRect& rect, int count) const {
     count = std::max(count, 1);
     int n = std::max(constraintCount, 1);

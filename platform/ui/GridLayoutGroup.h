@@ -18,6 +18,7 @@ public:
     void Describe(Fields& f) override;
     void Arrange(const UIRect& rect, const std::vector<RectTransform*>& children) override;
     glm::vec2 ContentSize(const UIRect& rect, const std::vector<RectTransform*>& children) override;
+    void AppendSettings(std::vector<float>& out) const override;
 
     // Columns and rows for `count` children in `rect`.
     glm::ivec2 GridFor(const UIRect& rect, int count) const;

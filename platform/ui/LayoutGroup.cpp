@@ -10,6 +10,11 @@ void LayoutGroup::Describe(Fields& f) {
     f.Field("fitToContent", fitToContent, {.doc = "resize along the flow to hold the children"});
 }
 
+void LayoutGroup::AppendSettings(std::vector<float>& out) const {
+    out.insert(out.end(),
+               {padding.x, padding.y, padding.z, padding.w, float(childAlignment), float(fitToContent)});
+}
+
 UIRect LayoutGroup::Inner(const UIRect& r) const {
     return {r.x + padding.x, r.y + padding.w, r.w - padding.x - padding.y, r.h - padding.z - padding.w};
 }

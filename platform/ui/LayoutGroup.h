@@ -29,6 +29,8 @@ public:
     // The size the children need, padding included (for fitToContent); zero on an axis the
     // group does not fit.
     virtual glm::vec2 ContentSize(const UIRect& rect, const std::vector<RectTransform*>& children) = 0;
+    // Appends every setting Arrange and ContentSize read, so the layout pass sees when one changed.
+    virtual void AppendSettings(std::vector<float>& out) const;
 
 protected:
     UIRect Inner(const UIRect& r) const;

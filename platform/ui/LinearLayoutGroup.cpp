@@ -14,6 +14,11 @@ void LinearLayoutGroup::Describe(Fields& f) {
     f.Field("controlChildHeight", controlChildHeight);
 }
 
+void LinearLayoutGroup::AppendSettings(std::vector<float>& out) const {
+    LayoutGroup::AppendSettings(out);
+    out.insert(out.end(), {spacing, float(controlChildWidth), float(controlChildHeight), float(vertical_)});
+}
+
 std::vector<glm::vec2> LinearLayoutGroup::Sizes(const UIRect& rect,
                                                 const std::vector<RectTransform*>& children) const {
     UIRect inner = Inner(rect);

@@ -16,6 +16,7 @@ public:
     void Describe(Fields& f) override;
     void Arrange(const UIRect& rect, const std::vector<RectTransform*>& children) override;
     glm::vec2 ContentSize(const UIRect& rect, const std::vector<RectTransform*>& children) override;
+    void AppendSettings(std::vector<float>& out) const override;
 
 protected:
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -7,13 +7,10 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EnabledList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UILayout.h"
 
 namespace platform {
-
-ScrollRect::~ScrollRect() { EnabledList<ScrollRect>::Remove(this); }
 
 void ScrollRect::Describe(Fields& f) {
     f.Field("content", content);
@@ -27,15 +24,10 @@ void ScrollRect::Describe(Fields& f) {
     f.Field("snapSpeed", snapSpeed, {.min = 0.1, .doc = "1/s"});
 }
 
-void ScrollRect::OnEnable() { EnabledList<ScrollRect>::Add(this); }
-
 void ScrollRect::OnDisable() {
-    EnabledList<ScrollRect>::Remove(this);
     dragging_ = false;
     velocity_ = {0, 0};
 }
-
-std::vector<ScrollRect*> ScrollRect::All(const World& world) { return EnabledList<ScrollRect>::Of(world); }
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;

@@ -37,9 +37,7 @@ public:
     float snapSpeed = 12;  // 1/s: how fast a snap closes the remaining distance
     UIEvent<glm::vec2> onValueChanged;
 
-    ~ScrollRect() override;
     void Describe(Fields& f) override;
-    void OnEnable() override;
     void OnDisable() override;
 
     glm::vec2 normalizedPosition();
@@ -63,8 +61,6 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
-
-    static std::vector<ScrollRect*> All(const World& world);
 
 private:
     RectTransform* View() const;

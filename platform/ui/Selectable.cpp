@@ -4,15 +4,12 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EnabledList.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
-
-Selectable::~Selectable() { EnabledList<Selectable>::Remove(this); }
 
 void Selectable::Describe(Fields& f) {
     f.Field("interactable", interactable);
@@ -29,18 +26,12 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(gameObject().GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() {
-    EnabledList<Selectable>::Add(this);
-    UpdateVisual();
-}
+void Selectable::OnEnable() { UpdateVisual(); }
 
 void Selectable::OnDisable() {
-    EnabledList<Selectable>::Remove(this);
     hovered_ = pressed_ = false;
     UpdateVisual();
 }
-
-std::vector<Selectable*> Selectable::All(const World& world) { return EnabledList<Selectable>::Of(world); }
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled() || IsDestroying()) return false;
@@ -104,7 +95,7 @@ Selectable* Selectable::FindSelectable(glm::vec2 dir) const {
     dir = glm::normalize(dir);
     Selectable* best = nullptr;
     float bestScore = 0;
-    for (Selectable* s : All(world())) {
+    for (Selectable* s : world().Enabled<Selectable>()) {
         if (s == this || !s->IsInteractable()) continue;
         RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->laidOut()) continue;

@@ -34,7 +34,6 @@ public:
     glm::vec4 disabledColour{0.6f, 0.6f, 0.6f, 0.5f};
     Ref<Graphic> targetGraphic;  // tinted; defaults to the graphic on this object
 
-    ~Selectable() override;
     void Describe(Fields& f) override;
     void Awake() override;
     void OnEnable() override;
@@ -54,8 +53,6 @@ public:
 
     // The nearest interactable selectable in a direction (x right, y up), or null.
     Selectable* FindSelectable(glm::vec2 direction) const;
-    // Every enabled selectable of a world (in the order they were enabled).
-    static std::vector<Selectable*> All(const World& world);
     // Refreshes the tint (the UI system calls it each frame for flags changed from code).
     void UpdateVisual();
 

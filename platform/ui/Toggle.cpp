@@ -3,12 +3,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
-#include "platform/ui/EnabledList.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace platform {
-
-Toggle::~Toggle() { EnabledList<Toggle>::Remove(this); }
 
 void Toggle::Describe(Fields& f) {
     Selectable::Describe(f);
@@ -21,18 +18,6 @@ void Toggle::Awake() {
     Selectable::Awake();
     ShowGraphic();
 }
-
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
-    EnabledList<Toggle>::Add(this);
-}
-
-void Toggle::OnDisable() {
-    Selectable::OnDisable();
-    EnabledList<Toggle>::Remove(this);
-}
-
-std::vector<Toggle*> Toggle::All(const World& world) { return EnabledList<Toggle>::Of(world); }
 
 void Toggle::ShowGraphic() {
     if (GameObject* g = graphic.get()) g->SetActive(isOn_);

@@ -19,11 +19,8 @@ public:
     Ref<ToggleGroup> group;
     UIEvent<bool> onValueChanged;
 
-    ~Toggle() override;
     void Describe(Fields& f) override;
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on) { Set(on, false); }
@@ -31,8 +28,6 @@ public:
 
     void OnPointerClick(PointerEventData& e) override;
     void OnSubmit() override;
-
-    static std::vector<Toggle*> All(const World& world);
 
 private:
     void Flip();

@@ -1,5 +1,6 @@
 #include "platform/ui/ToggleGroup.h"
 
+#include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Toggle.h"
 
@@ -9,7 +10,7 @@ void ToggleGroup::Describe(Fields& f) { f.Field("allowSwitchOff", allowSwitchOff
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> out;
-    for (Toggle* t : Toggle::All(world()))
+    for (Toggle* t : world().Enabled<Toggle>())
         if (t->group.get() == this) out.push_back(t);
     return out;
 }

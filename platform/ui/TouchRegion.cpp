@@ -9,15 +9,14 @@
 #include "platform/data/Fields.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/EnabledList.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 namespace platform {
 
 namespace {
-using Regions = EnabledList<TouchRegion>;
 struct Published {
+    uint64_t world = 0;      // serial of the world they were published to
     std::vector<float> key;  // every region's kind and normalised rectangle, to see when they move
 };
 Published& Last() {
@@ -27,16 +26,14 @@ Published& Last() {
 bool gForced = false;
 }  // namespace
 
-void TouchRegion::OnEnable() { Regions::Add(this); }
-
 void TouchRegion::OnDisable() {
-    Regions::Remove(this);
-    if (Regions::All().empty()) Last().key.clear();
+    if (world().Enabled<TouchRegion>().empty()) Last().key.clear();
     Publish(world());
 }
 
+// The earliest region publishes for all of them, once a frame.
 void TouchRegion::LateUpdate() {
-    if (!Regions::All().empty() && Regions::All().front() == this) Publish(world());
+    if (world().Enabled<TouchRegion>().front() == this) Publish(world());
 }
 
 void TouchRegion::Describe(Fields& f) {
@@ -55,7 +52,7 @@ void TouchRegion::Publish(World& world) {
     std::vector<TouchLookDef> looks;
     std::vector<TouchButtonDef> buttons;
     std::vector<float> key;
-    for (TouchRegion* r : Regions::All()) {
+    for (TouchRegion* r : world.Enabled<TouchRegion>()) {
         auto* rt = r->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->canvas() || !r->isActiveAndEnabled()) continue;
         UIRect px = rt->canvas()->CanvasToScreen(rt->rect());
@@ -85,8 +82,10 @@ void TouchRegion::Publish(World& world) {
         }
     }
     key.push_back(screen.x / screen.y);
-    if (key == Last().key) return;
+    // A new world's touch source starts empty, however alike its layout is to the last world's.
+    if (key == Last().key && Last().world == world.serial()) return;
     Last().key = key;
+    Last().world = world.serial();
     TouchSource& touch = input->input().touch();
     touch.SetAspect(screen.x / screen.y);
     touch.SetLayout(std::move(sticks), std::move(looks), std::move(buttons));

@@ -18,7 +18,6 @@ class TouchRegion : public Component {
 public:
     enum class Kind { Stick, Look, Button };
 
-    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
     void Describe(Fields& f) override;

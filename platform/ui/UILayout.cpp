@@ -1,5 +1,7 @@
 #include "platform/ui/UILayout.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -30,18 +32,71 @@ void UILayout::LayoutCanvas(Canvas& canvas, glm::vec2 screen) {
     canvas.scale_ = canvas.ScaleFor(screen);
     canvas.size_ = screen / canvas.scale_;
     canvas.items_.clear();
+    canvas.inputs_.clear();
     ++canvas.layoutSerial_;
     UIRect root{0, 0, canvas.size_.x, canvas.size_.y};
     Visit(canvas, canvas.gameObject(), root, glm::vec2(1), glm::vec2(0), State{}, true);
+    const World& world = canvas.world();
+    canvas.structureSeen_ = world.structureVersion();
+    canvas.lifecycleSeen_ = world.lifecycleVersion();
+    canvas.laidOutOnce_ = true;
+    canvas.settled_ = false;
+    ReadSettings(canvas, screen, canvas.settings_);
+}
+
+bool UILayout::LayoutCanvasIfChanged(Canvas& canvas, glm::vec2 screen) {
+    thread_local std::vector<float> before;
+    bool known = InputsStillThere(canvas);
+    if (known) {
+        ReadSettings(canvas, screen, before);
+        if (canvas.settled_ && before == canvas.settings_) return false;
+    }
+    LayoutCanvas(canvas, screen);
+    // Settled when this pass left everything it read as it found it; otherwise the next one runs too,
+    // as a group fitting around a nested group's fit needs.
+    canvas.settled_ = known && before == canvas.settings_;
+    return true;
+}
+
+// Objects created, moved, switched on or off, components added, enabled, disabled or destroyed:
+// the visit would go elsewhere. A reordering of siblings shows in the recorded child indices.
+bool UILayout::InputsStillThere(const Canvas& canvas) {
+    const World& world = canvas.world();
+    if (!canvas.laidOutOnce_ || canvas.structureSeen_ != world.structureVersion() ||
+        canvas.lifecycleSeen_ != world.lifecycleVersion())
+        return false;
+    for (const Canvas::LayoutInput& in : canvas.inputs_)
+        if (in.parent &&
+            (in.index >= in.parent->children().size() || in.parent->children()[in.index] != in.transform))
+            return false;
+    return true;
+}
+
+void UILayout::ReadSettings(const Canvas& canvas, glm::vec2 screen, std::vector<float>& out) {
+    out.clear();
+    out.insert(out.end(), {screen.x, screen.y, canvas.referenceResolution.x, canvas.referenceResolution.y,
+                           canvas.matchWidthOrHeight});
+    for (const Canvas::LayoutInput& in : canvas.inputs_) {
+        glm::vec3 s = in.transform->localScale();
+        out.insert(out.end(), {s.x, s.y});
+        if (const RectTransform* rt = in.rect)
+            out.insert(out.end(), {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y,
+                                   rt->pivot.x, rt->pivot.y, rt->anchoredPosition.x, rt->anchoredPosition.y,
+                                   rt->sizeDelta.x, rt->sizeDelta.y});
+        if (const CanvasGroup* cg = in.group)
+            out.insert(out.end(), {cg->alpha, float(cg->interactable), float(cg->blocksRaycasts)});
+        if (const LayoutGroup* lg = in.layout) lg->AppendSettings(out);
+    }
 }
 
 void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, glm::vec2 parentScale,
-                     glm::vec2 parentOffset, State st, bool isRoot) {
+                     glm::vec2 parentOffset, State st, bool isRoot, size_t index) {
     if (!o.activeInHierarchy()) return;
     // One pass over the components finds everything the layout cares about.
     RectTransform* rt = nullptr;
     LayoutGroup* group = nullptr;
     bool mask = false;
+    CanvasGroup* groupSeen = nullptr;  // the (enabled) canvas group folded in here
     thread_local std::vector<Graphic*> graphicsScratch;
     size_t graphicsBase = graphicsScratch.size();
     for (auto& c : o.components()) {
@@ -56,6 +111,7 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
             if (g->enabled()) graphicsScratch.push_back(g);
         } else if (auto cg = dynamic_cast<CanvasGroup*>(comp)) {
             if (cg->enabled()) {
+                groupSeen = cg;
                 st.alpha *= cg->alpha;
                 st.interactable = st.interactable && cg->interactable;
                 st.blocks = st.blocks && cg->blocksRaycasts;
@@ -68,6 +124,8 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
     }
 
     UIRect local = isRoot || !rt ? parentLocal : rt->ComputeLocalRect(parentLocal);
+    canvas.inputs_.push_back(
+        {&o.transform(), isRoot ? nullptr : o.transform().parent(), index, rt, groupSeen, group});
 
     if (group) {
         // The children a group arranges (active, with a rectangle of their own). Arranging never
@@ -129,8 +187,9 @@ void UILayout::Visit(Canvas& canvas, GameObject& o, const UIRect& parentLocal, g
         st.clipped = true;
         canvas.items_.push_back({Canvas::Item::Kind::PushClip, nullptr, st.clip});
     }
-    for (Transform* t : o.transform().children())
-        Visit(canvas, t->gameObject(), local, scale, offset, st, false);
+    const auto& children = o.transform().children();
+    for (size_t i = 0; i < children.size(); ++i)
+        Visit(canvas, children[i]->gameObject(), local, scale, offset, st, false, i);
     if (mask) canvas.items_.push_back({Canvas::Item::Kind::PopClip, nullptr, {}});
 }
 

@@ -21,7 +21,8 @@ UISystem::~UISystem() = default;
 void UISystem::SetScreenSize(glm::ivec2 px) { screen_ = glm::max(px, glm::ivec2(1)); }
 
 void UISystem::LayoutAll() {
-    for (Canvas* c : Canvas::RootCanvases(world())) UILayout::LayoutCanvas(*c, glm::vec2(screen_));
+    Canvas::RootCanvases(world(), roots_);
+    for (Canvas* c : roots_) UILayout::LayoutCanvasIfChanged(*c, glm::vec2(screen_));
 }
 
 void UISystem::OnInput() {
@@ -34,9 +35,9 @@ void UISystem::OnLateFrame(float) {
     // Scroll views and widget tints run on real time: a paused game still scrolls its menus.
     float dt = world().time().unscaledDeltaTime;
     LayoutAll();
-    for (ScrollRect* s : ScrollRect::All(world()))
+    for (ScrollRect* s : world().Enabled<ScrollRect>())
         if (s->isActiveAndEnabled()) s->Tick(dt);
-    for (Selectable* s : Selectable::All(world())) s->UpdateVisual();
+    for (Selectable* s : world().Enabled<Selectable>()) s->UpdateVisual();
 }
 
 void UISystem::OnRender() {
@@ -48,7 +49,7 @@ const UIDrawList& UISystem::BuildDrawList() {
     list_.Clear();
     LayoutAll();
     BuildWorldTexts();
-    for (Canvas* c : Canvas::RootCanvases(world())) {
+    for (Canvas* c : roots_) {
         for (const Canvas::Item& item : c->items()) {
             switch (item.kind) {
                 case Canvas::Item::Kind::Graphic:
@@ -68,7 +69,7 @@ const UIDrawList& UISystem::BuildDrawList() {
 }
 
 void UISystem::BuildWorldTexts() {
-    auto texts = WorldText::All(world());
+    auto texts = world().Enabled<WorldText>();
     if (texts.empty() || !projection_) return;
     float scale = Canvas::ScaleFor(glm::vec2(screen_), {1280, 720}, 0.5f);
     for (WorldText* wt : texts) {

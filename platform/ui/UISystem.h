@@ -1,6 +1,6 @@
 #pragma once
 // The UI's per-frame driver, one per world. At the start of a frame it forgets last frame's labels,
-// lays out every canvas and routes the input source's events (so buttons, sliders and dropdowns work
+// lays out the canvases that changed and routes the input source's events (so buttons, sliders and dropdowns work
 // at time scale 0); after LateUpdate it moves scroll views on unscaled time; when the frame is
 // rendered it builds the draw list — world-space texts, then canvases by sort order, then the
 // immediate labels — and hands it to the render target. The app sets the window size, the input
@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class Canvas;
 class Text;
 class UIInputSource;
 class UIRenderTarget;
@@ -42,7 +43,9 @@ public:
     void SetRenderTarget(UIRenderTarget* target) { target_ = target; }
     void SetWorldProjection(Projection projection) { projection_ = std::move(projection); }
 
-    // Lays out every root canvas for the current screen size.
+    // Lays out every root canvas for the current screen size, where anything the layout reads changed
+    // since its last pass (see UILayout). It runs before the input is routed, after LateUpdate and
+    // before the draw list is built, so a canvas nothing touched is not laid out at all.
     void LayoutAll();
     // Lays out and builds this frame's draw list.
     const UIDrawList& BuildDrawList();
@@ -72,6 +75,7 @@ private:
     Projection projection_;
     UIDrawList list_;
     std::vector<Label> labels_;
+    std::vector<Canvas*> roots_;  // the root canvases as of the last LayoutAll, bottom first
     std::vector<std::unique_ptr<Text>> labelTexts_;  // reused per slot so layouts stay cached
 };
 

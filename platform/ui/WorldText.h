@@ -18,12 +18,7 @@ public:
     glm::vec3 offset{0};      // metres, world axes, added to the object's position
     glm::vec2 size{200, 60};  // reference units (pixels at 1280×720)
 
-    ~WorldText() override;
     void Describe(Fields& f) override;
-    void OnEnable() override;
-    void OnDisable() override;
-
-    static std::vector<WorldText*> All(const World& world);
 };
 
 }  // namespace platform

@@ -28,7 +28,7 @@ inline bool SetUpCommandoWorld(platform::World& world, platform::DataErrors& err
     const bool bindingsRead = platform::InputBindings::Load(
         (platform::DataPaths::Root() / "input.json").string(), bindings, errors);
     world.AddSystem<platform::InputSystem>(std::move(bindings));
-    platform::PhysicsSystem::Of(world);
+    platform::PhysicsSystem::AddTo(world);
     world.AddSystem<platform::AnimSystem>();
     return bindingsRead;
 }

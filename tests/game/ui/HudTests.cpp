@@ -462,7 +462,7 @@ TEST(Indicator, StandsOnTheGroundBelowWhereItWasPut) {
         float expectY;
     };
     FrontWorld w;
-    platform::PhysicsSystem::Of(w.world);
+    platform::PhysicsSystem::AddTo(w.world);
     auto& ground = w.world.Create("ground");
     ground.transform().SetPosition({0, 1.5f, 0});
     ground.AddComponent<platform::BoxCollider>().SetSize({20, 1, 20});  // top at y = 2

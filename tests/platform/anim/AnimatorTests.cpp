@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace platform {
 namespace {
@@ -36,7 +37,10 @@ struct Capsule : Component, AnimatorListener {
 };
 
 struct Scene {
-    Scene() { world.AddSystem<AnimSystem>(); }
+    Scene() {
+        world.AddSystem<AnimSystem>();
+        PhysicsSystem::AddTo(world);  // after the animation system, as the program orders them
+    }
     Animator& Character(const char* name, glm::vec3 at = glm::vec3(0.0f), float yawDegrees = 0.0f) {
         GameObject& o = world.Create(name);
         o.transform().SetPositionAndRotation(at,

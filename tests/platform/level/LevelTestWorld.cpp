@@ -14,7 +14,7 @@ using namespace platform;
 LevelTestWorld::LevelTestWorld() {
     testsupport::RegisterLevelKitTypes();
     world.MakeCurrent();
-    PhysicsSystem::Of(world);
+    PhysicsSystem::AddTo(world);
     nav = &world.AddSystem<NavSystem>();
 }
 

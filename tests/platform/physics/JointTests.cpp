@@ -288,7 +288,7 @@ TEST(PhysicsJoint, AJointRestsWhileABodyIsSwitchedOff) {
 // The components on scene objects.
 struct JointScene {
     World world;
-    JointScene() { PhysicsSystem::Of(world); }
+    JointScene() { PhysicsSystem::AddTo(world); }
     GameObject& Body(const char* name, glm::vec3 at, glm::vec3 size, bool kinematic = false) {
         GameObject& g = world.Create(name);
         g.transform().SetPosition(at);

@@ -15,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -47,7 +48,7 @@ struct Recorder : Component {
 struct Scene {
     World world;
     std::vector<std::string> log;
-    Scene() { PhysicsSystem::Of(world); }
+    Scene() { PhysicsSystem::AddTo(world); }
     GameObject& Make(const std::string& name, glm::vec3 at, Transform* parent = nullptr) {
         GameObject& g = world.Create(name, parent);
         g.transform().SetPosition(at);
@@ -340,6 +341,23 @@ TEST(Physics_Bridge, ComponentsDescribeTheirFieldsForTheLoader) {
     EXPECT_EQ(b.size(), glm::vec3(2, 3, 4));
     EXPECT_TRUE(b.isTrigger());
     EXPECT_EQ(b.center(), glm::vec3(0, 1, 0));
+}
+
+TEST(Physics_Bridge, AWorldSetUpWithoutPhysicsLeavesCollidersBodiesAndJointsIdle) {
+    World world;  // no physics system added: nothing makes one behind the set-up's back
+    GameObject& ground = world.Create("ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    GameObject& crate = world.Create("crate");
+    crate.transform().SetPosition({0, 3, 0});
+    crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>();
+    auto& hinge = crate.AddComponent<HingeJoint>();
+    for (int i = 0; i < 30; ++i) world.Frame(0.02f);
+    EXPECT_EQ(world.GetSystem<PhysicsSystem>(), nullptr);
+    EXPECT_FALSE(hinge.connected());
+    EXPECT_EQ(crate.transform().position(), glm::vec3(0, 3, 0)) << "no body falls";
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
 }  // namespace

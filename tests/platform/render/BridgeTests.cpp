@@ -102,6 +102,25 @@ TEST_F(Render_Bridge, CamerasGoByDepthAndTheFirstLightIsTheSun) {
     EXPECT_EQ(hidden.cameras[1].clear, CameraClear::DepthOnly);
 }
 
+TEST_F(Render_Bridge, EqualDepthCamerasAndTheSunGoByHierarchyNotByWhenTheyWereSwitchedOn) {
+    GameObject& level = world.Create("levelCam");
+    Camera& l = level.AddComponent<Camera>();
+    l.fieldOfView = 50;
+    world.Create("playerCam").AddComponent<Camera>().fieldOfView = 60;
+    GameObject& sun = world.Create("sun");
+    sun.AddComponent<Light>().intensity = 2;
+    world.Create("moon").AddComponent<Light>().intensity = 0.1f;
+    // Switched off and on again, the level's camera and the sun are the last ones enabled.
+    l.SetEnabled(false);
+    l.SetEnabled(true);
+    sun.SetActive(false);
+    sun.SetActive(true);
+    RenderScene s = render.Collect();
+    ASSERT_EQ(s.cameras.size(), 1u) << "the later full-window camera covers the level's";
+    EXPECT_EQ(s.cameras[0].fieldOfView, 60);
+    EXPECT_EQ(s.light.intensity, 2);
+}
+
 TEST_F(Render_Bridge, CameraRaysAndScreenPointsAgree) {
     GameObject& o = world.Create("cam");
     Camera& cam = o.AddComponent<Camera>();

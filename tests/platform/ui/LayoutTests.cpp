@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -270,4 +272,50 @@ TEST(UI_Image, RoundedPanelsDrawCornersFromTheDiscAndKeepTheirArea) {
     for (auto& c : list.commands()) textured += c.texture != 0;
     EXPECT_EQ(textured, 4);
     EXPECT_NEAR(CoveredArea(list), 200 * 100, 1e-2f);  // corners are whole quads; the disc shapes them
+}
+
+TEST(UI_Layout, ACanvasIsLaidOutAgainOnlyWhenSomethingItReadsChanged) {
+    UIWorld u;
+    GameObject& panel = u.Rect("panel", {10, 10, 200, 100});
+    panel.AddComponent<VerticalLayoutGroup>();
+    GameObject& row = u.Rect(panel, "row", {0, 0, 50, 20});
+    GameObject& other = u.Rect(panel, "other", {0, 0, 50, 20});
+    CanvasGroup& group = u.canvasObject.AddComponent<CanvasGroup>();
+    u.world.Frame(0.02f);
+    u.ui.BuildDrawList();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;  // null: nothing changes, no layout
+    };
+    for (const Case& k : std::initializer_list<Case>{
+             {"nothing", nullptr},
+             {"a rectangle", [&] { row.GetComponent<RectTransform>()->sizeDelta.y = 30; }},
+             {"a scale",
+              [&] {
+                  other.transform().SetLocalScale({2, 2, 1});
+              }},
+             {"a group's settings", [&] { panel.GetComponent<VerticalLayoutGroup>()->spacing = 4; }},
+             {"a canvas group", [&] { group.alpha = 0.5f; }},
+             {"an object switched off", [&] { other.SetActive(false); }},
+             {"a component disabled", [&] { panel.GetComponent<VerticalLayoutGroup>()->SetEnabled(false); }},
+             {"the sibling order", [&] { other.transform().SetAsFirstSibling(); }},
+             {"the screen",
+              [&] {
+                  u.ui.SetScreenSize({1920, 1080});
+              }},
+         }) {
+        const int64_t before = u.canvas.layoutSerial();
+        if (k.change) k.change();
+        u.ui.BuildDrawList();
+        u.ui.BuildDrawList();
+        if (k.change)
+            EXPECT_GT(u.canvas.layoutSerial(), before) << k.what;
+        else
+            EXPECT_EQ(u.canvas.layoutSerial(), before) << k.what;
+        const int64_t settled = u.canvas.layoutSerial();
+        u.world.Frame(0.02f);  // a whole frame with nothing changed lays nothing out
+        u.ui.BuildDrawList();
+        EXPECT_EQ(u.canvas.layoutSerial(), settled) << k.what;
+    }
 }
