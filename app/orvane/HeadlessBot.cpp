@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "MissionOutcome.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
-#include "game/ui/GamePlayUI.h"
 #include "platform/core/World.h"
 
 void HeadlessBot::Update() {
@@ -17,11 +17,10 @@ void HeadlessBot::Update() {
         controller->StartGame();
     }
     if (controller->IsGameEnd) {
-        auto* hud = controller->gameplayUI.get();
-        using Type = Orvane::GamePlayUI::Type;
-        if (hud && (hud->currentType() == Type::MissionComplete || hud->currentType() == Type::MissionFail)) {
+        const MissionOutcome outcome = CurrentMissionOutcome();
+        if (outcome != MissionOutcome::Running) {
             finished_ = true;
-            succeeded_ = hud->currentType() == Type::MissionComplete;
+            succeeded_ = outcome == MissionOutcome::Completed;
         }
         return;
     }

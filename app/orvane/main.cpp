@@ -1,10 +1,13 @@
 // orvane: the game. Parses the command line, registers every component type, then either checks
-// the data folder or runs the game: in a window, or headless with a fixed frame time.
+// the data folder or runs the game: in a window, or headless with a fixed frame time. The exit
+// status says how the run ended (see --help).
+#include <algorithm>
 #include <cstdio>
 
 #include <spdlog/spdlog.h>
 
-#include "HeadlessBot.h"
+#include "GameOptions.h"
+#include "MissionOutcome.h"
 #include "game/GameTypes.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
@@ -21,25 +24,6 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace {
-
-// The campaign and mission from the command line go into the game state before "Gameplay" opens,
-// as the mission selection screen does.
-bool SelectMission(platform::App& app) {
-    platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
-    Generic* generic = Generic::Instance();
-    if (!generic) {
-        spdlog::error("the game state could not be created");
-        return false;
-    }
-    const auto& c = app.config();
-    generic->gameData.gameType =
-        c.campaign == "sniper" ? Orvane::Enum::GameType::Sniper : Orvane::Enum::GameType::Assualt;
-    auto mission = generic->gameData.SelectedMission();
-    mission.No = c.mission;
-    generic->gameData.SetSelectedMission(mission);
-    return true;
-}
 
 // Losing the window's focus during a mission opens the pause screen, as the pause button does, and
 // silences the game until the window has the focus again.
@@ -62,14 +46,20 @@ void PauseWhenFocusIsLost(platform::App& app) {
     });
 }
 
+// The lowest exit code other than 0 wins, as --help says.
+int Worst(int a, int b) { return a == 0 ? b : b == 0 ? a : std::min(a, b); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::AppConfig config;
-    if (int code = platform::ParseCommandLine(argc, argv, config); code >= 0) return code;
+    GameOptions game;
+    const platform::ProgramOptions program{[&game](CLI::App& cli) { game.Register(cli); },
+                                           GameOptions::ExitCodes()};
+    if (int code = platform::ParseCommandLine(argc, argv, config, program); code >= 0) return code;
     if (!platform::SetupLogging(config.logLevel)) {
         std::fprintf(stderr, "unknown log level \"%s\"\n", config.logLevel.c_str());
-        return 2;
+        return platform::kExitBadArguments;
     }
     RegisterGameTypes(platform::TypeRegistry::Get());  // the engine's types too
     if (config.checkData) {
@@ -78,36 +68,40 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
         return platform::DataChecker::Run();
     }
+    if (std::string why; int code = game.CheckMission(why)) {
+        std::fprintf(stderr, "%s\n%s", why.c_str(),
+                     code == platform::kExitBadArguments ? "Run with --help for more information.\n" : "");
+        return code;
+    }
 
     platform::App app(config);
-    if (!app.Init()) return 1;
+    if (!app.Init()) return platform::kExitStartFailed;
     PauseWhenFocusIsLost(app);
 
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
-    HeadlessBot* bot = nullptr;
-    if (!config.campaign.empty()) {
-        if (!SelectMission(app)) return 1;
+    if (!game.campaign.empty()) {
+        if (!game.StartMission(app)) return platform::kExitStartFailed;
         first = "Gameplay";
-        // Nobody can play a headless run, so the bot always does there.
-        if (config.autoplay || app.headless()) {
-            platform::GameObject& host = app.world().Create("HeadlessBot");
-            app.world().DontDestroyOnLoad(host);
-            bot = &host.AddComponent<HeadlessBot>();
-        }
     }
-    if (!app.scenes().LoadScene(first)) return 1;
+    if (!app.scenes().LoadScene(first)) return platform::kExitStartFailed;
 
-    int code = app.Run([&] { return config.untilEnd && bot && bot->Finished(); });
+    int code = app.Run([&] { return game.untilEnd && CurrentMissionOutcome() != MissionOutcome::Running; });
+    const MissionOutcome outcome = CurrentMissionOutcome();
     double seconds = app.world().time().time;
-    if (bot) {
-        if (bot->Finished())
-            std::printf("mission %d (%s): %s after %.1f s of game time\n", config.mission,
-                        config.campaign.c_str(), bot->Succeeded() ? "completed" : "failed", seconds);
+    if (!game.campaign.empty()) {
+        if (outcome != MissionOutcome::Running)
+            std::printf("mission %d (%s): %s after %.1f s of game time\n", game.mission,
+                        game.campaign.c_str(), outcome == MissionOutcome::Completed ? "completed" : "failed",
+                        seconds);
         else
             std::printf("mission %d (%s): still running after %lld frames (%.1f s of game time)\n",
-                        config.mission, config.campaign.c_str(), static_cast<long long>(app.framesRun()),
+                        game.mission, game.campaign.c_str(), static_cast<long long>(app.framesRun()),
                         seconds);
     }
+    if (game.untilEnd && outcome == MissionOutcome::Failed) code = Worst(code, kExitMissionLost);
+    // A run stopped from outside (window closed, SIGINT) did not run out of frames.
+    if (game.untilEnd && outcome == MissionOutcome::Running && app.frameLimitReached())
+        code = Worst(code, kExitMissionUnfinished);
     app.Shutdown();
     spdlog::info("stopped after {} frames", app.framesRun());
     return code;

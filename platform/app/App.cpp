@@ -52,11 +52,9 @@ bool App::Init() {
 
     profileDir_ =
         ProfileDir(config_.profile ? std::optional<std::filesystem::path>(*config_.profile) : std::nullopt);
+    // Store::Open has said what it did with a file it could not use (moved aside, or left alone
+    // for a newer game); a missing store is reported by StoreSystem, which stands in for it.
     auto opened = Store::Open(ProfileStorePath(profileDir_));
-    if (!opened) spdlog::error("profile store: {}", opened.error);
-    if (!opened.movedAside.empty())
-        spdlog::warn("the old profile database was unreadable and was moved to {}",
-                     opened.movedAside.string());
     world_.AddSystem<StoreSystem>(std::move(opened.store));
     scenes_ = &world_.AddSystem<SceneManager>();
     if (!scenes_->LoadBuildList()) return false;
@@ -67,6 +65,8 @@ bool App::Init() {
         if (wb) {
             window = wb.get();
             backend_ = std::move(wb);
+        } else if (!config_.screenshot.empty()) {
+            spdlog::error("no window could be opened: running headless, so no screenshot can be taken");
         } else {
             spdlog::warn("no window could be opened: running headless");
         }
@@ -107,20 +107,39 @@ int App::Run(const std::function<bool()>& stop) {
         if (auto* window = dynamic_cast<WindowBackend*>(backend_.get()))
             if (auto* ui = world_.GetSystem<UISystem>()) ui->SetScreenSize(window->window().drawableSize());
         world_.Frame(backend_->FrameSeconds());
-        bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
-        if (last && renderer_ && !config_.screenshot.empty())
-            renderer_->RequestScreenshot(config_.screenshot);
+        const bool last = config_.frames > 0 && frames_ + 1 >= config_.frames;
         if (renderer_) TakeScreenshotOnKey();
         if (backend_->HasWindow()) {
             world_.Render();
+            if (last) TakeRequestedScreenshot();
             backend_->Present();
         }
         ++frames_;
-        if (config_.frames > 0 && frames_ >= config_.frames) break;
-        if (stop && stop()) break;
+        if (last) {
+            frameLimitReached_ = true;
+            break;
+        }
+        if (stop && stop()) {
+            // The run ends on this frame: --screenshot's picture is of it, drawn once more.
+            if (backend_->HasWindow() && !config_.screenshot.empty()) {
+                world_.Render();
+                TakeRequestedScreenshot();
+                backend_->Present();
+            }
+            break;
+        }
     }
     exitCode_ = gQuitCode.load();
+    if (!config_.screenshot.empty() && !screenshotWritten_) {
+        spdlog::error("screenshot: no picture was written to '{}'", config_.screenshot);
+        if (exitCode_ == 0) exitCode_ = kExitScreenshotFailed;
+    }
     return exitCode_;
+}
+
+void App::TakeRequestedScreenshot() {
+    if (renderer_ && !config_.screenshot.empty())
+        screenshotWritten_ = renderer_->Screenshot(config_.screenshot);
 }
 
 void App::Shutdown() {

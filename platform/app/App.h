@@ -45,17 +45,21 @@ public:
     const AppConfig& config() const { return config_; }
 
     // Runs frames until a quit request, the frame limit, or `stop` returning true after a frame.
+    // Returns the quit request's exit code, or kExitScreenshotFailed when --screenshot was
+    // given and no picture could be written (no window, or the file could not be written).
     int Run(const std::function<bool()>& stop = {});
     void RequestQuit(int exitCode = 0);
     bool quitRequested() const;
     int64_t framesRun() const { return frames_; }
+    bool frameLimitReached() const { return frameLimitReached_; }  // --frames ended the run
 
     // Run once at shutdown, in the order added, before the store is closed.
     void AddShutdownHook(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
     void Shutdown();
 
 private:
-    void TakeScreenshotOnKey();  // F12: a PNG into <profile>/screenshots
+    void TakeScreenshotOnKey();      // F12: a PNG into <profile>/screenshots
+    void TakeRequestedScreenshot();  // --screenshot, of the frame just drawn (before it is shown)
 
     AppConfig config_;
     std::filesystem::path profileDir_;
@@ -70,6 +74,8 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     int64_t frames_ = 0;
     int exitCode_ = 0;
+    bool frameLimitReached_ = false;
+    bool screenshotWritten_ = false;  // the --screenshot picture of the last frame
     bool shutDown_ = false;
 };
 

@@ -1,40 +1,77 @@
 #include "platform/app/CommandLine.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/data/DataPaths.h"
 
 namespace platform {
 
-int ParseCommandLine(int argc, char** argv, AppConfig& c) {
+namespace {
+
+// CLI::Range lets NaN through (every comparison with it is false), and a NaN frame time stops game
+// time for good; so the value is read here and must be a real number inside the range.
+CLI::Validator FiniteRange(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return "\"" + text + "\" is not a number";
+            if (!std::isfinite(value)) return "\"" + text + "\" is not a finite number";
+            if (value < min || value > max) return fmt::format("\"{}\" is outside {} to {}", text, min, max);
+            return {};
+        },
+        fmt::format("FLOAT in [{} - {}]", min, max));
+}
+
+std::string ExitStatusText(std::vector<ExitCodeInfo> codes) {
+    std::sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
+    std::string text = "Exit status (when several apply, the lowest code other than 0):\n";
+    for (const ExitCodeInfo& c : codes) text += "  " + std::to_string(c.code) + "  " + c.meaning + "\n";
+    return text;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, AppConfig& c, const ProgramOptions& program) {
     CLI::App cli{"Orvane Commando: a third-person action game."};
-    cli.add_flag("--headless", c.headless, "Run without a window (tests, bots, benchmarks)");
+    auto* headless = cli.add_flag("--headless", c.headless, "Run without a window (tests, bots, benchmarks)");
     cli.add_option("--profile", c.profile, "Profile folder (saves and caches)");
-    cli.add_option("--data", c.dataDir, "Data folder");
+    cli.add_option("--data", c.dataDir, "Data folder")->check(CLI::ExistingDirectory);
     cli.add_option("--scene", c.scene, "Open this scene first");
-    cli.add_option("--campaign", c.campaign, "Start a mission of this campaign at once")
-        ->check(CLI::IsMember({"assault", "sniper"}));
-    cli.add_option("--mission", c.mission, "Mission number within the campaign")->check(CLI::Range(1, 100));
-    cli.add_flag("--autoplay", c.autoplay, "Let a bot play");
     cli.add_option("--seed", c.seed, "Seed of the world's random numbers");
     cli.add_option("--frames", c.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_flag("--until-end", c.untilEnd, "Stop when the mission has ended");
     cli.add_option("--frame-time", c.frameTime, "Seconds per frame when headless")
-        ->check(CLI::Range(0.001f, 1.0f));
-    cli.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame");
+        ->check(FiniteRange(0.001, 1.0));
+    cli.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame (needs a window)")
+        ->excludes(headless);
     cli.add_flag("--fullscreen", c.fullscreen, "Borderless fullscreen window");
     cli.add_option("--width", c.width, "Window width")->check(CLI::Range(320, 7680));
     cli.add_option("--height", c.height, "Window height")->check(CLI::Range(240, 4320));
     cli.add_flag("--touch", c.touch, "Show the on-screen touch controls");
     cli.add_option("--log-level", c.logLevel, "trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
-    cli.add_flag("--check-data", c.checkData, "Validate every file under data/ and exit");
+    cli.add_flag("--check-data", c.checkData, "Validate every file under the data folder and exit");
+    if (program.add) program.add(cli);
+
+    std::vector<ExitCodeInfo> codes{
+        {kExitSuccess, "success"},
+        {kExitStartFailed, "start-up failed, or --check-data found problems"},
+        {kExitBadArguments, "bad arguments"},
+        {kExitScreenshotFailed, "--screenshot was given and no picture was written"},
+    };
+    codes.insert(codes.end(), program.exitCodes.begin(), program.exitCodes.end());
+    cli.footer(ExitStatusText(std::move(codes)));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return cli.exit(e) == 0 ? kExitSuccess : kExitBadArguments;
     }
-    if (!c.campaign.empty() && c.mission == 0) c.mission = 1;
+    if (c.dataDir) DataPaths::SetRoot(*c.dataDir);
     return -1;
 }
 

@@ -1,8 +1,16 @@
 #pragma once
-// The program's options, from the command line (CLI11). `--help` lists them.
+// The engine's options, from the command line (CLI11), and the exit status every program of the
+// engine shares. A program adds its own options on the same CLI11 app, so `--help` lists them all,
+// and its own exit codes, which `--help` lists with the engine's.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace platform {
 
@@ -11,13 +19,9 @@ struct AppConfig {
     std::optional<std::string> profile;  // profile folder; default $XDG_DATA_HOME/orvane
     std::optional<std::string> dataDir;  // data folder; default the built-in one
     std::string scene;                   // first scene by name (default: the loading scene)
-    std::string campaign;                // "assault" or "sniper": start that campaign's mission at once
-    int mission = 0;                     // mission number within the campaign, >= 1
-    bool autoplay = false;               // a bot plays
     uint64_t seed = 1;
     int64_t frames = 0;              // stop after this many frames (0 = no limit)
-    bool untilEnd = false;           // stop when the mission has ended
-    float frameTime = 1.0f / 30.0f;  // headless frame time, seconds, (0, 1]
+    float frameTime = 1.0f / 30.0f;  // headless frame time, seconds, finite, [0.001, 1]
     std::string screenshot;          // PNG written after the last frame (window only)
     bool fullscreen = false;
     int width = 1280;
@@ -27,8 +31,28 @@ struct AppConfig {
     bool checkData = false;  // validate every file under data/ and exit
 };
 
-// Parses argv into `config`. Returns an exit code to leave with (0 after --help), or -1 to go on.
-int ParseCommandLine(int argc, char** argv, AppConfig& config);
+// The engine's exit codes. Programs add theirs in the gaps (the game: 3 and 4).
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitStartFailed = 1;       // start-up failed, or --check-data found problems
+inline constexpr int kExitBadArguments = 2;      // the command line was refused
+inline constexpr int kExitScreenshotFailed = 5;  // --screenshot was given and no picture was written
+
+struct ExitCodeInfo {
+    int code;
+    std::string meaning;  // one line for --help
+};
+
+// What a program adds to the engine's command line.
+struct ProgramOptions {
+    std::function<void(CLI::App&)> add;  // registers the program's own options
+    std::vector<ExitCodeInfo> exitCodes;
+};
+
+// Parses argv into `config` (and the program's options). Returns an exit code to leave with (0
+// after --help, kExitBadArguments for a refused command line), or -1 to go on. `--data` takes
+// effect at once, so everything after the parse (the data check, the program's own checks, the
+// app's start-up) reads the same data folder.
+int ParseCommandLine(int argc, char** argv, AppConfig& config, const ProgramOptions& program = {});
 // Sets up spdlog at the given level ("trace".."off"); false for an unknown level.
 bool SetupLogging(const std::string& level);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -25,6 +26,41 @@ enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
 constexpr const char* kCreateSchema =
     "CREATE TABLE kv(key BLOB PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK(type BETWEEN 0 AND 2), value) WITHOUT ROWID";
+
+// Integrity-check lines that speak of one row's values, not of damage to the file.
+bool IsRowFault(const std::string& line) {
+    return line.rfind("CHECK constraint failed in kv", 0) == 0 || line.rfind("NULL value in kv.", 0) == 0;
+}
+
+// A key as a log line shows it: printable bytes as they are, the rest as \xNN.
+std::string Printable(std::string_view key) {
+    std::string out;
+    for (unsigned char c : key) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+const char* StorageClass(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "a whole number";
+        case SQLITE_FLOAT:
+            return "a decimal";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "bytes";
+        default:
+            return "nothing";
+    }
+}
 
 bool IsCorruption(int rc) {
     int primary = rc & 0xff;
@@ -124,6 +160,15 @@ StoreOpenResult Store::Open(const fs::path& path) {
     std::string why;
     OpenStatus st = store->Connect(path.string(), why);
     if (st == OpenStatus::Failed) return fail("store: cannot open " + path.string() + ": " + why);
+    if (st == OpenStatus::Newer) {
+        spdlog::warn(
+            "store: {} was saved by a newer version of the game ({}); it is left untouched and this run "
+            "plays on without saving",
+            path.string(), why);
+        result.newerSchema = true;
+        result.store = OpenInMemory();
+        return result;
+    }
     if (st == OpenStatus::Unusable) {
         std::string moveError;
         fs::path aside = MoveAside(path, moveError);
@@ -166,11 +211,23 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
     sqlite3_busy_timeout(db_, kOpenBusyMs);
 
     {
-        Query q(db_, "PRAGMA integrity_check(1)");
-        if (!q.Next()) return fail(q.rc(), q.error());
-        std::string verdict = q.Text(0);
-        if (verdict != "ok") {
-            why = "integrity check failed: " + verdict;
+        // Rows that break the table's checks are the loader's to skip one by one; only damage to
+        // the file itself makes the store unusable.
+        if (int r = sqlite3_exec(db_, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
+            r != SQLITE_OK)
+            return fail(r, sqlite3_errmsg(db_));
+        Query q(db_, "PRAGMA integrity_check(100)");
+        std::string damage;
+        while (q.Next()) {
+            std::string line = q.Text(0);
+            if (line != "ok" && !IsRowFault(line) && damage.empty()) damage = std::move(line);
+        }
+        if (!q.ok()) return fail(q.rc(), q.error());
+        if (int r = sqlite3_exec(db_, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr, nullptr);
+            r != SQLITE_OK)
+            return fail(r, sqlite3_errmsg(db_));
+        if (!damage.empty()) {
+            why = "integrity check failed: " + damage;
             Disconnect();
             return OpenStatus::Unusable;
         }
@@ -204,6 +261,14 @@ Store::OpenStatus Store::Connect(const std::string& target, std::string& why) {
             if (!q.ok()) return fail(q.rc(), q.error());
         }
         const std::vector<std::string> expected{"key", "type", "value"};
+        if (appId == kApplicationId && version > kSchemaVersion) {
+            why = "schema version " + std::to_string(version) + ", this game reads " +
+                  std::to_string(kSchemaVersion);
+            // Closing must not fold its write-ahead log into it either: the file is not ours to write.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            Disconnect();
+            return OpenStatus::Newer;
+        }
         if (appId != kApplicationId || version != kSchemaVersion || columns != expected) {
             why = "wrong schema: application id " + std::to_string(appId) + ", version " +
                   std::to_string(version) + ", " + std::to_string(columns.size()) + " key-value columns";
@@ -253,10 +318,37 @@ Store::OpenStatus Store::Prepare(std::string& why) {
 
 Store::OpenStatus Store::LoadRows(std::string& why) {
     Query q(db_, "SELECT key, type, value FROM kv");
+    int skipped = 0;
     while (q.Next()) {
         sqlite3_stmt* s = q.stmt();
+        const int keyClass = sqlite3_column_type(s, 0);
+        const int typeClass = sqlite3_column_type(s, 1);
+        const int valueClass = sqlite3_column_type(s, 2);
+        const long long type = sqlite3_column_int64(s, 1);
         std::string key = q.Text(0);
-        switch (sqlite3_column_int(s, 1)) {
+        // Only what this store writes is read back; anything else would load as an invented value.
+        bool readable = (keyClass == SQLITE_BLOB || keyClass == SQLITE_TEXT) && typeClass == SQLITE_INTEGER;
+        if (readable && type == kInt)
+            readable = valueClass == SQLITE_INTEGER;
+        else if (readable && type == kFloat)
+            readable =
+                valueClass == SQLITE_FLOAT || valueClass == SQLITE_INTEGER || valueClass == SQLITE_NULL;
+        else if (readable && type == kString)
+            readable = valueClass == SQLITE_TEXT || valueClass == SQLITE_BLOB;
+        else
+            readable = false;
+        if (!readable) {
+            // The row stays in the file: a set of the same key replaces it, and nothing else is lost.
+            spdlog::warn(
+                "store: {}: skipped the row \"{}\" (type {} holding {}): the game cannot read it; the key "
+                "reads as unset",
+                DisplayName(path_), Printable(key),
+                typeClass == SQLITE_INTEGER ? std::to_string(type) : std::string("not a number"),
+                StorageClass(valueClass));
+            ++skipped;
+            continue;
+        }
+        switch (type) {
             case kInt: {
                 long long v = sqlite3_column_int64(s, 2);
                 entries_[std::move(key)].committed.emplace(
@@ -266,15 +358,16 @@ Store::OpenStatus Store::LoadRows(std::string& why) {
             case kFloat:
                 // SQLite keeps no NaN: it is written as NULL and read back as NaN.
                 entries_[std::move(key)].committed.emplace(
-                    sqlite3_column_type(s, 2) == SQLITE_NULL
-                        ? std::nanf("")
-                        : static_cast<float>(sqlite3_column_double(s, 2)));
+                    valueClass == SQLITE_NULL ? std::nanf("")
+                                              : static_cast<float>(sqlite3_column_double(s, 2)));
                 break;
             default:
                 entries_[std::move(key)].committed.emplace(q.Text(2));
                 break;
         }
     }
+    if (skipped > 1)
+        spdlog::warn("store: {}: {} rows could not be read and were skipped", DisplayName(path_), skipped);
     if (!q.ok()) {
         why = q.error();
         int rc = q.rc();

@@ -29,6 +29,9 @@ struct StoreOpenResult {
     std::unique_ptr<Store> store;
     std::string error;                 // empty when `store` is set
     std::filesystem::path movedAside;  // where an unusable database was moved, if one was
+    // The file was written by a newer version of the game: it is left as it is and `store` is an
+    // in-memory one, so this run plays on without saving.
+    bool newerSchema = false;
     explicit operator bool() const { return store != nullptr; }
 };
 
@@ -36,8 +39,11 @@ class Store {
 public:
     // Opens or creates the database at `path` (its folder must exist). A file that is not a usable
     // store (not a database, bad header, failed integrity check, foreign schema) is moved aside to
-    // `<name>.corrupt-<UTC time>` with a warning and a fresh store is started. I/O and permission
-    // errors are returned as an error and touch nothing.
+    // `<name>.corrupt-<UTC time>` with a warning and a fresh store is started. A row the game cannot
+    // read (unknown type, a value of the wrong kind) is skipped with a warning naming its key and
+    // stays in the file; every other row loads. A store of a newer schema is left untouched and an
+    // in-memory store stands in for it (`newerSchema`). I/O and permission errors are returned as an
+    // error and touch nothing.
     static StoreOpenResult Open(const std::filesystem::path& path);
     // A private database that lives as long as the store (tests, tools).
     static std::unique_ptr<Store> OpenInMemory();
@@ -94,7 +100,7 @@ private:
         std::function<void()> fn;
         bool removed = false;
     };
-    enum class OpenStatus { Ok, Unusable, Failed };
+    enum class OpenStatus { Ok, Unusable, Newer, Failed };
 
     Store() = default;
     OpenStatus Connect(const std::string& target, std::string& why);

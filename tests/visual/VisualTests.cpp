@@ -49,6 +49,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tests/support/DisplayRequirement.h"
 
 namespace fs = std::filesystem;
 
@@ -229,14 +230,14 @@ struct Resolution {
 class VisualTest : public ::testing::TestWithParam<Resolution> {};
 
 TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
-    if (!Display::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
+    if (!Display::Ensure()) ORVANE_SKIP_WITHOUT_DISPLAY("no display and no Xvfb");
     Resolution res = GetParam();
     fs::path profile = fs::temp_directory_path() /
                        ("orvane-visual-" + std::to_string(::getpid()) + "-" + std::to_string(res.w));
     fs::remove_all(profile);
     {
         GameWindow g(res.w, res.h, profile);
-        if (!g.ok()) GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
         std::string tag = std::to_string(res.w) + "x" + std::to_string(res.h);
         auto& scenes = g.app().scenes();
 
@@ -324,13 +325,17 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
 // differs there), and the camera must sit over the expected shoulder (the body left of the middle
 // of the screen with the camera over the right shoulder, right of it over the left).
 TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
-    if (!Display::Ensure()) GTEST_SKIP() << "no display and no Xvfb";
+    if (!Display::Ensure()) ORVANE_SKIP_WITHOUT_DISPLAY("no display and no Xvfb");
     fs::path profile = fs::temp_directory_path() / ("orvane-visual-commando-" + std::to_string(::getpid()));
     fs::remove_all(profile);
     {
         GameWindow g(1280, 720, profile);
-        if (!g.ok()) GTEST_SKIP() << "no OpenGL 3.3 window could be opened";
+        if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
         platform::World& world = g.app().world();
+        // The scripted input below counts frames, and a window's frame lasts as long as the machine
+        // takes: on a busy one a few long frames of a sideways push carry the commando past the end
+        // of the cover wall. Each frame gives at most the game time of a 30 fps one.
+        world.time().maximumDeltaTime = 1.0f / 30.0f;
         ASSERT_TRUE(g.app().scenes().LoadScene("Gameplay"));
         ASSERT_TRUE(g.FramesUntil([&] { return g.app().scenes().activeScene() == "Gameplay"; }, 600));
         platform::GameObject* player = world.FindWithTag("Player");

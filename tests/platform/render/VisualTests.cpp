@@ -1,5 +1,6 @@
 // Draws small known scenes in a real window and checks pixels where the sky, a lit box, its shadow
-// and overlay quads must be. Runs only with a display (Xvfb in CI); skipped otherwise.
+// and overlay quads must be. Runs only with a display (Xvfb in CI); skipped otherwise, unless
+// scripts/test said it provided one.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "tests/support/DisplayRequirement.h"
 #include "tests/support/TempDir.h"
 
 #define STB_IMAGE_STATIC
@@ -57,7 +59,7 @@ protected:
         window_ = nullptr;
     }
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no display: visual checks skipped";
+        if (!renderer_) ORVANE_SKIP_WITHOUT_DISPLAY("no display: visual checks skipped");
         renderer_->SetQuality(2);
         renderer_->environment().fogDensity = 0;
         DirectionalLight sun;

@@ -2,9 +2,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "platform/store/Store.h"
@@ -30,14 +36,35 @@ namespace {
     _exit(0);
 }
 
+// The kill moments come from this seed: ORVANE_DURABILITY_SEED replays a failed run, otherwise a
+// fresh one is drawn. Empty when the variable holds something that is not a number.
+std::optional<unsigned> DurabilitySeed() {
+    const char* given = std::getenv("ORVANE_DURABILITY_SEED");
+    if (!given || !*given) return std::random_device{}();
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(given, &end, 10);
+    if (errno != 0 || *end != '\0' || *given == '-' || value > std::numeric_limits<unsigned>::max())
+        return std::nullopt;
+    return static_cast<unsigned>(value);
+}
+
 }  // namespace
 
 // Kills a process that is committing frames as fast as it can, at a random moment, and checks what
 // a restart finds: every frame whose commit returned, no frame half-applied, a sound file.
 TEST(StoreDurability, AKilledProcessLosesAtMostTheFrameInProgressAndNeverHalfOfOne) {
-    std::random_device seedSource;
-    const unsigned seed = seedSource();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::optional<unsigned> chosen = DurabilitySeed();
+    ASSERT_TRUE(chosen) << "ORVANE_DURABILITY_SEED must be a whole number from 0 to "
+                        << std::numeric_limits<unsigned>::max() << ", not \""
+                        << std::getenv("ORVANE_DURABILITY_SEED") << '"';
+    const unsigned seed = *chosen;
+    // Printed whether the test passes or not: a failure seen in a log can be replayed from it.
+    std::printf("durability seed %u (replay with ORVANE_DURABILITY_SEED=%u)\n", seed, seed);
+    std::fflush(stdout);
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed) +
+                 " (replay with ORVANE_DURABILITY_SEED=" + std::to_string(seed) + ")");
     std::mt19937 rng(seed);
     // Frames to wait for before the kill; 0 kills while the store may still be creating its file.
     // The large counts run the child through write-ahead log checkpoints.

@@ -1,0 +1,39 @@
+#pragma once
+// The game's own command-line options (which mission to start, who plays it, when to stop) and the
+// exit codes a mission run ends with. main() registers them beside the engine's options on the one
+// command line, checks the mission number against the game data once the data folder is known, and
+// starts the mission; the determinism test starts its runs the same way.
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+
+namespace CLI {
+class App;
+}
+namespace platform {
+class App;
+}
+
+// Exit codes of a run with --until-end, in the gaps the engine leaves (see platform/app/CommandLine.h).
+inline constexpr int kExitMissionLost = 3;
+inline constexpr int kExitMissionUnfinished = 4;  // --frames ran out before the mission ended
+
+struct GameOptions {
+    std::string campaign;   // "assault" or "sniper": start that campaign's mission at once
+    int mission = 0;        // mission number within the campaign, 1..the campaign's count
+    bool autoplay = false;  // a bot plays (headless mission runs always have it)
+    bool untilEnd = false;  // stop when the mission has ended
+
+    void Register(CLI::App& cli);
+    static std::vector<platform::ExitCodeInfo> ExitCodes();
+    // The mission number must be one of the campaign's missions, as the game data counts them.
+    // Returns 0 when it is, else the exit code with `why` set: kExitBadArguments for a mission the
+    // campaign does not have, kExitStartFailed when the game data cannot be read. Needs the data
+    // folder set.
+    int CheckMission(std::string& why) const;
+    // Puts the campaign and mission into the game state, as the mission menu does, before
+    // "Gameplay" opens; and the bot, which plays with --autoplay and in every headless run (nobody
+    // else can). False (logged) when the game state cannot be made.
+    bool StartMission(platform::App& app) const;
+};
