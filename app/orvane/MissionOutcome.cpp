@@ -1,6 +1,6 @@
 #include "MissionOutcome.h"
 
-#include "game/core/GameController.h"
+#include "game/gameplay/GameController.h"
 #include "game/ui/GamePlayUI.h"
 
 MissionOutcome CurrentMissionOutcome() {
