@@ -380,13 +380,16 @@ TEST(CommandoVisual, StandingRunningAimingAndInCoverOverEachShoulder) {
             for (auto* r : parts) r->SetEnabled(false);
             Picture hidden = g.Shoot("commando_" + name + "_hidden");
             for (auto* r : parts) r->SetEnabled(true);
+            // Both pictures are of one frozen frame, so anything the body does not cover is the same in
+            // both; a small difference is enough, since the dark shirt can be close to the colour of a
+            // container wall behind it.
             int differ = 0, total = 0;
             for (int dy = -12; dy <= 12; dy += 3)
                 for (int dx = -12; dx <= 12; dx += 3, ++total)
                     differ += Difference(shot.At(int(x) + dx, int(y) + dy),
-                                         hidden.At(int(x) + dx, int(y) + dy)) > 40;
-            EXPECT_GT(differ * 2, total)
-                << name << ": the body is not drawn at its chest (" << differ << "/" << total << ")";
+                                         hidden.At(int(x) + dx, int(y) + dy)) > 8;
+            EXPECT_GT(differ * 2, total) << name << ": the body is not drawn at its chest (" << differ << "/"
+                                         << total << " around " << x << ", " << y << ")";
         };
 
         g.Frames(30);
