@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "platform/nav/NavHash.h"
+#include "platform/core/Fnv1a.h"
 
 namespace platform {
 
@@ -115,7 +115,7 @@ bool NavCacheFile::Read(const std::filesystem::path& file, uint64_t hash, std::v
     }
     uint64_t checksum = 0;
     r.Get(checksum);
-    NavHash h;
+    Fnv1a h;
     h.AddBytes(bytes.data(), bodySize);
     if (h.value() != checksum) {
         error = "checksum mismatch (damaged file)";
@@ -136,7 +136,7 @@ bool NavCacheFile::Write(const std::filesystem::path& file, uint64_t hash,
         Put(out, static_cast<uint32_t>(tile.size()));
         out.insert(out.end(), tile.begin(), tile.end());
     }
-    NavHash h;
+    Fnv1a h;
     h.AddBytes(out.data(), out.size());
     Put(out, h.value());
 

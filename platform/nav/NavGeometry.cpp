@@ -8,7 +8,7 @@
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav/NavHash.h"
+#include "platform/core/Fnv1a.h"
 
 namespace platform {
 
@@ -106,7 +106,7 @@ void NavGeometry::Grow(glm::vec3 p) {
 }
 
 uint64_t NavGeometry::ContentHash() const {
-    NavHash h;
+    Fnv1a h;
     h.Add(vertices_.size());
     h.AddBytes(vertices_.data(), vertices_.size() * sizeof(float));
     h.Add(indices_.size());

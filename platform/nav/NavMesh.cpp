@@ -20,9 +20,9 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/Fnv1a.h"
 #include "platform/nav/NavCacheFile.h"
 #include "platform/nav/NavGeometry.h"
-#include "platform/nav/NavHash.h"
 #include "platform/nav/NavTileCompressor.h"
 
 namespace platform {
@@ -82,7 +82,7 @@ int TileBits(int tiles) {
 }
 
 uint64_t BuildHash(const NavGeometry& g, const NavBuildSettings& s) {
-    NavHash h;
+    Fnv1a h;
     h.Add(kBuildVersion);
     h.Add(NavCacheFile::kFormatVersion);
     h.Add(g.ContentHash());

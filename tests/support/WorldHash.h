@@ -7,7 +7,6 @@
 // Kept per object and per component, so a mismatch names the first thing that differs.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Fnv1a.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -23,29 +23,6 @@
 #include "platform/data/JsonFields.h"
 
 namespace testsupport {
-
-// 64-bit FNV-1a.
-class Hasher {
-public:
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ULL;
-    }
-    template <class T>
-    void Plain(const T& v) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        Bytes(bytes, sizeof(T));
-    }
-    void Text(std::string_view s) {
-        Plain(s.size());
-        Bytes(s.data(), s.size());
-    }
-    uint64_t value() const { return value_; }
-
-private:
-    uint64_t value_ = 0xcbf29ce484222325ULL;
-};
 
 // Where an object sits: the names from its root down, each with its place among its siblings, so two
 // objects of one name stay apart.
@@ -91,30 +68,30 @@ struct WorldHash {
 inline void HashObject(platform::GameObject& o, std::vector<ObjectHash>& out) {
     ObjectHash entry;
     entry.path = ObjectPath(&o);
-    Hasher h;
-    h.Text(entry.path);
-    h.Text(o.tag);
-    h.Text(o.id);
-    h.Plain(o.layer);
-    h.Plain(o.activeSelf());
-    h.Plain(o.activeInHierarchy());
+    platform::Fnv1a h;
+    h.AddText(entry.path);
+    h.AddText(o.tag);
+    h.AddText(o.id);
+    h.Add(o.layer);
+    h.Add(o.activeSelf());
+    h.Add(o.activeInHierarchy());
     const platform::Transform& t = o.transform();
-    h.Plain(t.localPosition());
-    h.Plain(t.localRotation());
-    h.Plain(t.localScale());
+    h.Add(t.localPosition());
+    h.Add(t.localRotation());
+    h.Add(t.localScale());
     for (const auto& c : o.components()) {
-        Hasher ch;
+        platform::Fnv1a ch;
         ComponentHash part{TypeName(*c), 0};
-        ch.Text(part.type);
-        ch.Plain(c->enabled());
-        ch.Plain(c->IsDestroying());
+        ch.AddText(part.type);
+        ch.Add(c->enabled());
+        ch.Add(c->IsDestroying());
         // The fields as the data module writes them back: every value its Describe lists, numbers
         // with all the digits that tell two floats apart.
         platform::JsonWriter fields;
         c->Describe(fields);
-        ch.Text(fields.result().dump());
+        ch.AddText(fields.result().dump());
         part.hash = ch.value();
-        h.Plain(part.hash);
+        h.Add(part.hash);
         entry.components.push_back(std::move(part));
     }
     entry.hash = h.value();
@@ -125,17 +102,17 @@ inline void HashObject(platform::GameObject& o, std::vector<ObjectHash>& out) {
 inline WorldHash HashWorld(platform::World& world) {
     WorldHash w;
     for (platform::GameObject* root : world.roots()) HashObject(*root, w.objects);
-    Hasher h;
-    for (const ObjectHash& o : w.objects) h.Plain(o.hash);
+    platform::Fnv1a h;
+    for (const ObjectHash& o : w.objects) h.Add(o.hash);
     const platform::Time& time = world.time();
-    h.Plain(time.time);
-    h.Plain(time.fixedTime);
-    h.Plain(time.unscaledTime);
-    h.Plain(time.frameCount);
-    h.Plain(time.timeScale);
+    h.Add(time.time);
+    h.Add(time.fixedTime);
+    h.Add(time.unscaledTime);
+    h.Add(time.frameCount);
+    h.Add(time.timeScale);
     // The generator's state is private; the next draws of a copy stand for it.
     platform::Random copy = world.random();
-    for (int i = 0; i < 4; ++i) h.Plain(copy.Next());
+    for (int i = 0; i < 4; ++i) h.Add(copy.Next());
     w.hash = h.value();
     return w;
 }

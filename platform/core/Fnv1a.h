@@ -1,13 +1,15 @@
 #pragma once
-// 64-bit FNV-1a, used to name navigation caches by their content and to checksum their payload.
-// Not cryptographic: it guards against stale and damaged files, not against forged ones.
+// 64-bit FNV-1a over bytes: names navigation caches by their content, checksums their payload, and
+// fingerprints worlds in the determinism checks. Not cryptographic: it tells stale, damaged or
+// diverging data apart, not forged data.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace platform {
 
-class NavHash {
+class Fnv1a {
 public:
     void AddBytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -20,6 +22,11 @@ public:
     void Add(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
         AddBytes(&value, sizeof(T));
+    }
+    // The length first, so "ab" + "c" and "a" + "bc" differ.
+    void AddText(std::string_view text) {
+        Add(text.size());
+        AddBytes(text.data(), text.size());
     }
     uint64_t value() const { return value_; }
 
