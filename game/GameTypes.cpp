@@ -9,6 +9,7 @@
 #include "game/player/RegisterPlayerTypes.h"
 #include "game/services/RegisterServicesTypes.h"
 #include "game/ui/RegisterUiTypes.h"
+#include "game/weapons/RegisterWeaponsTypes.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/registry/RegisterEngineTypes.h"
 
@@ -23,6 +24,7 @@ void RegisterGameTypes(platform::TypeRegistry& r) {
     RegisterUiTypes(r);
     RegisterAiTypes(r);
     RegisterPlayerTypes(r);
+    RegisterWeaponsTypes(r);
     RegisterMissionsTypes(r);
     RegisterGameplayTypes(r);
 }
