@@ -90,13 +90,19 @@ void WeaponControl::Awake() {
     Input_Script = self.GetComponent<InputControl>();
     anim = self.GetComponent<platform::Animator>();
     Health_Script = self.GetComponent<Health>();
+    AdoptWeapons();
+    LinkInput();
+}
+
+void WeaponControl::AdoptWeapons() {
+    // Every listed weapon is this character's and hidden until it is drawn. Run again at start for a
+    // list filled after this woke (a bench, a test).
     for (auto& w : weaponList) {
         WeaponDetail* weapon = w.get();
         if (!weapon) continue;
-        if (WeaponInfo* info = weapon->weaponInfo(); info && !info->GunUser) info->GunUser = &self;
-        weapon->gameObject().SetActive(false);
+        if (WeaponInfo* info = weapon->weaponInfo(); info && !info->GunUser) info->GunUser = &gameObject();
+        if (weapon != CurrentWeapon.get()) weapon->gameObject().SetActive(false);
     }
-    LinkInput();
 }
 
 void WeaponControl::LinkInput() {
@@ -130,6 +136,7 @@ void WeaponControl::Start() {
     if (!cameraPosition) cameraPosition = world().FindObjectOfType<CamReposition>();
     if (!mainCamera && Input_Script && Input_Script->Mcamera)
         mainCamera = Input_Script->Mcamera->transformRef();
+    AdoptWeapons();
     SwitchWeapon(StartIndex());
 }
 

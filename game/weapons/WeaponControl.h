@@ -134,6 +134,7 @@ private:
     void Recoil();
     void DropZoom();
     void LinkInput();
+    void AdoptWeapons();
     void FollowReloadHand();
     void PutOn(platform::Transform& target);
     void EaseTowards(platform::Transform& target, float moveRate, float turnRate);

@@ -201,8 +201,8 @@ void WeaponInfo::PlayShot(bool empty) {
 void WeaponInfo::FixedUpdate() {
     if (!GunUser) return;
     if (IsPlayerUser()) {
-        AimFromCamera();
-        if (BulletSpawner) BulletSpawner->LookAt(crosshairPoint);
+        // Without a camera there is no aim point, and the muzzle keeps the gun's own forward.
+        if (AimFromCamera() && BulletSpawner) BulletSpawner->LookAt(crosshairPoint);
     }
     // An enemy's brain turns its weapon itself (its target raised by a metre) until it can say so here.
 }
@@ -216,17 +216,17 @@ void WeaponInfo::SwitchBar(platform::Component* bar) {
         if (auto* b = dynamic_cast<Orvane::OverheadBar*>(bar)) b->TurnONGUI(true);
 }
 
-void WeaponInfo::AimFromCamera() {
+bool WeaponInfo::AimFromCamera() {
     InputControl* input = GunUser->GetComponent<InputControl>();
     platform::GameObject* camera = input ? input->Mcamera.get() : nullptr;
-    if (!camera) return;
+    if (!camera) return false;
     const platform::Transform& cam = camera->transform();
     const glm::vec3 origin = cam.position() + cam.forward() * kAimStart;
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(origin, cam.forward(), hit)) {
         crosshairPoint = origin + cam.forward() * kMissDistance;
         SwitchBar(nullptr);
-        return;
+        return true;
     }
     platform::GameObject* hitObject = hit.gameObject();
     const bool ownCollider = hitObject && hitObject->transform().IsChildOf(GunUser->transform());
@@ -236,18 +236,19 @@ void WeaponInfo::AimFromCamera() {
     // pull the muzzle into it.
     if (ownCollider || (owner && &owner->gameObject() == GunUser.get())) {
         SwitchBar(nullptr);
-        return;
+        return true;
     }
     crosshairPoint = hit.point;
     if (!box) {
         SwitchBar(nullptr);
-        return;
+        return true;
     }
     platform::GameObject& character = owner ? owner->gameObject() : *hitObject;
     auto* bar = character.GetComponentInChildren<Orvane::OverheadBar>();
     auto* barComponent = dynamic_cast<platform::Component*>(bar);
     SwitchBar(barComponent);
     if (barComponent) Orvane::GameSession::Current().tutorialStepDone.Raise(Orvane::TutorialStep::Aim);
+    return true;
 }
 
 void WeaponInfo::Describe(platform::Fields& f) {

@@ -88,7 +88,7 @@ private:
     bool IsCurrentWeapon() const;
     void PlayerFrame();
     void EnemyFrame();
-    void AimFromCamera();
+    bool AimFromCamera();  // false without a camera
     void SwitchBar(platform::Component* bar);
     void FindParts();
     platform::Animator* UserAnimator() const;
