@@ -2,6 +2,7 @@
 
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/ObjectHealth.h"
+#include "game/weapons/SurfaceMarks.h"
 #include "game/weapons/SurfaceType.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -9,4 +10,5 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
+    InstallSurfaceMarks();
 }
