@@ -3,6 +3,7 @@
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
+#include "game/weapons/SurfaceMarks.h"
 #include "game/weapons/SurfaceType.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
@@ -17,4 +18,5 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<WeaponDetail>("WeaponDetail");
     r.Component<WeaponInfo>("WeaponInfo");
     r.Component<WeaponControl>("WeaponControl");
+    InstallSurfaceMarks();
 }
