@@ -1,12 +1,28 @@
 #include "game/weapons/RegisterWeaponsTypes.h"
 
+#include "game/weapons/BlastShake.h"
+#include "game/weapons/CarHealth.h"
+#include "game/weapons/EffectEmitter.h"
+#include "game/weapons/ExplosionDeath.h"
+#include "game/weapons/ExplosiveItem.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/ObjectHealth.h"
+#include "game/weapons/PlayerGrenade.h"
+#include "game/weapons/RocketProjectile.h"
 #include "game/weapons/SurfaceType.h"
+#include "game/weapons/ThrowGrenade.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
+    r.Component<ThrowGrenade>("ThrowGrenade");
+    r.Component<PlayerGrenade>("PlayerGrenade");
+    r.Component<Orvane::ExplosiveItem>("ExplosiveItem");
+    r.Component<ExplosionDeath>("ExplosionDeath");
+    r.Component<CarHealth>("CarHealth");
+    r.Component<RocketProjectile>("RocketProjectile");
+    r.Component<EffectEmitter>("EffectEmitter");
+    r.Component<BlastShake>("BlastShake");
 }

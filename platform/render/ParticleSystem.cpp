@@ -19,7 +19,8 @@ bool ParticleSystem::EmitAt(const std::string& name, const glm::vec3& position, 
 }
 
 void ParticleSystem::Describe(Fields& f) {
-    f.Field("effect", effect, {.doc = "MuzzleFlash, Sparks, Smoke, Explosion, Dust or Splinters"});
+    f.Field("effect", effect,
+            {.doc = "MuzzleFlash, Sparks, Smoke, Explosion, Dust, Splinters, Fire, Flash or Debris"});
     f.Field("scale", scale, {.min = 0});
 }
 
