@@ -6,17 +6,25 @@
 #include "game/weapons/ExplosionDeath.h"
 #include "game/weapons/ExplosiveItem.h"
 #include "game/weapons/Hitmark.h"
+#include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/PlayerGrenade.h"
 #include "game/weapons/RocketProjectile.h"
 #include "game/weapons/SurfaceType.h"
 #include "game/weapons/ThrowGrenade.h"
+#include "game/weapons/WeaponControl.h"
+#include "game/weapons/WeaponDetail.h"
+#include "game/weapons/WeaponInfo.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
+    r.Component<IKControl>("IKControl");
+    r.Component<WeaponDetail>("WeaponDetail");
+    r.Component<WeaponInfo>("WeaponInfo");
+    r.Component<WeaponControl>("WeaponControl");
     r.Component<ThrowGrenade>("ThrowGrenade");
     r.Component<PlayerGrenade>("PlayerGrenade");
     r.Component<Orvane::ExplosiveItem>("ExplosiveItem");

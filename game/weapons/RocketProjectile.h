@@ -11,14 +11,9 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/Component.h"
-#include "platform/core/Ref.h"
+#include "game/weapons/ShotProjectile.h"
 
-namespace platform {
-class GameObject;
-}
-
-class RocketProjectile : public platform::Component {
+class RocketProjectile : public ShotProjectile {
 public:
     // The blast at `centre`, at once (also what a contact or the end of the flight sets off); returns
     // how many targets it hurt. Once per rocket: later calls do nothing.
@@ -29,11 +24,10 @@ public:
     void Update() override;
     void Describe(platform::Fields& f) override;
 
-    platform::Ref<platform::GameObject> shooter;  // whose colliders the flight passes through
-    float speed = 40;                             // m/s along the rocket's forward, >= 0
-    float life = 10;                              // seconds of flight before it goes off by itself, > 0
-    float hitRadius = 0.12f;                      // metres: the rocket's girth in the sweep, >= 0
-    float blastRadius = 6;                        // metres, >= 0
+    float speed = 40;                      // m/s along the rocket's forward, >= 0
+    float life = 10;                       // seconds of flight before it goes off by itself, > 0
+    float hitRadius = 0.12f;               // metres: the rocket's girth in the sweep, >= 0
+    float blastRadius = 6;                 // metres, >= 0
     float damage = 400;                    // hit points at 1 m (damage / distance), the whole of it at 0 m
     float force = 150;                     // N·s of push at the centre, falling to 0 at the blast radius
     float upwardsModifier = 1;             // metres the push's origin sinks, so what it throws also lifts

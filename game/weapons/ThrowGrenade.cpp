@@ -6,6 +6,7 @@
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/HumanoidBody.h"
+#include "game/weapons/WeaponControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/DataError.h"
@@ -43,7 +44,18 @@ void ThrowGrenade::Start() {
         if (auto* body = gameObject().GetComponentInParent<HumanoidBody>())
             if (platform::GameObject* h = body->Part(platform::HumanBone::RightHand))
                 hand = h->transformRef();
+    LinkWeaponControl();
     ButtonStart();
+}
+
+void ThrowGrenade::LinkWeaponControl() {
+    if (!weaponController) weaponController = gameObject().GetComponentInParent<WeaponControl>();
+    WeaponControl* control = weaponController.get();
+    if (!control) return;
+    platform::Ref<ThrowGrenade> me(this);
+    control->grenades.count = [me] { return me ? me->amount() : 0.0f; };
+    control->GrenadeAnimation.Add(this, "ThrowGrenade",
+                                  [this](std::string value) { AnimationEvents(value); });
 }
 
 void ThrowGrenade::Update() {
@@ -64,7 +76,9 @@ void ThrowGrenade::ButtonStart() {
     ShowCount();
 }
 
-void ThrowGrenade::OnButton() {}
+void ThrowGrenade::OnButton() {
+    if (WeaponControl* control = weaponController.get()) control->OnGrenadeButton();
+}
 
 void ThrowGrenade::ShowCount() {
     if (platform::Text* text = countText.get())
@@ -72,7 +86,10 @@ void ThrowGrenade::ShowCount() {
 }
 
 void ThrowGrenade::AnimationEvents(const std::string& value) {
-    if (value == "Throw") Throw();
+    if (value == "Throw")
+        Throw();
+    else if (value == "End")
+        if (WeaponControl* control = weaponController.get()) control->IsThrow = false;
 }
 
 platform::GameObject* ThrowGrenade::Throw() {
@@ -119,4 +136,5 @@ void ThrowGrenade::Describe(platform::Fields& f) {
     f.Field("range", range, {.min = 0, .doc = "throw strength factor (launch 2 × range m/s)"});
     f.Field("countText", countText, {.doc = "the count inside the button; none: the button's text"});
     f.Field("hand", hand, {.doc = "where grenades leave from; none: the right hand"});
+    f.Field("weaponController", weaponController, {.doc = "the weapon control; none: found in the parents"});
 }

@@ -3,6 +3,7 @@
 // control for a throw) and its count, read from the catalogue's Grenade record; the throw animation's
 // events arrive through the weapon control: "Throw" makes a grenade from the template at the hand
 // and hurls it along the camera's view, "End" closes the throw. The "Grenade" key presses the button.
+// It tells the weapon control how many grenades are left (WeaponControl::grenades).
 #include <string>
 
 #include "platform/core/Component.h"
@@ -16,6 +17,7 @@ class Transform;
 namespace Orvane::Inventory {
 struct Details;
 }
+class WeaponControl;
 
 class ThrowGrenade : public platform::Component {
 public:
@@ -43,8 +45,10 @@ public:
     platform::Ref<platform::Text> countText;
     platform::Ref<platform::Transform>
         hand;  // where grenades leave from; none: the right hand, else this object
+    platform::Ref<WeaponControl> weaponController;  // the weapon control above it; none: found in the parents
 
 private:
+    void LinkWeaponControl();
     void ButtonStart();
     void OnButton();
     void ShowCount();

@@ -1,6 +1,7 @@
 // Grenades, explosive barrels, kill volumes, cars and rockets: how hard each blast hits at a distance,
 // what it reaches, that it goes off once, and that a rocket strikes the first thing in its path
 // (never its own shooter, never through a thin wall).
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "game/weapons/PlayerGrenade.h"
 #include "game/weapons/RocketProjectile.h"
 #include "game/weapons/ThrowGrenade.h"
+#include "game/weapons/WeaponControl.h"
+#include "platform/anim/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
@@ -218,6 +221,39 @@ TEST(ThrowGrenade, HurlsTheGrenadeAlongTheViewFromTheHand) {
     EXPECT_LT(v.y, 4.01f);
     EXPECT_FLOAT_EQ(w.Grenades()->amount, 2);
     EXPECT_EQ(w.count->text(), "02");
+}
+
+TEST(ThrowGrenade, ThrowsOnTheClipsEventsThroughTheWeaponControl) {
+    // The commando's throw clip releases the grenade and then ends the throw.
+    BlastWorld w;  // registers the game's types, and with them the commando's clips
+    auto clip = platform::ClipLibrary::Humanoid().Find("throw");
+    ASSERT_NE(clip, nullptr);
+    std::vector<std::string> said;
+    for (const auto& e : clip->events)
+        if (e.name == "GrenadeAnimationEvent") said.push_back(e.stringValue);
+    EXPECT_NE(std::find(said.begin(), said.end(), "Throw"), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "End"), said.end());
+
+    w.world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
+    Generic& generic = w.world.Create("state").AddComponent<Generic>();
+    auto& player = w.world.Create("player");
+    auto& control = player.AddComponent<WeaponControl>();
+    auto& thrower = w.world.Create("hand", &player.transform()).AddComponent<ThrowGrenade>();
+    w.Frames(1);
+    Orvane::Inventory::Details* grenades = generic.ivDetail->getCurrentDetail(Type::Grenade);
+    grenades->amount = 2;
+    ASSERT_TRUE(control.grenades.count) << "the thrower tells the weapon control its count";
+    EXPECT_FLOAT_EQ(control.grenades.count(), 2);
+    control.IsThrow = true;
+    player.SendMessage("GrenadeAnimationEvent", std::string("Take"));
+    EXPECT_EQ(w.Count("Grenade"), 0);
+    player.SendMessage("GrenadeAnimationEvent", std::string("Throw"));
+    EXPECT_EQ(w.Count("Grenade"), 1);
+    EXPECT_FLOAT_EQ(control.grenades.count(), 1);
+    EXPECT_TRUE(control.IsThrow);
+    player.SendMessage("GrenadeAnimationEvent", std::string("End"));
+    EXPECT_FALSE(control.IsThrow);
+    EXPECT_EQ(thrower.amount(), 1);
 }
 
 TEST(ExplosiveItem, HurtsCharactersAndHandsBreakablesABomb) {
