@@ -1,5 +1,6 @@
 #include "game/weapons/RegisterWeaponsTypes.h"
 
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/SurfaceType.h"
@@ -7,6 +8,7 @@
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
+    r.Component<HitBoxes>("HitBoxes");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
 }
