@@ -2,8 +2,12 @@
 
 #include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
+#include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/SurfaceType.h"
+#include "game/weapons/WeaponControl.h"
+#include "game/weapons/WeaponDetail.h"
+#include "game/weapons/WeaponInfo.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
@@ -11,4 +15,8 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<HitBoxes>("HitBoxes");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
+    r.Component<IKControl>("IKControl");
+    r.Component<WeaponDetail>("WeaponDetail");
+    r.Component<WeaponInfo>("WeaponInfo");
+    r.Component<WeaponControl>("WeaponControl");
 }
