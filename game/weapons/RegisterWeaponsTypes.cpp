@@ -5,6 +5,7 @@
 #include "game/weapons/EffectEmitter.h"
 #include "game/weapons/ExplosionDeath.h"
 #include "game/weapons/ExplosiveItem.h"
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
@@ -20,6 +21,7 @@
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
+    r.Component<HitBoxes>("HitBoxes");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
     r.Component<IKControl>("IKControl");
