@@ -116,7 +116,9 @@ TEST(CameraRig, ZoomEasesTheFieldOfViewAndBack) {
     EXPECT_LT(cam->fieldOfView, 70);
     EXPECT_GT(cam->fieldOfView, 60) << "eased, not cut";
     w.Seconds(3);
-    EXPECT_NEAR(cam->fieldOfView, 37, 0.2f);
+    // The weapon in hand gives the zoomed field of view (it replaced the rig's own 37 when it was drawn).
+    EXPECT_NEAR(cam->fieldOfView, w.cameraRig->cameraSettings.zoomFieldOfView, 0.2f);
+    EXPECT_LT(w.cameraRig->cameraSettings.zoomFieldOfView, 60);
     w.input->Zoom();
     w.Seconds(3);
     EXPECT_NEAR(cam->fieldOfView, 70, 0.2f);
