@@ -5,11 +5,13 @@
 #include "game/weapons/EffectEmitter.h"
 #include "game/weapons/ExplosionDeath.h"
 #include "game/weapons/ExplosiveItem.h"
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/PlayerGrenade.h"
 #include "game/weapons/RocketProjectile.h"
+#include "game/weapons/SurfaceMarks.h"
 #include "game/weapons/SurfaceType.h"
 #include "game/weapons/ThrowGrenade.h"
 #include "game/weapons/WeaponControl.h"
@@ -19,12 +21,14 @@
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<Hitmark>("Hitmark");
+    r.Component<HitBoxes>("HitBoxes");
     r.Component<SurfaceType>("SurfaceType");
     r.Component<Orvane::ObjectHealth>("ObjectHealth");
     r.Component<IKControl>("IKControl");
     r.Component<WeaponDetail>("WeaponDetail");
     r.Component<WeaponInfo>("WeaponInfo");
     r.Component<WeaponControl>("WeaponControl");
+    InstallSurfaceMarks();
     r.Component<ThrowGrenade>("ThrowGrenade");
     r.Component<PlayerGrenade>("PlayerGrenade");
     r.Component<Orvane::ExplosiveItem>("ExplosiveItem");
