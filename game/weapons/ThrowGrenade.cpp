@@ -77,6 +77,7 @@ void ThrowGrenade::ButtonStart() {
 }
 
 void ThrowGrenade::OnButton() {
+    if (!weaponController) LinkWeaponControl();
     if (WeaponControl* control = weaponController.get()) control->OnGrenadeButton();
 }
 

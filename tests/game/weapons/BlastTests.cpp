@@ -496,3 +496,58 @@ TEST(RocketProjectile, GoesOffByItselfAtTheEndOfItsLife) {
     EXPECT_EQ(w.Count("rocket"), 0);
     EXPECT_FLOAT_EQ(witness.health, 600);
 }
+
+TEST(BlastContent, BarrelsFromTheTemplateChainAndLeaveWrecks) {
+    BlastWorld w;
+    platform::DataErrors errors;
+    std::vector<platform::GameObject*> barrels;
+    for (float x : {0.0f, 4.0f}) {
+        w.world.BeginLoadBatch();
+        platform::GameObject* b =
+            platform::SceneLoader::InstantiateTemplate(w.world, "props/ExplosiveBarrel", nullptr, errors);
+        if (b) b->transform().SetPosition({x, 0, 0});
+        w.world.EndLoadBatch();
+        ASSERT_NE(b, nullptr);
+        b->GetComponent<platform::Rigidbody>()->SetUseGravity(false);
+        barrels.push_back(b);
+    }
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    Health& bystander = w.Character({0, 0, 5});
+    w.Frames(3);
+    barrels[0]->GetComponent<ObjectHealth>()->TakeDamage(Damage{.value = 100, .weapon = Type::AK47});
+    for (platform::GameObject* b : barrels) EXPECT_TRUE(b->GetComponent<ExplosiveItem>()->exploded());
+    EXPECT_LT(bystander.health, 1000 - 100) << "two blasts reach it";
+    w.Seconds(1.0f);
+    for (platform::GameObject* b : barrels) {
+        EXPECT_FALSE(b->GetComponent<platform::MeshRenderer>()->enabled());
+        platform::GameObject* wreck = w.world.FindById("barrelWreck");
+        EXPECT_NE(wreck, nullptr);
+    }
+    EXPECT_EQ(w.Count("Wreck"), 2) << "both stay as wrecks";
+}
+
+TEST(BlastContent, TheCarTemplateBurnsThenExplodesIntoItsKillingBlast) {
+    BlastWorld w;
+    platform::DataErrors errors;
+    w.world.BeginLoadBatch();
+    platform::GameObject* car =
+        platform::SceneLoader::InstantiateTemplate(w.world, "props/WreckableCar", nullptr, errors);
+    w.world.EndLoadBatch();
+    for (auto& e : errors) ADD_FAILURE() << e.ToString();
+    ASSERT_NE(car, nullptr);
+    Health& driver = w.Character({0, 1, 2.4f});  // beside the bonnet
+    w.Frames(2);
+    auto* health = car->GetComponent<CarHealth>();
+    ASSERT_NE(health, nullptr);
+    health->Takedamage(110);  // 40 left
+    w.Frames(2);
+    EXPECT_TRUE(w.world.FindById("carFire")->activeSelf());
+    health->Takedamage(50);
+    w.Frames(5);
+    EXPECT_TRUE(health->Exploded);
+    EXPECT_TRUE(w.world.FindById("carBurnt")->activeSelf());
+    EXPECT_FALSE(w.world.FindById("carIntact")->activeSelf());
+    EXPECT_FLOAT_EQ(driver.health, 500) << "the blast volume kills what it finds in it";
+    w.Seconds(1.0f);
+    EXPECT_EQ(w.Count("CarExplosion"), 0) << "the volume is gone soon after";
+}
