@@ -1,5 +1,7 @@
 #include "game/weapons/RegisterWeaponsTypes.h"
 
+#include "game/weapons/FistDamage.h"
+#include "game/weapons/GunRotationcontroller.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
@@ -7,6 +9,7 @@
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
 #include "game/weapons/WeaponInfo.h"
+#include "game/weapons/laser.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
@@ -17,4 +20,7 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<WeaponDetail>("WeaponDetail");
     r.Component<WeaponInfo>("WeaponInfo");
     r.Component<WeaponControl>("WeaponControl");
+    r.Component<FistDamage>("FistDamage");
+    r.Component<laser>("laser");
+    r.Component<GunRotationcontroller>("GunRotationcontroller");
 }
