@@ -6,6 +6,7 @@
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/SurfaceType.h"
+#include "game/weapons/UIControl.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
 #include "game/weapons/WeaponInfo.h"
@@ -23,4 +24,5 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<FistDamage>("FistDamage");
     r.Component<laser>("laser");
     r.Component<GunRotationcontroller>("GunRotationcontroller");
+    r.Component<UIControl>("UIControl");
 }

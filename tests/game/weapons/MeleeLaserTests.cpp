@@ -1,14 +1,19 @@
 // The small weapon pieces: a fist volume hurts other people's hit boxes and never its owner's, the
 // laser stops at the nearest solid surface and counts its points by rounding half to even, and the
-// display turntable turns on game time.
+// display turntable turns on game time; the weapon read-out follows the shots and the spray.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/player/AnimStates.h"
 #include "game/player/Health.h"
 #include "game/weapons/FistDamage.h"
 #include "game/weapons/GunRotationcontroller.h"
 #include "game/weapons/Hitmark.h"
+#include "game/weapons/UIControl.h"
+#include "game/weapons/WeaponControl.h"
+#include "game/weapons/WeaponDetail.h"
+#include "game/weapons/WeaponInfo.h"
 #include "game/weapons/laser.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +23,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/support/CommandoWorld.h"
 
 namespace {
@@ -188,4 +195,53 @@ TEST(GunRotationcontroller, TurnsAboutItsVerticalAxisOnGameTime) {
     a.world.time().timeScale = 0;
     a.Frames(30);
     EXPECT_NEAR(platform::math::ToEuler(stand.transform().rotation()).y, 30, 0.3f) << "paused, it stands";
+}
+
+TEST(UIControl, TheReadOutFollowsEveryShotAndTheCrosshairShowsUnlessZoomedOpeningWithTheSpray) {
+    Arena a;
+    platform::GameObject& player = a.world.Create("player");
+    auto& states = player.AddComponent<AnimStates>();
+    auto& wpc = player.AddComponent<WeaponControl>();
+    auto& ui = player.AddComponent<UIControl>();
+    platform::GameObject& gun = a.world.Create("rifle", &player.transform());
+    auto& info = gun.AddComponent<WeaponInfo>();
+    auto& detail = gun.AddComponent<WeaponDetail>();
+    platform::GameObject& cross = a.world.Create("crosshair");
+    auto& up = cross.AddComponent<platform::RectTransform>();
+    auto& ammo = a.world.Create("ammo").AddComponent<platform::Text>();
+    auto& clips = a.world.Create("clips").AddComponent<platform::Text>();
+    ui.Crosshair = &cross;
+    ui.armUp = &up;
+    ui.Ammo = &ammo;
+    ui.Magazine = &clips;
+    a.Frames(1);
+    wpc.CurrentWeapon = &detail;
+    // The test plays the shots itself: with no shot detection the weapon keeps the spray set here
+    // (it clears it whenever the firing pose's window is closed).
+    wpc.BlockedAim = true;
+    info.AmmoLeft = 30;
+    info.megazine = 3;
+    a.Frames(1);
+    EXPECT_EQ(ammo.text(), "30");
+    EXPECT_EQ(clips.text(), "3");
+    EXPECT_TRUE(cross.activeSelf());
+    EXPECT_FLOAT_EQ(up.anchoredPosition.y, ui.crosshairGap) << "closed at rest";
+
+    info.AmmoLeft = 29;  // a shot, with its spray step
+    info.XRotation = -2;
+    info.YRotation = 1;
+    a.Frames(1);
+    EXPECT_EQ(ammo.text(), "29");
+    EXPECT_FLOAT_EQ(up.anchoredPosition.y, ui.crosshairGap + 2 * ui.gapPerDegree)
+        << "opened by the wider angle";
+    info.XRotation = 50;
+    a.Frames(1);
+    EXPECT_FLOAT_EQ(up.anchoredPosition.y, ui.maxGap) << "and never wider than its limit";
+
+    states.Zooming = true;
+    a.Frames(1);
+    EXPECT_FALSE(cross.activeSelf()) << "a zoomed player has no crosshair";
+    states.Zooming = false;
+    a.Frames(1);
+    EXPECT_TRUE(cross.activeSelf());
 }
