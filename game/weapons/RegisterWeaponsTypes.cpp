@@ -5,6 +5,8 @@
 #include "game/weapons/EffectEmitter.h"
 #include "game/weapons/ExplosionDeath.h"
 #include "game/weapons/ExplosiveItem.h"
+#include "game/weapons/FistDamage.h"
+#include "game/weapons/GunRotationcontroller.h"
 #include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
@@ -14,9 +16,11 @@
 #include "game/weapons/SurfaceMarks.h"
 #include "game/weapons/SurfaceType.h"
 #include "game/weapons/ThrowGrenade.h"
+#include "game/weapons/UIControl.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
 #include "game/weapons/WeaponInfo.h"
+#include "game/weapons/laser.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterWeaponsTypes(platform::TypeRegistry& r) {
@@ -28,6 +32,10 @@ void RegisterWeaponsTypes(platform::TypeRegistry& r) {
     r.Component<WeaponDetail>("WeaponDetail");
     r.Component<WeaponInfo>("WeaponInfo");
     r.Component<WeaponControl>("WeaponControl");
+    r.Component<FistDamage>("FistDamage");
+    r.Component<laser>("laser");
+    r.Component<GunRotationcontroller>("GunRotationcontroller");
+    r.Component<UIControl>("UIControl");
     InstallSurfaceMarks();
     r.Component<ThrowGrenade>("ThrowGrenade");
     r.Component<PlayerGrenade>("PlayerGrenade");
