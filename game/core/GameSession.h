@@ -4,6 +4,7 @@
 // it writes the facts here and subscribes to the requests, and those parts read the facts and raise
 // the requests instead of calling it. A world without a controller leaves the facts at their
 // defaults and the requests unheard.
+#include "game/common/Enum.h"
 #include "game/common/TutorialStep.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +24,8 @@ struct GameSession {
     // The commando: the registered player controller's object, else the controller's mainPlayer.
     platform::Ref<platform::GameObject> commando;
     platform::Ref<platform::GameObject> mainPlayer;
+    // The weapon chosen for the mission (GameController::iv_Type); None: the first weapon on hand.
+    Enum::InventoryType missionWeapon = Enum::InventoryType::None;
 
     // Requests the controller hears.
     platform::Event<> missionCompleted;              // OnMissionCompleted

@@ -167,6 +167,7 @@ void GameController::Awake() {
     session.hasMission = static_cast<bool>(missionHandler);
     session.gameEnd = IsGameEnd;
     session.mainPlayer = mainPlayer;
+    session.missionWeapon = iv_Type;
     if (inputControl) session.commando = &inputControl->gameObject();
 
     if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
@@ -175,6 +176,8 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    // The inventory may have chosen the weapon after this woke; the weapons read it when they start.
+    world().State<GameSession>().missionWeapon = iv_Type;
     if (missionHandler) {
         missionHandler->gameObject().SetActive(true);
         missionHandler->StartGame();
@@ -268,6 +271,7 @@ void GameController::OnDestroy() {
     session.gameEnd = false;
     session.commando.reset();
     session.mainPlayer.reset();
+    session.missionWeapon = Enum::InventoryType::None;
 }
 
 void GameController::OnWaveIndex(int index) { WaveIndex().Raise(index); }

@@ -27,6 +27,12 @@ using Orvane::Enum::InventoryType;
 using platform::Input;
 
 namespace {
+constexpr int kWeaponKeys = 9;
+constexpr const char* kWeaponKeyNames[kWeaponKeys] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5",
+                                                      "Weapon6", "Weapon7", "Weapon8", "Weapon9"};
+}  // namespace
+
+namespace {
 struct PlayerEvents {
     platform::Event<InventoryType, bool, bool> instantPurchaseRequested;
     platform::Event<InputControl*> registering;
@@ -218,6 +224,15 @@ void InputControl::InputStep() {
         const int index = Weap_Script.index ? Weap_Script.index() : 0;
         Weap_Script.switchTo(index + 1);
     }
+    // The mouse wheel and the pad's left shoulder cycle, the number keys pick the n-th weapon on hand.
+    const float wheel = Input::GetAxisRaw("Mouse ScrollWheel");
+    if (Weap_Script.cycle) {
+        if (wheel > 0) Weap_Script.cycle(1);
+        if (wheel < 0 || Input::GetButtonDown("PreviousWeapon")) Weap_Script.cycle(-1);
+    }
+    if (Weap_Script.pick)
+        for (int n = 1; n <= kWeaponKeys; ++n)
+            if (Input::GetButtonDown(kWeaponKeyNames[n - 1])) Weap_Script.pick(n);
 }
 
 void InputControl::SwitchToFirstWeapon() {

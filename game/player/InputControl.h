@@ -56,6 +56,8 @@ public:
     struct WeaponLink {
         std::function<int()> index;                         // the active weapon's index
         std::function<void(int)> switchTo;                  // SwitchWeapon(index); out of range picks 0
+        std::function<void(int)> cycle;                     // next (+1) or previous (-1) weapon on hand
+        std::function<void(int)> pick;                      // the n-th weapon on hand, from 1
         std::function<bool()> isThrow;                      // a grenade throw is running
         std::function<void(bool)> scope;                    // show or hide the weapon's scope overlay
         std::function<platform::Transform*()> bulletSpawn;  // the current weapon's muzzle point
