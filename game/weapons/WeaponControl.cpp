@@ -31,6 +31,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Fields.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -228,6 +229,8 @@ void WeaponControl::SwitchWeapon(int tempIndex) {
 
 void WeaponControl::DropZoom() {
     if (!AS_Script || !AS_Script->Zooming) return;
+    // An aim button held down no longer holds this zoom: letting go of it must not zoom in again.
+    platform::Input::ReleaseButton("Zoom");
     if (Input_Script) {
         Input_Script->Zoom();
     } else {
@@ -294,6 +297,8 @@ void WeaponControl::ShotDetection() {
             }
             info.nextFire = now + info.fireRate;
             info.PlayShot(empty);
+            // The shot (or the empty click) a mouse click latched "Fire1" for has been taken.
+            platform::Input::ReleaseLatch("Fire1");
             if (!empty) {
                 info.tempReloadTime = now + info.reloadDelay;
                 info.AmmoLeft -= 1;

@@ -71,6 +71,64 @@ std::vector<ParticleBurst> ParticleField::Preset(std::string_view name) {
     if (name == "Splinters")
         return {burst(10, 2.0f, 5.0f, 55, 0.4f, 0.7f, 0.06f, 0.05f, glm::vec4(0.65f, 0.48f, 0.29f, 1),
                       glm::vec4(0.55f, 0.4f, 0.25f, 0.0f), 9.8f, 0.5f, false)};
+    // The weapons' effects: one preset per effect template, named alike.
+    if (name == "MuzzleFlashLarge")
+        // Heavy rifles and shotguns: a bigger star, a side blast and a wisp of smoke that hangs.
+        return {burst(4, 0.0f, 0.6f, 12, 0.05f, 0.08f, 0.6f, 0.35f, flash, ember, 0, 0, true),
+                burst(8, 5.0f, 11.0f, 14, 0.05f, 0.09f, 0.18f, 0.07f, flash, ember, 0, 2, true),
+                burst(6, 2.0f, 4.0f, 80, 0.04f, 0.07f, 0.14f, 0.06f, flash, ember, 0, 4, true),
+                burst(4, 0.3f, 1.0f, 25, 0.5f, 0.9f, 0.12f, 0.5f, glm::vec4(0.6f, 0.6f, 0.58f, 0.35f),
+                      glm::vec4(0.7f, 0.7f, 0.68f, 0.0f), -0.3f, 2.0f, false)};
+    if (name == "HitBlood")
+        return {burst(12, 0.8f, 2.8f, 50, 0.25f, 0.5f, 0.05f, 0.03f, glm::vec4(0.55f, 0.04f, 0.05f, 1),
+                      glm::vec4(0.35f, 0.02f, 0.03f, 0.0f), 9.8f, 1.0f, false),
+                burst(4, 0.2f, 0.7f, 60, 0.25f, 0.45f, 0.1f, 0.35f, glm::vec4(0.6f, 0.06f, 0.07f, 0.7f),
+                      glm::vec4(0.45f, 0.03f, 0.04f, 0.0f), 0.5f, 3.0f, false)};
+    if (name == "ImpactMetal")
+        // Bright sparks that bounce off and a hot flash at the hit.
+        return {burst(16, 3.0f, 9.0f, 65, 0.15f, 0.4f, 0.04f, 0.015f, glm::vec4(1.0f, 0.92f, 0.55f, 1),
+                      glm::vec4(1.0f, 0.4f, 0.1f, 0), 9.8f, 1.5f, true),
+                burst(1, 0.0f, 0.0f, 0, 0.05f, 0.06f, 0.18f, 0.1f, flash, ember, 0, 0, true),
+                burst(3, 0.2f, 0.6f, 50, 0.3f, 0.5f, 0.06f, 0.22f, glm::vec4(0.45f, 0.46f, 0.48f, 0.4f),
+                      glm::vec4(0.5f, 0.5f, 0.5f, 0.0f), -0.2f, 2.5f, false)};
+    if (name == "ImpactWood")
+        // Splinters thrown out and falling, over a puff of pale wood dust.
+        return {burst(10, 1.5f, 4.5f, 55, 0.45f, 0.8f, 0.045f, 0.04f, glm::vec4(0.78f, 0.6f, 0.38f, 1),
+                      glm::vec4(0.6f, 0.44f, 0.26f, 0.0f), 9.8f, 0.6f, false),
+                burst(4, 0.3f, 0.9f, 50, 0.4f, 0.7f, 0.08f, 0.3f, glm::vec4(0.76f, 0.63f, 0.45f, 0.55f),
+                      glm::vec4(0.76f, 0.63f, 0.45f, 0.0f), 0.3f, 3.0f, false)};
+    if (name == "ImpactBrick")
+        // Red-brown dust that hangs a moment and a few chips that drop.
+        return {burst(7, 0.4f, 1.3f, 55, 0.6f, 1.0f, 0.1f, 0.45f, glm::vec4(0.66f, 0.45f, 0.36f, 0.6f),
+                      glm::vec4(0.7f, 0.55f, 0.47f, 0.0f), 0.4f, 2.5f, false),
+                burst(7, 1.5f, 4.0f, 50, 0.35f, 0.6f, 0.035f, 0.03f, glm::vec4(0.61f, 0.35f, 0.26f, 1),
+                      glm::vec4(0.5f, 0.3f, 0.22f, 0.0f), 9.8f, 0.5f, false)};
+    if (name == "ImpactWater")
+        // A thin column of spray that falls back, and droplets round it.
+        return {burst(12, 2.0f, 4.5f, 18, 0.4f, 0.7f, 0.06f, 0.09f, glm::vec4(0.85f, 0.92f, 0.97f, 0.8f),
+                      glm::vec4(0.8f, 0.88f, 0.95f, 0.0f), 9.8f, 0.4f, false),
+                burst(10, 1.0f, 2.5f, 70, 0.3f, 0.55f, 0.04f, 0.03f, glm::vec4(0.8f, 0.9f, 0.97f, 0.9f),
+                      glm::vec4(0.75f, 0.85f, 0.95f, 0.0f), 9.8f, 0.5f, false),
+                burst(3, 0.1f, 0.4f, 80, 0.4f, 0.7f, 0.15f, 0.45f, glm::vec4(0.92f, 0.96f, 1.0f, 0.5f),
+                      glm::vec4(0.9f, 0.95f, 1.0f, 0.0f), 0, 2.0f, false)};
+    if (name == "ImpactGlass")
+        // Glinting shards that fall fast, with a white glint at the hole.
+        return {burst(14, 1.5f, 4.5f, 60, 0.4f, 0.8f, 0.04f, 0.03f, glm::vec4(0.8f, 0.92f, 1.0f, 0.9f),
+                      glm::vec4(0.7f, 0.85f, 0.95f, 0.0f), 9.8f, 0.3f, true),
+                burst(1, 0.0f, 0.0f, 0, 0.05f, 0.07f, 0.16f, 0.08f, glm::vec4(0.9f, 0.95f, 1.0f, 1),
+                      glm::vec4(0.6f, 0.8f, 1.0f, 0), 0, 0, true)};
+    if (name == "ImpactDirt")
+        // Grey-brown puffs off asphalt and concrete, and grit that drops.
+        return {burst(8, 0.4f, 1.5f, 60, 0.6f, 1.1f, 0.12f, 0.55f, glm::vec4(0.6f, 0.57f, 0.52f, 0.6f),
+                      glm::vec4(0.66f, 0.63f, 0.58f, 0.0f), 0.4f, 2.5f, false),
+                burst(6, 1.2f, 3.5f, 45, 0.3f, 0.55f, 0.03f, 0.025f, glm::vec4(0.35f, 0.34f, 0.32f, 1),
+                      glm::vec4(0.3f, 0.29f, 0.27f, 0.0f), 9.8f, 0.5f, false)};
+    if (name == "ImpactMiss")
+        // A surface of unknown make: a small grey puff and a couple of sparks.
+        return {burst(5, 0.3f, 1.1f, 60, 0.5f, 0.9f, 0.1f, 0.4f, glm::vec4(0.62f, 0.62f, 0.6f, 0.55f),
+                      glm::vec4(0.66f, 0.66f, 0.64f, 0.0f), 0.3f, 2.5f, false),
+                burst(4, 2.0f, 6.0f, 60, 0.12f, 0.3f, 0.035f, 0.015f, glm::vec4(1.0f, 0.9f, 0.55f, 1),
+                      glm::vec4(1.0f, 0.45f, 0.1f, 0), 9.8f, 1.5f, true)};
     if (name == "Explosion")
         // Orange fire that burns out fast, black smoke that lingers, and a spray of sparks.
         return {burst(24, 2.0f, 6.0f, 180, 0.35f, 0.7f, 1.0f, 2.6f, glm::vec4(1.0f, 0.62f, 0.2f, 1),
@@ -79,6 +137,21 @@ std::vector<ParticleBurst> ParticleField::Preset(std::string_view name) {
                       glm::vec4(0.3f, 0.29f, 0.28f, 0.0f), -0.6f, 1.2f, false),
                 burst(20, 6.0f, 14.0f, 180, 0.4f, 0.9f, 0.07f, 0.03f, glm::vec4(1.0f, 0.85f, 0.4f, 1),
                       glm::vec4(1.0f, 0.35f, 0.05f, 0), 9.8f, 1.0f, true)};
+    if (name == "Fire")
+        // One lick of flame (a burning wreck emits it again and again): glowing tongues that rise and
+        // shrink, and a little dark smoke above them.
+        return {burst(6, 0.6f, 1.6f, 20, 0.35f, 0.7f, 0.55f, 0.15f, glm::vec4(1.0f, 0.7f, 0.25f, 0.9f),
+                      glm::vec4(0.9f, 0.25f, 0.05f, 0), -2.5f, 2.0f, true),
+                burst(2, 0.4f, 0.9f, 25, 1.2f, 2.0f, 0.4f, 1.6f, glm::vec4(0.15f, 0.14f, 0.13f, 0.5f),
+                      glm::vec4(0.3f, 0.3f, 0.3f, 0.0f), -0.8f, 0.8f, false)};
+    if (name == "Flash")
+        // The first tenth of a second of a blast: a white-hot ball that swells and is gone.
+        return {burst(3, 0.0f, 0.4f, 180, 0.08f, 0.14f, 2.5f, 5.0f, glm::vec4(1.0f, 0.95f, 0.8f, 1),
+                      glm::vec4(1.0f, 0.6f, 0.2f, 0), 0, 0, true)};
+    if (name == "Debris")
+        // Dark chunks flung out that fall back to the ground.
+        return {burst(16, 5.0f, 11.0f, 75, 0.8f, 1.4f, 0.12f, 0.1f, glm::vec4(0.16f, 0.14f, 0.12f, 1),
+                      glm::vec4(0.2f, 0.18f, 0.16f, 0.0f), 9.8f, 0.4f, false)};
     return {};
 }
 

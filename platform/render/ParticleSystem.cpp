@@ -18,9 +18,18 @@ bool ParticleSystem::EmitAt(const std::string& name, const glm::vec3& position, 
     return system->particles().Emit(name, position, direction, countScale * scale);
 }
 
+// Start, not Awake: whoever spawns the effect places it (at a hit point, along a normal) after it is made.
+void ParticleSystem::Start() {
+    if (playOnStart) Play();
+}
+
 void ParticleSystem::Describe(Fields& f) {
-    f.Field("effect", effect, {.doc = "MuzzleFlash, Sparks, Smoke, Explosion, Dust or Splinters"});
+    f.Field("effect", effect,
+            {.doc = "MuzzleFlash, MuzzleFlashLarge, Sparks, Smoke, Explosion, Dust, Splinters, HitBlood, "
+                    "ImpactMetal, ImpactWood, ImpactBrick, ImpactWater, ImpactGlass, ImpactDirt, ImpactMiss, "
+                    "Fire, Flash or Debris"});
     f.Field("scale", scale, {.min = 0});
+    f.Field("playOnStart", playOnStart, {.doc = "emit the effect once when the object starts"});
 }
 
 }  // namespace platform

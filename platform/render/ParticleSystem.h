@@ -16,11 +16,13 @@ class ParticleSystem : public Component {
 public:
     std::string effect = "Sparks";  // the burst Play() emits
     float scale = 1;                // count multiplier, >= 0
+    bool playOnStart = false;       // emits `effect` once when the object starts (spawned effect objects)
 
     bool Play() { return Emit(effect); }
     bool Emit(const std::string& name, float countScale = 1);
     bool EmitAt(const std::string& name, const glm::vec3& position, const glm::vec3& direction,
                 float countScale = 1);
+    void Start() override;
     void Describe(Fields& f) override;
 };
 

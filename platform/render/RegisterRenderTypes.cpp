@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DecalEmitter.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +16,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Component<Light>("Light");
     registry.Component<LineRenderer>("LineRenderer");
     registry.Component<ParticleSystem>("ParticleSystem");
+    registry.Component<DecalEmitter>("DecalEmitter");
 }
 
 }  // namespace platform

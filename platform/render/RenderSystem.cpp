@@ -94,7 +94,10 @@ void RenderSystem::Collect(RenderScene& scene) {
     for (size_t i = first; i < cameras.size(); ++i) scene.cameras.push_back(cameras[i]);
 }
 
-void RenderSystem::OnLateFrame(float) { particles_.Update(world().time().deltaTime); }
+void RenderSystem::OnLateFrame(float) {
+    particles_.Update(world().time().deltaTime);
+    decals_.Update(world().time().deltaTime);
+}
 
 MeshHandle RenderSystem::Upload(const std::shared_ptr<const MeshData>& mesh) {
     auto it = meshes_.find(mesh.get());
@@ -131,11 +134,15 @@ void RenderSystem::OnRender() {
     }
     for (const CameraView& c : scene.cameras) renderer_->AddCamera(c);
     for (const LinePath& l : scene.lines) renderer_->SubmitLine(l);
+    renderer_->SubmitDecals(decals_);
     renderer_->SubmitParticles(particles_);
     renderer_->EndFrame();
     ReleaseUnused();
 }
 
-void RenderSystem::OnSceneUnloading() { particles_.Clear(); }
+void RenderSystem::OnSceneUnloading() {
+    particles_.Clear();
+    decals_.Clear();
+}
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "platform/core/System.h"
 #include "platform/render/CameraView.h"
+#include "platform/render/DecalField.h"
 #include "platform/render/LineBatch.h"
 #include "platform/render/ParticleField.h"
 #include "platform/render/RenderQuality.h"
@@ -43,7 +44,7 @@ public:
     explicit RenderSystem(Renderer* renderer = nullptr, uint64_t particleSeed = 1);
     ~RenderSystem() override;
 
-    void OnLateFrame(float dt) override;  // particles move on game time (they freeze in pause)
+    void OnLateFrame(float dt) override;  // particles and decals age on game time (they freeze in pause)
     void OnRender() override;
     void OnSceneUnloading() override;
 
@@ -53,6 +54,7 @@ public:
     RenderScene Collect();
     void Collect(RenderScene& scene);  // into a scene kept by the caller
     ParticleField& particles() { return particles_; }
+    DecalField& decals() { return decals_; }
     Renderer* renderer() const { return renderer_; }
     void SetQuality(int level);
     const RenderQuality& quality() const { return quality_; }
@@ -68,6 +70,7 @@ private:
 
     Renderer* renderer_;
     ParticleField particles_;
+    DecalField decals_;
     RenderQuality quality_;
     std::unordered_map<const MeshData*, CachedMesh> meshes_;
     RenderScene scene_;

@@ -310,6 +310,10 @@ void Renderer::SubmitParticles(const ParticleField& field) {
     particles_.insert(particles_.end(), field.particles().begin(), field.particles().end());
 }
 
+void Renderer::SubmitDecals(const DecalField& field) {
+    decals_.insert(decals_.end(), field.decals().begin(), field.decals().end());
+}
+
 void Renderer::SubmitWorldQuads(TextureHandle texture, std::span<const WorldQuad> quads, bool depthTest) {
     if (quads.empty()) return;
     if (quadRuns_.empty() || quadRuns_.back().texture != texture || quadRuns_.back().depthTest != depthTest)
@@ -363,6 +367,7 @@ void Renderer::EndFrame() {
     cameras_.clear();
     lines_.clear();
     particles_.clear();
+    decals_.clear();
     quadRuns_.clear();
     overlay_.Clear();
 }
@@ -475,6 +480,21 @@ void Renderer::RenderCamera(const CameraView& camera, glm::ivec2 target) {
     glDepthMask(GL_FALSE);
 
     std::vector<EffectVertex> plain, glow;
+    if (!decals_.empty()) {
+        // Marks lie flat on their surface: a soft round disc in the plane across the normal, drawn
+        // before the lines and particles so smoke and sparks pass over them.
+        for (const Decal& d : decals_) {
+            const glm::vec3 helper = std::abs(d.normal.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+            const glm::vec3 r = glm::normalize(glm::cross(d.normal, helper)) * (d.size * 0.5f);
+            const glm::vec3 u = glm::cross(d.normal, r);
+            const glm::vec4 c = d.Tint();
+            EffectVertex a{d.position - r - u, c, {0, 0}}, b{d.position - r + u, c, {0, 1}},
+                cc{d.position + r + u, c, {1, 1}}, e{d.position + r - u, c, {1, 0}};
+            plain.insert(plain.end(), {a, b, cc, a, cc, e});
+        }
+        DrawEffects(plain, 2, false, whiteTexture_);
+        plain.clear();
+    }
     std::vector<LineVertex> ribbon;
     for (const LinePath& line : lines_) {
         ribbon.clear();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/CameraView.h"
+#include "platform/render/DecalField.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/LineBatch.h"
 #include "platform/render/MeshData.h"
@@ -92,6 +93,7 @@ public:
     void Submit(const DrawItem& item) { drawList_.Add(item); }
     void SubmitLine(const LinePath& line) { lines_.push_back(line); }
     void SubmitParticles(const ParticleField& field);
+    void SubmitDecals(const DecalField& field);
     void SubmitWorldQuads(TextureHandle texture, std::span<const WorldQuad> quads, bool depthTest = true);
     OverlayBatch& overlay() { return overlay_; }
 
@@ -146,6 +148,7 @@ private:
     std::vector<CameraView> cameras_;
     std::vector<LinePath> lines_;
     std::vector<Particle> particles_;
+    std::vector<Decal> decals_;
     std::vector<QuadRun> quadRuns_;
     OverlayBatch overlay_;
     RenderStats stats_;

@@ -51,6 +51,254 @@ void AddClick(Buffer& b, double at, double baseHz, float gain, uint32_t seed) {
     }
 }
 
+// One firearm's report. The crack (filtered noise) carries the calibre's sharpness, the body (a
+// falling sine) its weight, the room and the echo its size; the action adds the mechanism's clatter.
+struct ShotDef {
+    uint32_t seed = 1;
+    double length = 0.6;      // seconds
+    double crackTau = 0.02;   // seconds the crack takes to fall by 1/e
+    double lowpassHz = 8000;  // brightness of the crack
+    double bodyHz = 120;      // pitch the thump falls to
+    double bodyTau = 0.05;    // seconds
+    float bodyGain = 1.0f;
+    double subHz = 0;  // > 0 adds a deep boom under the thump (heavy calibres)
+    double subTau = 0.15;
+    double roomDecay = 0.5;  // seconds
+    float roomWet = 0.3f;
+    double echoDelay = 0;  // > 0: a distant wall answers after this many seconds
+    float echoFeedback = 0.3f, echoMix = 0.4f;
+    double actionAt = -1;  // seconds: the bolt or slide cycling, < 0 for none
+    double actionHz = 900;
+    float actionGain = 0.25f;
+};
+
+Buffer Shot(const ShotDef& d) {
+    Buffer b = Make(d.length);
+    Noise n(d.seed);
+    Svf lp, hp, subLp;
+    double phase = 0, subPhase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double cutoff = d.lowpassHz * (0.25 + 0.75 * std::exp(-t / 0.03));
+        float crack = lp.Low(n.Next(), cutoff) * Hit(t, d.crackTau, 0.0005);
+        crack = hp.High(crack, 120);
+        phase += d.bodyHz * (1.0 + 1.5 * std::exp(-t / 0.012)) / kRate;
+        float body = Sine(phase) * Hit(t, d.bodyTau, 0.001) * d.bodyGain;
+        if (d.subHz > 0) {
+            subPhase += d.subHz * (1.0 + 0.8 * std::exp(-t / 0.03)) / kRate;
+            body += subLp.Low(Sine(subPhase), 200) * Hit(t, d.subTau, 0.002) * d.bodyGain;
+        }
+        b[i] = SoftClip(2.2f * (crack + body));
+    }
+    if (d.actionAt >= 0) {
+        AddClick(b, d.actionAt, d.actionHz, d.actionGain, d.seed + 1);
+        AddClick(b, d.actionAt + 0.035, d.actionHz * 1.3, d.actionGain * 0.7f, d.seed + 2);
+    }
+    Reverb(b, 0.031, d.roomDecay, d.roomWet);
+    if (d.echoDelay > 0) Echo(b, d.echoDelay, d.echoFeedback, d.echoMix);
+    Normalize(b, 0.95f);
+    FadeEdges(b, 0.0, std::min(0.3, d.length * 0.2));
+    return b;
+}
+
+// The fifteen firearms, by the item names the weapon templates use ("Shot" + name).
+std::vector<SoundRecipe> ShotRecipes() {
+    struct Named {
+        const char* name;
+        ShotDef def;
+    };
+    const Named shots[] = {
+        // Handguns: a revolver's round boom, the pistol's dry crack.
+        {"Revolver",
+         {.seed = 501,
+          .length = 0.8,
+          .crackTau = 0.026,
+          .lowpassHz = 6500,
+          .bodyHz = 105,
+          .bodyTau = 0.06,
+          .bodyGain = 1.3f,
+          .roomDecay = 0.6,
+          .roomWet = 0.32f}},
+        {"Pistol",
+         {.seed = 502,
+          .length = 0.45,
+          .crackTau = 0.014,
+          .lowpassHz = 8500,
+          .bodyHz = 185,
+          .bodyTau = 0.028,
+          .bodyGain = 0.7f,
+          .roomDecay = 0.35,
+          .roomWet = 0.25f,
+          .actionAt = 0.03,
+          .actionHz = 1400,
+          .actionGain = 0.12f}},
+        // Submachine guns: short snaps with the bolt rattling in them, so a burst chatters.
+        {"MP5",
+         {.seed = 503,
+          .length = 0.32,
+          .crackTau = 0.01,
+          .lowpassHz = 7000,
+          .bodyHz = 210,
+          .bodyTau = 0.02,
+          .bodyGain = 0.6f,
+          .roomDecay = 0.3,
+          .roomWet = 0.22f,
+          .actionAt = 0.012,
+          .actionHz = 1100,
+          .actionGain = 0.35f}},
+        {"KrissVector",
+         {.seed = 504,
+          .length = 0.3,
+          .crackTau = 0.009,
+          .lowpassHz = 5600,
+          .bodyHz = 165,
+          .bodyTau = 0.022,
+          .bodyGain = 0.75f,
+          .roomDecay = 0.28,
+          .roomWet = 0.2f,
+          .actionAt = 0.01,
+          .actionHz = 800,
+          .actionGain = 0.4f}},
+        // Rifles: longer cracks and heavier bodies.
+        {"AK47",
+         {.seed = 505,
+          .length = 0.7,
+          .crackTau = 0.028,
+          .lowpassHz = 7500,
+          .bodyHz = 100,
+          .bodyTau = 0.055,
+          .bodyGain = 1.15f,
+          .roomDecay = 0.55,
+          .roomWet = 0.3f}},
+        {"M4",
+         {.seed = 506,
+          .length = 0.65,
+          .crackTau = 0.022,
+          .lowpassHz = 10000,
+          .bodyHz = 125,
+          .bodyTau = 0.045,
+          .bodyGain = 1.0f,
+          .roomDecay = 0.5,
+          .roomWet = 0.28f}},
+        {"Famas",
+         {.seed = 507,
+          .length = 0.6,
+          .crackTau = 0.017,
+          .lowpassHz = 11500,
+          .bodyHz = 145,
+          .bodyTau = 0.038,
+          .bodyGain = 0.9f,
+          .roomDecay = 0.45,
+          .roomWet = 0.26f,
+          .actionAt = 0.02,
+          .actionHz = 1700,
+          .actionGain = 0.15f}},
+        {"AR",
+         {.seed = 508,
+          .length = 0.85,
+          .crackTau = 0.032,
+          .lowpassHz = 8500,
+          .bodyHz = 95,
+          .bodyTau = 0.065,
+          .bodyGain = 1.25f,
+          .roomDecay = 0.65,
+          .roomWet = 0.32f}},
+        // The machine gun: deep and thick.
+        {"M249",
+         {.seed = 509,
+          .length = 0.75,
+          .crackTau = 0.03,
+          .lowpassHz = 6200,
+          .bodyHz = 78,
+          .bodyTau = 0.075,
+          .bodyGain = 1.45f,
+          .subHz = 48,
+          .subTau = 0.09,
+          .roomDecay = 0.6,
+          .roomWet = 0.3f,
+          .actionAt = 0.02,
+          .actionHz = 600,
+          .actionGain = 0.2f}},
+        // Sniper rifles: a long crack and a tail that rolls off the buildings.
+        {"AWP48",
+         {.seed = 510,
+          .length = 1.8,
+          .crackTau = 0.02,
+          .lowpassHz = 11000,
+          .bodyHz = 95,
+          .bodyTau = 0.07,
+          .bodyGain = 1.2f,
+          .roomDecay = 0.6,
+          .roomWet = 0.2f,
+          .echoDelay = 0.3,
+          .echoFeedback = 0.35f,
+          .echoMix = 0.5f}},
+        {"AWP",
+         {.seed = 511,
+          .length = 2.0,
+          .crackTau = 0.026,
+          .lowpassHz = 10000,
+          .bodyHz = 85,
+          .bodyTau = 0.085,
+          .bodyGain = 1.35f,
+          .subHz = 55,
+          .subTau = 0.12,
+          .roomDecay = 0.7,
+          .roomWet = 0.22f,
+          .echoDelay = 0.36,
+          .echoFeedback = 0.38f,
+          .echoMix = 0.5f}},
+        {"M107",
+         {.seed = 512,
+          .length = 2.8,
+          .crackTau = 0.045,
+          .lowpassHz = 9000,
+          .bodyHz = 60,
+          .bodyTau = 0.16,
+          .bodyGain = 1.8f,
+          .subHz = 38,
+          .subTau = 0.3,
+          .roomDecay = 1.2,
+          .roomWet = 0.3f,
+          .echoDelay = 0.45,
+          .echoFeedback = 0.42f,
+          .echoMix = 0.55f}},
+        // Shotguns: a wide, dull blast; the pump racks, the semi-automatic clacks.
+        {"Remington870",
+         {.seed = 513,
+          .length = 1.0,
+          .crackTau = 0.06,
+          .lowpassHz = 5000,
+          .bodyHz = 80,
+          .bodyTau = 0.1,
+          .bodyGain = 1.4f,
+          .roomDecay = 0.75,
+          .roomWet = 0.35f,
+          .actionAt = 0.55,
+          .actionHz = 650,
+          .actionGain = 0.3f}},
+        {"BenelliM4",
+         {.seed = 514,
+          .length = 0.9,
+          .crackTau = 0.05,
+          .lowpassHz = 5600,
+          .bodyHz = 88,
+          .bodyTau = 0.09,
+          .bodyGain = 1.3f,
+          .roomDecay = 0.7,
+          .roomWet = 0.33f,
+          .actionAt = 0.04,
+          .actionHz = 900,
+          .actionGain = 0.2f}},
+    };
+    std::vector<SoundRecipe> out;
+    for (const Named& s : shots) {
+        const ShotDef def = s.def;
+        out.push_back({std::string("Shot") + s.name, "weapon", false, [def] { return Shot(def); }});
+    }
+    return out;
+}
+
 Buffer Click() {
     Buffer b = Make(0.06);
     Noise n(7);
@@ -192,6 +440,204 @@ Buffer RocketFire() {
     return b;
 }
 
+// The launcher: the pop of the booster, then the rocket's hiss rushing away.
+Buffer ShotRpg() {
+    Buffer b = Make(1.7);
+    Noise n(515);
+    Svf lp, bp, lp2;
+    double phase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        phase += (90 + 120 * std::exp(-t / 0.02)) / kRate;
+        const float pop = Sine(phase) * Hit(t, 0.05, 0.001) + lp.Low(n.Next(), 3000) * Hit(t, 0.02, 0.0005);
+        // The hiss swells as the motor lights and falls in pitch as it leaves.
+        const double away = std::exp(-std::max(0.0, t - 0.12) / 0.5);
+        const float hiss = bp.Band(n.Next(), 900 + 2600 * away, 0.8) *
+                           Adsr(std::max(0.0, t - 0.06), 0.08, 0.2, 0.7, 0.8, 0.6) * float(0.4 + 0.6 * away);
+        b[i] = SoftClip(1.8f * (pop * 1.2f + hiss * 1.4f));
+        b[i] = lp2.Low(b[i], 7000);
+    }
+    Reverb(b, 0.045, 0.9, 0.28f);
+    Normalize(b, 0.95f);
+    FadeEdges(b, 0.0, 0.25);
+    return b;
+}
+
+// A short, quiet bullet strike: a tick of filtered noise, a ring for hard surfaces, a thud for soft.
+struct ImpactDef {
+    uint32_t seed = 1;
+    double length = 0.2;
+    double noiseHz = 3000;  // band centre of the strike
+    double noiseQ = 1.0;
+    double noiseTau = 0.01;
+    double ringHz = 0;  // > 0: a hard surface rings
+    double ringTau = 0.05;
+    float ringGain = 0;
+    double thudHz = 0;  // > 0: a soft surface thuds
+    double thudTau = 0.03;
+    float thudGain = 0;
+    double debrisAt = -1;  // seconds: bits falling after the strike, < 0 for none
+    float debrisGain = 0;
+};
+
+Buffer Impact(const ImpactDef& d) {
+    Buffer b = Make(d.length);
+    Noise n(d.seed), grit(d.seed + 7);
+    Svf bp, bp2;
+    double thud = 0;
+    const double ratios[3] = {1.0, 2.76, 5.4};
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        float s = bp.Band(n.Next(), d.noiseHz, d.noiseQ) * Hit(t, d.noiseTau, 0.0005) * 1.5f;
+        if (d.ringHz > 0)
+            for (int k = 0; k < 3; ++k)
+                s += Sine(d.ringHz * ratios[k] * t) * Hit(t, d.ringTau / (1 + k), 0.0005) * d.ringGain /
+                     (1 + k);
+        if (d.thudHz > 0) {
+            thud += d.thudHz * (1 + std::exp(-t / 0.01)) / kRate;
+            s += Sine(thud) * Hit(t, d.thudTau, 0.001) * d.thudGain;
+        }
+        if (d.debrisAt >= 0 && t > d.debrisAt) {
+            const float speck = grit.Uniform01() > 0.996f ? grit.Next() : 0.0f;
+            s += bp2.Band(speck, 4000, 1.5) * Hit(t - d.debrisAt, 0.05) * d.debrisGain;
+        }
+        b[i] = s;
+    }
+    Normalize(b, 0.6f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
+std::vector<SoundRecipe> ImpactRecipes() {
+    struct Named {
+        const char* name;
+        ImpactDef def;
+    };
+    const Named impacts[] = {
+        {"ImpactMetal",
+         {.seed = 601,
+          .length = 0.3,
+          .noiseHz = 4500,
+          .noiseQ = 2,
+          .noiseTau = 0.006,
+          .ringHz = 1650,
+          .ringTau = 0.09,
+          .ringGain = 0.8f}},
+        {"ImpactWood",
+         {.seed = 602,
+          .length = 0.2,
+          .noiseHz = 1800,
+          .noiseQ = 1.2,
+          .noiseTau = 0.012,
+          .thudHz = 240,
+          .thudTau = 0.025,
+          .thudGain = 0.7f,
+          .debrisAt = 0.03,
+          .debrisGain = 0.4f}},
+        {"ImpactBrick",
+         {.seed = 603,
+          .length = 0.25,
+          .noiseHz = 2600,
+          .noiseQ = 0.9,
+          .noiseTau = 0.01,
+          .thudHz = 170,
+          .thudTau = 0.02,
+          .thudGain = 0.5f,
+          .debrisAt = 0.02,
+          .debrisGain = 0.9f}},
+        {"ImpactWater",
+         {.seed = 604,
+          .length = 0.3,
+          .noiseHz = 1200,
+          .noiseQ = 0.7,
+          .noiseTau = 0.05,
+          .thudHz = 380,
+          .thudTau = 0.02,
+          .thudGain = 0.4f,
+          .debrisAt = 0.05,
+          .debrisGain = 0.6f}},
+        {"ImpactGlass",
+         {.seed = 605,
+          .length = 0.45,
+          .noiseHz = 6500,
+          .noiseQ = 1.5,
+          .noiseTau = 0.015,
+          .ringHz = 3100,
+          .ringTau = 0.06,
+          .ringGain = 0.5f,
+          .debrisAt = 0.04,
+          .debrisGain = 1.2f}},
+        {"ImpactDirt",
+         {.seed = 606,
+          .length = 0.2,
+          .noiseHz = 900,
+          .noiseQ = 0.8,
+          .noiseTau = 0.015,
+          .thudHz = 110,
+          .thudTau = 0.03,
+          .thudGain = 0.8f,
+          .debrisAt = 0.02,
+          .debrisGain = 0.5f}},
+        {"ImpactMiss",
+         {.seed = 607,
+          .length = 0.2,
+          .noiseHz = 2200,
+          .noiseQ = 1.0,
+          .noiseTau = 0.01,
+          .thudHz = 150,
+          .thudTau = 0.02,
+          .thudGain = 0.5f}},
+        {"ImpactFlesh",
+         {.seed = 608,
+          .length = 0.18,
+          .noiseHz = 700,
+          .noiseQ = 0.7,
+          .noiseTau = 0.012,
+          .thudHz = 95,
+          .thudTau = 0.04,
+          .thudGain = 1.0f}},
+    };
+    std::vector<SoundRecipe> out;
+    for (const Named& s : impacts) {
+        const ImpactDef def = s.def;
+        out.push_back({s.name, "world", false, [def] { return Impact(def); }});
+    }
+    return out;
+}
+
+// A handgun magazine change: magazine out, in, and the slide let go.
+Buffer ReloadPistol() {
+    Buffer b = Make(0.6);
+    AddClick(b, 0.02, 1300, 0.5f, 21);
+    AddClick(b, 0.3, 1000, 0.9f, 22);
+    AddClick(b, 0.46, 1500, 0.8f, 23);
+    AddClick(b, 0.48, 900, 0.6f, 24);
+    Reverb(b, 0.02, 0.2, 0.12f);
+    Normalize(b, 0.9f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
+// A rifle: magazine out with a scrape, a heavier seat, then the charging handle back and forward.
+Buffer ReloadRifle() {
+    Buffer b = Make(1.0);
+    Noise n(25);
+    Svf bp;
+    AddClick(b, 0.03, 750, 0.6f, 26);
+    for (size_t i = static_cast<size_t>(0.12 * kRate); i < static_cast<size_t>(0.3 * kRate); ++i) {
+        const double t = T(i) - 0.12;
+        b[i] += bp.Band(n.Next(), 1800 + 1200 * t, 1.5) * Adsr(t, 0.02, 0.05, 0.6, 0.05, 0.12) * 0.45f;
+    }
+    AddClick(b, 0.42, 600, 1.0f, 27);
+    AddClick(b, 0.72, 1100, 0.7f, 28);
+    AddClick(b, 0.84, 700, 0.9f, 29);
+    AddClick(b, 0.86, 1300, 0.5f, 30);
+    Reverb(b, 0.022, 0.25, 0.15f);
+    Normalize(b, 0.9f);
+    FadeEdges(b, 0.0, 0.03);
+    return b;
+}
+
 Buffer Reload() {
     Buffer b = Make(0.75);
     Noise n(17);
@@ -211,10 +657,15 @@ Buffer Reload() {
     return b;
 }
 
+// A dry fire: the trigger's light tick, then the hammer falling on nothing, no room behind it.
 Buffer EmptyClick() {
-    Buffer b = Make(0.15);
-    AddClick(b, 0.0, 1500, 1.0f, 11);
-    Normalize(b, 0.85f);
+    Buffer b = Make(0.16);
+    AddClick(b, 0.0, 2400, 0.35f, 12);
+    AddClick(b, 0.022, 1500, 1.0f, 11);
+    Svf hp;
+    for (float& s : b) s = hp.High(s, 400);
+    Normalize(b, 0.8f);
+    FadeEdges(b, 0.0, 0.02);
     return b;
 }
 
@@ -324,7 +775,7 @@ Buffer LevelUp() {
 }  // namespace
 
 std::vector<SoundRecipe> SoundBank::All() {
-    return {
+    std::vector<SoundRecipe> all = {
         // The sound controller's table, by its member names.
         {"MainMenu", "music", true, [] { return MusicComposer::MenuLoop(); }},
         {"GamePlay", "music", true, [] { return MusicComposer::GameplayLoop(); }},
@@ -361,6 +812,12 @@ std::vector<SoundRecipe> SoundBank::All() {
         {"BombBeep", "world", false, BombBeep},
         {"LevelUp", "stinger", false, LevelUp},
     };
+    for (auto& r : ShotRecipes()) all.push_back(std::move(r));
+    all.push_back({"ShotRPG", "weapon", false, ShotRpg});
+    all.push_back({"ReloadPistol", "weapon", false, ReloadPistol});
+    all.push_back({"ReloadRifle", "weapon", false, ReloadRifle});
+    for (auto& r : ImpactRecipes()) all.push_back(std::move(r));
+    return all;
 }
 
 }  // namespace sfx

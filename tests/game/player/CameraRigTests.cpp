@@ -89,7 +89,9 @@ TEST(CameraRig, AWallBehindThePivotPullsTheCameraIn) {
         float wallDistance;  // metres behind the pivot; 0: no wall
         float expected;      // camera holder's distance from the pivot
     };
-    for (const Case& c : {Case{1, 0.9f}, Case{2, 1.9f}, Case{0, 3.0f}}) {
+    // The probe's centre stops 0.1 m (its radius) short of the wall and the camera a margin of 0.05 m
+    // before that, so that the near plane stays out of the wall.
+    for (const Case& c : {Case{1, 0.85f}, Case{2, 1.85f}, Case{0, 3.0f}}) {
         SCOPED_TRACE(c.wallDistance);
         PlayerWorld w;
         w.cameraRig->cameraSettings.camPositionOffsetRight = glm::vec3(0, 0, -3);
