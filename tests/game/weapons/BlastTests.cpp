@@ -453,11 +453,12 @@ TEST(RocketProjectile, LeavesItsShooterAndStrikesTheWallBeyond) {
         hitbox.AddComponent<platform::BoxCollider>().SetSize(glm::vec3(0.3f));
         w.Wall({0, 0, c.wallZ + 0.1f}, {4, 4, 0.2f});
         RocketProjectile& rocket = w.Rocket({0, 0, 0.2f}, &shooter.gameObject());  // inside its shooter
+        const float hitRadius = rocket.hitRadius;  // the rocket is gone once it strikes
         w.Frames(1);
-        EXPECT_FALSE(rocket.exploded()) << "not on its own shooter";
+        EXPECT_EQ(w.Count("rocket"), 1) << "not gone off on its own shooter";
         w.Seconds(1);
         ASSERT_EQ(w.Count("rocket"), 0) << "it struck something";
-        const float contact = c.wallZ - rocket.hitRadius;
+        const float contact = c.wallZ - hitRadius;
         EXPECT_NEAR(1000 - shooter.health, contact < 6 ? 400 / contact : 0, 0.5f)
             << "its blast hurts whoever stands in it, the shooter too";
     }
@@ -477,7 +478,7 @@ TEST(RocketProjectile, NeverPassesThroughAThinWall) {
             lastZ = o.transform().position().z;
             w.Frames(1, 1.0f / 30.0f);
         }
-        EXPECT_TRUE(rocket.exploded());
+        EXPECT_EQ(w.Count("rocket"), 0) << "it went off";
         EXPECT_LT(lastZ, 30) << "it never got past the wall";
         EXPECT_LT(behind.health, 1000) << "the blast at the wall reaches a metre behind it";
     }
@@ -490,7 +491,7 @@ TEST(RocketProjectile, GoesOffByItselfAtTheEndOfItsLife) {
     rocket.speed = 0;  // hangs in the air
     rocket.life = 2;
     w.Seconds(1.9f);
-    EXPECT_FALSE(rocket.exploded());
+    EXPECT_EQ(w.Count("rocket"), 1);
     EXPECT_FLOAT_EQ(witness.health, 1000);
     w.Seconds(0.2f);
     EXPECT_EQ(w.Count("rocket"), 0);
