@@ -1,10 +1,12 @@
 #include "game/player/CameraRig.h"
 
 #include <cmath>
+#include <limits>
 
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/player/AnimStates.h"
+#include "game/player/HumanoidBody.h"
 #include "game/player/UI_Aim.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +34,9 @@ void CameraRig::CameraSettings::Describe(platform::Fields& f) {
     f.Field("fieldOfView", fieldOfView, {.min = 1, .max = 179, .doc = "degrees"});
     f.Field("zoomFieldOfView", zoomFieldOfView, {.min = 1, .max = 179, .doc = "degrees"});
     f.Field("zoomSpeed", zoomSpeed, {.min = 0});
-    f.Field("hideMeshWhenDistance", hideMeshWhenDistance, {.min = 0, .doc = "metres"});
+    f.Field("hideMeshWhenDistance", hideMeshWhenDistance,
+            {.min = 0, .doc = "metres from the camera to the nearest body part that hides the body"});
+    f.Field("wallMargin", wallMargin, {.min = 0, .doc = "metres the camera stays short of a wall contact"});
 }
 
 void CameraRig::MovementSettings::Describe(platform::Fields& f) {
@@ -130,31 +134,57 @@ void CameraRig::WallCheck(float dt) {
     if (!camParent || camParent == p->parent() || camParent == &transform()) return;
     const glm::vec3 offset = shoulder == Shoulder::Left ? cameraSettings.camPositionOffsetLeft
                                                         : cameraSettings.camPositionOffsetRight;
+    // Probe along the whole way to where the camera wants to be, not towards where a wall left it
+    // last frame: that line can graze the commando's head, and the offset's depth alone falls short
+    // of its length over a shoulder.
     const glm::vec3 from = p->position();
-    glm::vec3 dir = math::SafeNormalize(camParent->position() - from);
-    // With the camera on the pivot there is no direction: probe towards where the offset would put it.
-    if (dir == glm::vec3(0)) dir = math::SafeNormalize(p->TransformPoint(offset) - from);
+    const glm::vec3 wanted = p->TransformPoint(offset);
+    const float reach = glm::length(wanted - from);
+    const glm::vec3 dir = math::SafeNormalize(wanted - from);
     platform::RaycastHit hit;
     const platform::GameObject* ignore = target ? &target->gameObject() : nullptr;
     if (dir != glm::vec3(0) &&
-        platform::Physics::SphereCast(from, cameraSettings.maxCheckDist, dir, hit, std::fabs(offset.z),
-                                      wallLayers, platform::QueryTriggers::Ignore, ignore)) {
-        camParent->SetPosition(from + dir * hit.distance);
+        platform::Physics::SphereCast(from, cameraSettings.maxCheckDist, dir, hit, reach, wallLayers,
+                                      platform::QueryTriggers::Ignore, ignore)) {
+        // Short of the contact by a margin, so the near plane's corners stay out of the wall too.
+        camParent->SetPosition(from + dir * std::max(0.0f, hit.distance - cameraSettings.wallMargin));
     } else {
         camParent->SetLocalPosition(
             math::Lerp(camParent->localPosition(), offset, dt * movement.movementLerpSpeed));
     }
 }
 
+float CameraRig::DistanceToBody(const glm::vec3& eye) const {
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const platform::MeshRenderer* r :
+         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        // The part's box in its own frame: the eye clamped into it is the nearest point of the part.
+        const platform::Transform& t = r->gameObject().transform();
+        const glm::vec3 half = r->size * 0.5f;
+        const glm::vec3 local = glm::clamp(t.InverseTransformPoint(eye), -half, half);
+        nearest = std::min(nearest, glm::length(t.TransformPoint(local) - eye));
+    }
+    return nearest;
+}
+
 void CameraRig::HideCharacter() {
     platform::Camera* c = mainCamera();
-    if (!c || !c->transform().parent()) return;
-    const glm::vec3 eye = c->transform().parent()->position();
-    const bool show =
-        glm::length(eye - (target->position() + target->up())) > cameraSettings.hideMeshWhenDistance;
+    if (!c) return;
+    // Measured from the eye to the nearest of the body's parts: a camera pushed into the head is as
+    // close as one pushed into the chest.
+    const glm::vec3 eye = c->transform().position();
+    const bool show = DistanceToBody(eye) > cameraSettings.hideMeshWhenDistance;
+    // Zoomed, the camera looks past the head from close behind it: the head would fill the view.
+    const bool zoomed = animState && animState->Zooming;
+    const HumanoidBody* body = target->gameObject().GetComponent<HumanoidBody>();
+    const platform::GameObject* head = body ? body->Part(platform::HumanBone::Head) : nullptr;
+    const platform::GameObject* neck = body ? body->Part(platform::HumanBone::Neck) : nullptr;
     for (platform::MeshRenderer* r :
-         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
-        if (r->enabled() != show) r->SetEnabled(show);
+         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
+        const bool headPart = &r->gameObject() == head || &r->gameObject() == neck;
+        const bool visible = show && !(zoomed && headPart);
+        if (r->enabled() != visible) r->SetEnabled(visible);
+    }
 }
 
 void CameraRig::LateUpdate() {

@@ -2,8 +2,9 @@
 // The third-person camera rig. The rig root follows the commando (LateUpdate, after the body moved);
 // its first child, the pivot, carries the look rotation (mouse, stick, or a drag on the touch look
 // area through UI_Aim); the main camera's parent sits at a shoulder offset behind the pivot and is
-// pulled in when a sphere probe meets a wall. The rig also eases the field of view for zoom, hides
-// the character when the camera is pushed into it, and switches shoulders on "ShoulderChange".
+// pulled in, short of the wall, when a sphere probe towards it meets one. The rig also eases the
+// field of view for zoom, hides the character when the camera comes within reach of any of its parts
+// (and its head while zoomed, which would fill the view), and switches shoulders on "ShoulderChange".
 // CamReposition rewrites the shoulder offsets; InputControl and CamReposition set the shoulder.
 #include <cstdint>
 #include <string>
@@ -35,7 +36,8 @@ public:
         float fieldOfView = 70;             // degrees
         float zoomFieldOfView = 37;         // degrees; the weapon's zoom value replaces it
         float zoomSpeed = 3;                // 1/s
-        float hideMeshWhenDistance = 0.5f;  // metres
+        float hideMeshWhenDistance = 0.5f;  // metres from the camera to the nearest body part
+        float wallMargin = 0.05f;           // metres the camera stays short of a wall contact, >= 0
         void Describe(platform::Fields& f);
     };
     struct MovementSettings {
@@ -76,6 +78,8 @@ private:
     void Look(float dt);
     void WallCheck(float dt);
     void HideCharacter();
+    // Metres from `eye` to the nearest of the target's drawn parts.
+    float DistanceToBody(const glm::vec3& eye) const;
     void TakeTarget(platform::Transform* t);
 
     float newX = 0, newY = 0;

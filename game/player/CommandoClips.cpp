@@ -95,7 +95,9 @@ AnimClip CommandoClips::Throw() {
     take.stringValue = "Take";
     AnimEvent release{"GrenadeAnimationEvent", 0.55f, AnimEventArg::String};
     release.stringValue = "Throw";
-    clip.events = {take, release};
+    AnimEvent end{"GrenadeAnimationEvent", 0.95f, AnimEventArg::String};
+    end.stringValue = "End";
+    clip.events = {take, release, end};
     Bake(clip, 20, [&](float t, Pose& p) {
         const float windUp =
             Keys({{0.0f, 0.0f}, {0.4f, 1.0f}, {0.55f, -0.6f}, {0.8f, -0.3f}, {1.0f, 0.0f}}, t);

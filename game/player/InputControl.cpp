@@ -4,6 +4,7 @@
 
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
+#include "game/core/PlayerSettings.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/player/AnimStates.h"
@@ -74,6 +75,8 @@ void InputControl::Awake() {
     }
     // A press carried over from the previous screen must not start an aim.
     Input::ReleaseButton("Fire1");
+    // Hold to aim or press to toggle, as the player chose.
+    Orvane::PlayerSettings::Apply();
     Handles("SwitchShoulder", &InputControl::SwitchShoulder);
     Handles("StaminaAdd", &InputControl::StaminaAdd);
     Handles("UseHealthPack", &InputControl::UseHealthPack);

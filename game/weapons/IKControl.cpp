@@ -34,7 +34,7 @@ void IKControl::OnAnimatorIK(platform::Animator& animator, int) {
     auto pin = [&](AvatarIKGoal goal, platform::Transform* target) {
         if (!target) return;
         c->SetIKPositionWeight(goal, 1);
-        c->SetIKRotationWeight(goal, 1);
+        c->SetIKRotationWeight(goal, pinRotation ? 1.0f : 0.0f);
         c->SetIKPosition(goal, CarriedWithBody(target->position(), body, *c));
         c->SetIKRotation(goal, c->DeltaRotation() * target->rotation());
     };
@@ -47,5 +47,6 @@ void IKControl::Describe(platform::Fields& f) {
     f.Field("rightHandObj", rightHandObj);
     f.Field("leftHandObj", leftHandObj);
     f.Field("lookObj", lookObj);
+    f.Field("pinRotation", pinRotation, {.doc = "hands also take their targets' rotation"});
     f.Field("lookWeight", lookWeight, {.min = 0, .max = 1, .doc = "share of the head turn towards lookObj"});
 }

@@ -21,4 +21,7 @@ public:
     platform::Ref<platform::Transform> leftHandObj;
     platform::Ref<platform::Transform> lookObj;
     float lookWeight = 0.3f;  // 0..1, share of the head turn towards lookObj
+    // The hands also take their targets' rotation. The weapon control clears it at the hip, where the
+    // clips hold no grip and a pinned wrist would be bent past what the body's joints allow.
+    bool pinRotation = true;
 };

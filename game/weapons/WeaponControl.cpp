@@ -13,6 +13,7 @@
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
+#include "game/player/Health.h"
 #include "game/player/InputControl.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/weapons/Damage.h"
@@ -30,6 +31,7 @@
 #include "platform/data/DataError.h"
 #include "platform/data/Fields.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -88,6 +90,7 @@ void WeaponControl::Awake() {
     IK_Script = self.GetComponent<IKControl>();
     Input_Script = self.GetComponent<InputControl>();
     anim = self.GetComponent<platform::Animator>();
+    Health_Script = self.GetComponent<Health>();
     for (auto& w : weaponList) {
         WeaponDetail* weapon = w.get();
         if (!weapon) continue;
@@ -219,6 +222,8 @@ void WeaponControl::SwitchWeapon(int tempIndex) {
 
 void WeaponControl::DropZoom() {
     if (!AS_Script || !AS_Script->Zooming) return;
+    // An aim button held down no longer holds this zoom: letting go of it must not zoom in again.
+    platform::Input::ReleaseButton("Zoom");
     if (Input_Script) {
         Input_Script->Zoom();
     } else {
@@ -252,6 +257,12 @@ void WeaponControl::PickWeaponOnHand(int n) {
 float WeaponControl::AnimFloat(const char* name) const { return anim ? anim->GetFloat(name) : 0.0f; }
 
 void WeaponControl::Update() {
+    // A fallen commando lets go of the gun: the hands belong to the ragdoll, and no shot is taken.
+    if (Health_Script && !Health_Script->alive) {
+        if (IK_Script) IK_Script->ikActive = false;
+        atReloadHand_ = false;
+        return;
+    }
     if (!CurrentWeapon || !CurrentInfo()) return;
     if (!BlockedAim) ShotDetection();
     WeaponPlacement();
@@ -279,6 +290,8 @@ void WeaponControl::ShotDetection() {
             }
             info.nextFire = now + info.fireRate;
             info.PlayShot(empty);
+            // The shot (or the empty click) a mouse click latched "Fire1" for has been taken.
+            platform::Input::ReleaseLatch("Fire1");
             if (!empty) {
                 info.tempReloadTime = now + info.reloadDelay;
                 info.AmmoLeft -= 1;
@@ -423,10 +436,11 @@ void WeaponControl::WeaponPlacement() {
     }
     if (ik) ik->ikActive = true;
     auto hands = [&](const platform::Ref<platform::Transform>& right,
-                     const platform::Ref<platform::Transform>& left) {
+                     const platform::Ref<platform::Transform>& left, bool pinRotation) {
         if (!ik) return;
         ik->rightHandObj = right;
         ik->leftHandObj = left;
+        ik->pinRotation = pinRotation;
     };
     const bool aiming = AS_Script && AS_Script->Aiming;
     const bool inCover = AS_Script && AS_Script->InCover;
@@ -434,9 +448,9 @@ void WeaponControl::WeaponPlacement() {
     if (aiming) {
         const bool rhs = !AS_Script || AS_Script->RHS;
         if (rhs)
-            hands(info.RightHand_R, info.LeftHand_R);
+            hands(info.RightHand_R, info.LeftHand_R, true);
         else
-            hands(info.RightHand_L, info.LeftHand_L);
+            hands(info.RightHand_L, info.LeftHand_L, true);
         platform::Transform* target =
             BlockedAim ? (rhs ? BlockedPos : BlockedPosLHS).get()
                        : (rhs ? weapon.PlaceAimRHSTransform : weapon.PlaceAimLHSTransform).get();
@@ -446,10 +460,18 @@ void WeaponControl::WeaponPlacement() {
         else
             EaseTowards(*target, 14, 10);
     } else if (!inCover && !firing) {
-        hands(info.RightHand_R, weapon.IsPistol ? platform::Ref<platform::Transform>() : info.LeftHand_R);
-        if (weapon.PlaceHipTransform) PutOn(*weapon.PlaceHipTransform);
+        // Our walking clips swing the arms and hold no hip grip: pinning the hands to a gun at the hip
+        // would fight them (and leave a dying body in a pose its joints refuse). At the hip the gun is
+        // carried in the swinging right hand instead, as at the reload hand.
+        hands(info.RightHand_R, weapon.IsPistol ? platform::Ref<platform::Transform>() : info.LeftHand_R,
+              false);
+        if (ik) ik->ikActive = !carryAtHip;
+        if (carryAtHip && weapon.ReloadHandTransform)
+            atReloadHand_ = true;
+        else if (weapon.PlaceHipTransform)
+            PutOn(*weapon.PlaceHipTransform);
     } else if (inCover && !firing) {
-        hands(info.RightHand_R, info.LeftHand_R);
+        hands(info.RightHand_R, info.LeftHand_R, false);
         platform::Transform* target =
             (weapon.IsPistol ? weapon.PlaceCoverTransform : weapon.PlaceHipTransform).get();
         if (target) EaseTowards(*target, 15, 10);
@@ -534,6 +556,8 @@ void WeaponControl::Describe(platform::Fields& f) {
             {.doc = "the rig's CamReposition; found in the scene when unset"});
     f.Field("allWeaponsOnHand", allWeaponsOnHand,
             {.doc = "every listed weapon may be held (the training yard)"});
+    f.Field("carryAtHip", carryAtHip,
+            {.doc = "at the hip the gun rides in the right hand instead of PlaceHip"});
     f.Field("tracers", tracers, {.doc = "a short streak for each ray shot"});
     f.Field("tracerSeconds", tracerSeconds, {.min = 0, .doc = "seconds a streak stays"});
 }

@@ -34,6 +34,7 @@ struct RaycastHit;
 }  // namespace platform
 class AnimStates;
 class CamReposition;
+class Health;
 class IKControl;
 class InputControl;
 class WeaponDetail;
@@ -110,6 +111,7 @@ public:
     platform::Ref<IKControl> IK_Script;
     platform::Ref<AnimStates> AS_Script;
     platform::Ref<InputControl> Input_Script;
+    platform::Ref<Health> Health_Script;
     platform::Ref<platform::Animator> anim;
     platform::Ref<CamReposition> cameraPosition;
     platform::Ref<platform::Transform> mainCamera;
@@ -117,6 +119,7 @@ public:
     bool allWeaponsOnHand = false;  // every listed weapon may be held (the training yard)
     bool tracers = true;            // a short streak from the muzzle to where each ray shot went
     float tracerSeconds = 0.05f;    // how long a streak stays
+    bool carryAtHip = true;         // at the hip the gun rides in the right hand (IK off), not on PlaceHip
 
     static constexpr float kPushForce = 500;     // newtons for one step on a simulated body hit
     static constexpr float kRocketLife = 10;     // seconds the rocket launcher's spawned object lives

@@ -13,6 +13,7 @@
 #include "game/weapons/WeaponDetail.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -185,8 +186,16 @@ void WeaponInfo::ReloadFunction() {
 void WeaponInfo::Restock() { megazine = kRestockClips; }
 
 void WeaponInfo::PlayShot(bool empty) {
-    const std::string& name = empty ? EmptyShot : gunShot;
-    if (audio_ && !name.empty()) audio_->PlayOneShot(name);
+    if (!audio_) return;
+    if (empty) {
+        if (!EmptyShot.empty()) audio_->PlayOneShot(EmptyShot);
+        return;
+    }
+    auto* sounds = world().GetSystem<platform::AudioSystem>();
+    if (!sounds) return;
+    std::shared_ptr<const platform::AudioClip> clip = gunShot.empty() ? nullptr : sounds->GetClip(gunShot);
+    if (!clip && !gunShotFallback.empty()) clip = sounds->GetClip(gunShotFallback);
+    if (clip) audio_->PlayOneShot(clip);
 }
 
 void WeaponInfo::FixedUpdate() {
@@ -257,6 +266,8 @@ void WeaponInfo::Describe(platform::Fields& f) {
     f.Field("Totalammo", Totalammo, {.min = 0, .doc = "clip size"});
     f.Field("megazine", megazine, {.min = 0, .doc = "spare clips"});
     f.Field("gunShot", gunShot, {.doc = "shot sound name"});
+    f.Field("gunShotFallback", gunShotFallback,
+            {.doc = "sound played when gunShot is not in the sounds folder"});
     f.Field("EmptyShot", EmptyShot, {.doc = "empty-click sound name"});
     f.Field("fireRate", fireRate, {.min = 0, .max = 1, .doc = "seconds between shots"});
     f.Field("reloadDelay", reloadDelay,

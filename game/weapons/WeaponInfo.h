@@ -60,6 +60,7 @@ public:
     int Totalammo = 30;                                // clip size, >= 0
     int megazine = 3;                                  // spare clips, >= 0
     std::string gunShot = "Rifle";                     // sound names of the sounds folder
+    std::string gunShotFallback = "Rifle";             // played when the sounds folder lacks gunShot
     std::string EmptyShot = "EmptyClick";
     bool Setreload = false;               // a reload is permitted
     float nextFire = 0;                   // game time before which no shot is taken, seconds

@@ -23,6 +23,7 @@ public:
     void SetClip(std::shared_ptr<const AudioClip> clip);  // stops the source
     void SetClip(std::string_view name);                  // by name from the sounds folder
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+    const std::string& clipName() const { return clipName_; }  // as data named it; "" when set in code
 
     void SetVolume(float volume);  // 0..1
     float volume() const { return def_.volume; }

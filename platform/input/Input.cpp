@@ -72,4 +72,12 @@ void Input::ClearAxis(std::string_view name) {
     if (VirtualInput* v = Current()) v->ClearAxis(name);
 }
 
+void Input::ReleaseLatch(std::string_view name) {
+    if (VirtualInput* v = Current()) v->ReleaseLatch(name);
+}
+
+void Input::SetToggleOnRelease(bool enabled) {
+    if (VirtualInput* v = Current()) v->SetToggleOnRelease(enabled);
+}
+
 }  // namespace platform

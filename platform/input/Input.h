@@ -26,6 +26,10 @@ public:
     static void ReleaseButton(std::string_view name);
     static void SetAxis(std::string_view name, float value);
     static void ClearAxis(std::string_view name);
+    // The game has taken the shot a mouse click latched "Fire1" down for (see VirtualInput).
+    static void ReleaseLatch(std::string_view name);
+    // The player's aim mode: hold to aim (true) or press to toggle (false).
+    static void SetToggleOnRelease(bool enabled);
 
     static VirtualInput* Current();
 };

@@ -153,6 +153,8 @@ void ButtonBinding::Describe(Fields& f) {
     f.Named("mouse", mouse, MouseButtonNames());
     f.Named("gamepad", padButtons, PadButtonNames());
     f.Field("gamepadAxes", padAxes);
+    f.Field("latch", latch, {.min = 0, .max = 5, .doc = "seconds a device press stays held at most"});
+    f.Field("toggleOnRelease", toggleOnRelease, {.doc = "letting go of a device reads as a press too"});
 }
 
 void InputBindings::Describe(Fields& f) {

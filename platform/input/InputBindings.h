@@ -74,6 +74,13 @@ struct ButtonBinding {
     std::vector<int> mouse;       // SDL mouse button (1 left, 2 middle, 3 right, 4 x1, 5 x2)
     std::vector<int> padButtons;  // SDL_GameControllerButton
     std::vector<PadAxisButton> padAxes;
+    // Seconds, 0..5; 0: none. A press of a bound device holds the button down until the game takes
+    // what it was waiting for (Input::ReleaseLatch) or this time passes, so a mouse click lasts the
+    // frames a held-frames rule needs; a longer hold stays a hold.
+    float latch = 0;
+    // Letting go of a bound device also reads as a press, so a toggle the button drives lasts as
+    // long as the hold (hold to aim). Off while VirtualInput's toggle-on-release mode is off.
+    bool toggleOnRelease = false;
     void Describe(Fields& f);
 };
 

@@ -39,6 +39,10 @@ ScriptedInput& ScriptedInput::Key(int frame, std::string_view keyName, bool down
                 InputBindings::KeyFromName(keyName)});
 }
 
+ScriptedInput& ScriptedInput::Mouse(int frame, int button, bool down) {
+    return Add({frame, down ? Kind::MouseDown : Kind::MouseUp, {}, button});
+}
+
 int ScriptedInput::lastFrame() const {
     int last = -1;
     for (const Step& s : steps_) last = std::max(last, s.frame);
@@ -68,6 +72,12 @@ void ScriptedInput::Apply(int frame) {
                 break;
             case Kind::KeyUp:
                 keys_.erase(s.key);
+                break;
+            case Kind::MouseDown:
+                mouse_.insert(s.key);
+                break;
+            case Kind::MouseUp:
+                mouse_.erase(s.key);
                 break;
         }
     }

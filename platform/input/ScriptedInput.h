@@ -26,6 +26,12 @@ public:
     ScriptedInput& Tap(int frame, std::string button) { return Hold(frame, std::move(button), 1); }
     ScriptedInput& Axis(int frame, std::string axis, float value);
     ScriptedInput& Key(int frame, std::string_view keyName, bool down);
+    // A mouse button (SDL's numbers: 1 left, 2 middle, 3 right) as the player's mouse presses it:
+    // through the bindings, like scripted keys. Click is down for one frame.
+    ScriptedInput& Mouse(int frame, int button, bool down);
+    ScriptedInput& Click(int frame, int button) {
+        return Mouse(frame, button, true).Mouse(frame + 1, button, false);
+    }
 
     // A list of steps: {"frame": 0, "press"|"release"|"tap": "Fire1"}, {"frame": 5, "hold": "Jump",
     // "frames": 3}, {"frame": 0, "axis": "Vertical", "value": 1}, {"frame": 9, "key": "T", "down": true}.
@@ -39,11 +45,12 @@ public:
     bool button(std::string_view name) const { return held_.find(name) != held_.end(); }
     bool axis(std::string_view name, float& value) const;
     bool key(int scancode) const { return keys_.count(scancode) != 0; }
+    bool mouseButton(int button) const { return mouse_.count(button) != 0; }
     const std::set<std::string, std::less<>>& heldButtons() const { return held_; }
     const std::map<std::string, float, std::less<>>& axes() const { return axes_; }
 
 private:
-    enum class Kind { Press, Release, Axis, KeyDown, KeyUp };
+    enum class Kind { Press, Release, Axis, KeyDown, KeyUp, MouseDown, MouseUp };
     struct Step {
         int frame;
         Kind kind;
@@ -60,6 +67,7 @@ private:
     std::set<std::string, std::less<>> held_;
     std::map<std::string, float, std::less<>> axes_;
     std::set<int> keys_;
+    std::set<int> mouse_;
 };
 
 }  // namespace platform

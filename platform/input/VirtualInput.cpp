@@ -83,19 +83,18 @@ void VirtualInput::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) touch_.ReleaseAll();
 }
 
-bool VirtualInput::DeviceHeld(std::string_view name, const ButtonState& b) const {
-    if (b.binding >= 0) {
-        const ButtonBinding& bind = bindings_.buttons[static_cast<size_t>(b.binding)];
-        for (int k : bind.keys)
-            if (keyboardMouse_.key(k)) return true;
-        for (int m : bind.mouse)
-            if (keyboardMouse_.mouseButton(m)) return true;
-        for (int p : bind.padButtons)
-            if (gamepads_.button(p)) return true;
-        for (const PadAxisButton& a : bind.padAxes)
-            if (gamepads_.axis(a.axis) >= a.threshold) return true;
-    }
-    return touch_.button(name) || (script_ && script_->button(name));
+bool VirtualInput::BoundHeld(const ButtonState& b) const {
+    if (b.binding < 0) return false;
+    const ButtonBinding& bind = bindings_.buttons[static_cast<size_t>(b.binding)];
+    for (int k : bind.keys)
+        if (keyboardMouse_.key(k) || (script_ && script_->key(k))) return true;
+    for (int m : bind.mouse)
+        if (keyboardMouse_.mouseButton(m) || (script_ && script_->mouseButton(m))) return true;
+    for (int p : bind.padButtons)
+        if (gamepads_.button(p)) return true;
+    for (const PadAxisButton& a : bind.padAxes)
+        if (gamepads_.axis(a.axis) >= a.threshold) return true;
+    return false;
 }
 
 void VirtualInput::UpdateAxis(std::string_view name, AxisState& a, float dt) {
@@ -174,14 +173,33 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
         keys_[i] = keyboardMouse_.key(i) || (script_ && script_->key(i));
 
     for (auto& [name, b] : buttons_) {
-        const bool device = DeviceHeld(name, b);
-        bool held = device || b.uiHeld || b.uiTapped;
+        const ButtonBinding* bind =
+            b.binding >= 0 ? &bindings_.buttons[static_cast<size_t>(b.binding)] : nullptr;
+        const bool bound = BoundHeld(b);
+        const bool pressed = bound && !b.boundHeld;
+        const bool letGo = !bound && b.boundHeld;
+        b.boundHeld = bound;
+        if (bind && bind->latch > 0) {
+            if (pressed) {
+                b.latched = true;
+                b.latchAge = 0;
+            } else if (b.latched) {
+                // A press the game never took (a reload ran) must not leave the button down.
+                b.latchAge += dt;
+                if (b.latchAge >= bind->latch) b.latched = false;
+            }
+        }
+        const bool device = bound || touch_.button(name) || (script_ && script_->button(name));
+        bool held = device || b.uiHeld || b.uiTapped || b.latched;
         b.uiTapped = false;
+        const bool wasSuppressed = b.suppressed;
         if (b.suppressed) {
             if (!device && !b.uiHeld) b.suppressed = false;
             held = false;
         }
-        b.down = held && !b.held;
+        const bool releasePress =
+            letGo && !wasSuppressed && toggleOnRelease_ && bind && bind->toggleOnRelease;
+        b.down = (held && !b.held) || releasePress;
         b.up = !held && b.held;
         b.held = held;
         b.downLatch = b.downLatch || b.down;
@@ -264,7 +282,17 @@ void VirtualInput::ReleaseButton(std::string_view name) {
     ButtonState& b = Button(name);
     // A press earlier in this batch (uiTapped) still counts for one frame: a quick click is a click.
     b.uiHeld = false;
+    b.latched = false;
     if (b.held) b.suppressed = true;
+}
+
+void VirtualInput::ReleaseLatch(std::string_view name) {
+    if (auto it = buttons_.find(name); it != buttons_.end()) it->second.latched = false;
+}
+
+bool VirtualInput::IsLatched(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it != buttons_.end() && it->second.latched;
 }
 
 void VirtualInput::SetAxis(std::string_view name, float value) {

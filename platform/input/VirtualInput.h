@@ -9,6 +9,12 @@
 //   - GetButtonDownSinceStep / UpSinceStep latch for physics-step readers: true from the frame it
 //     happened until the next fixed step has run (EndFixedStep), so a press in a frame with no step
 //     reaches the next step, and only the first of several steps in a frame sees it.
+//   - A button bound with a latch (data/input.json) stays held after a short press of a device
+//     until ReleaseLatch or the latch time passes: a mouse click fires one shot although the game
+//     wants "Fire1" held for several frames. A button bound toggleOnRelease also reads as pressed
+//     in the frame a device lets go of it (hold to aim), while SetToggleOnRelease(true), the default.
+//     Both concern bound devices only (keys, mouse, pads, scripted keys and mouse buttons): touch
+//     controls, UI presses and scripted presses by name keep the plain held state.
 //   - GetAxis moves digital inputs (keys, pad buttons) towards their direction at `sensitivity`
 //     and back at `gravity` per second; analog inputs (sticks, mouse, touch, UI, script) pass through
 //     with their dead zone; the strongest input wins. GetAxisRaw is -1, 0 or 1 for digital inputs.
@@ -71,6 +77,14 @@ public:
     // device holding it has let go, so a press carried over from the previous screen does not fire.
     void ReleaseButton(std::string_view name);
     void SetAxis(std::string_view name, float value);  // held until ClearAxis
+    // The game took what a latched press was for (the shot): from the next frame the button reads
+    // as the devices hold it. Nothing when it is not latched.
+    void ReleaseLatch(std::string_view name);
+    bool IsLatched(std::string_view name) const;
+    // The player's aim mode: true (the default) makes toggleOnRelease buttons follow the hold; false
+    // leaves them press-to-toggle.
+    void SetToggleOnRelease(bool enabled) { toggleOnRelease_ = enabled; }
+    bool toggleOnRelease() const { return toggleOnRelease_; }
     void ClearAxis(std::string_view name);
 
     // A timeline that plays from the next frame; replaces the previous one.
@@ -88,6 +102,9 @@ private:
         bool downLatch = false, upLatch = false;
         bool suppressed = false;
         bool uiHeld = false, uiTapped = false;
+        bool boundHeld = false;  // a bound device held it last frame
+        bool latched = false;
+        float latchAge = 0;  // seconds since the latched press
     };
     struct AxisState {
         int binding = -1;
@@ -101,7 +118,7 @@ private:
     AxisState& Axis(std::string_view name);
     const ButtonState* FindButton(std::string_view name) const;
     const AxisState* FindAxis(std::string_view name) const;
-    bool DeviceHeld(std::string_view name, const ButtonState& b) const;
+    bool BoundHeld(const ButtonState& b) const;
     void UpdateAxis(std::string_view name, AxisState& a, float dt);
     int KeyCode(std::string_view keyName) const;
 
@@ -115,6 +132,7 @@ private:
     int scriptFrame_ = 0;
     std::array<bool, KeyboardMouseSource::kKeyCount> keys_{}, prevKeys_{};
     int64_t frame_ = 0;
+    bool toggleOnRelease_ = true;
     mutable std::set<std::string, std::less<>> warned_;
     mutable std::map<std::string, int, std::less<>> keyCodes_;
 };

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,6 +32,11 @@ std::map<std::string, std::weak_ptr<const MeshData>>& MeshCache() {
 std::mutex& MeshCacheMutex() {
     static std::mutex m;
     return m;
+}
+
+std::atomic<LevelPiece::SurfaceHook>& Hook() {
+    static std::atomic<LevelPiece::SurfaceHook> hook{nullptr};
+    return hook;
 }
 
 // The cover band sits this far above the ground it marks, so the voxeliser merges it into that ground
@@ -66,6 +72,15 @@ void LevelPiece::Describe(Fields& f) {
     f.Field("parts", parts, {.min = 1, .doc = "the shapes of the piece"});
     f.Field("coverDepth", coverDepth,
             {.min = 0, .max = 5, .doc = "metres of ground beside each cover part marked as the Cover area"});
+    f.Field("surface", surface,
+            {.doc = "what the colliders are made of: metal, wood, brick, water, glass, dirt"});
+}
+
+void LevelPiece::SetSurfaceHook(SurfaceHook hook) { Hook().store(hook); }
+
+PartSurface LevelPiece::SurfaceOf(size_t part) const {
+    if (part >= parts.size()) return PartSurface::None;
+    return parts[part].surface != PartSurface::None ? parts[part].surface : surface;
 }
 
 void LevelPiece::Awake() {
@@ -148,6 +163,8 @@ void LevelPiece::AddColliders() {
             for (const Vertex& v : solid.vertices) def.hullPoints.push_back(v.position);
         }
         colliders_.push_back(PieceCollider::Add(holder, def));
+        if (const PartSurface made = SurfaceOf(i); made != PartSurface::None)
+            if (SurfaceHook hook = Hook().load()) hook(holder, made);
     }
 }
 

@@ -18,6 +18,7 @@
 namespace platform {
 
 class Collider;
+class GameObject;
 class MeshData;
 
 class LevelPiece : public Component {
@@ -28,6 +29,15 @@ public:
 
     std::vector<PiecePart> parts;
     float coverDepth = 1.0f;  // metres, 0..5: width of the "Cover" band beside each cover part
+    PartSurface surface = PartSurface::None;  // what its colliders are made of, unless a part says otherwise
+
+    // Told about every collider object a piece makes whose part has a surface (never None), so the
+    // game can put its own surface marker on it while kit templates name no game types. Set once at
+    // start-up by the game; without it surfaces are only data.
+    using SurfaceHook = void (*)(GameObject& colliderObject, PartSurface surface);
+    static void SetSurfaceHook(SurfaceHook hook);
+    // The surface of a part: its own, else the piece's; None for a part index out of range.
+    PartSurface SurfaceOf(size_t part) const;
 
     // What the piece gives the navigation mesh, in world space at the object's current pose: three
     // corners per triangle, grouped by area index (NavAreas).

@@ -51,6 +51,7 @@ void PiecePart::Describe(Fields& f) {
     f.Field("layer", layer, {.doc = "physics layer of the collider; empty keeps the piece's layer"});
     f.Field("tag", tag, {.doc = "tag of the collider object"});
     f.Field("nav", nav);
+    f.Field("surface", surface, {.doc = "what its collider is made of; None keeps the piece's surface"});
 }
 
 glm::mat4 PiecePart::LocalMatrix() const {

@@ -22,6 +22,9 @@ enum class PartCollider { None, Solid, Trigger };
 // Walkable: its top is ground. NotWalkable: solid for the mesh (it blocks and holds nothing up).
 // Cover: solid like NotWalkable, and the band of ground beside it is the "Cover" area.
 enum class PartNav { None, Walkable, NotWalkable, Cover };
+// What a collider is made of, for the game's bullet strikes (dust, sparks, splinters, splash, shards).
+// The values are the game's own surface marks; None leaves the choice to the piece.
+enum class PartSurface { None = -1, metal = 0, wood = 1, brick = 2, water = 3, glass = 4, dirt = 5 };
 
 struct PiecePart {
     std::string name;  // names the collider object; "" gives "part <index>"
@@ -38,6 +41,7 @@ struct PiecePart {
     std::string layer;  // physics layer name of its collider; "" keeps the piece's layer
     std::string tag;    // tag of its collider object ("Ladder" for climb volumes)
     PartNav nav = PartNav::None;
+    PartSurface surface = PartSurface::None;  // None: the piece's surface
 
     void Describe(Fields& f);
 
@@ -57,5 +61,8 @@ ORVANE_ENUM_NAMES(
     platform::PartShape, "PartShape",
     {{"Box", 0}, {"Ramp", 1}, {"Cylinder", 2}, {"Sphere", 3}, {"Capsule", 4}, {"Plane", 5}, {"Stairs", 6}});
 ORVANE_ENUM_NAMES(platform::PartCollider, "PartCollider", {{"None", 0}, {"Solid", 1}, {"Trigger", 2}});
+ORVANE_ENUM_NAMES(
+    platform::PartSurface, "PartSurface",
+    {{"None", -1}, {"metal", 0}, {"wood", 1}, {"brick", 2}, {"water", 3}, {"glass", 4}, {"dirt", 5}});
 ORVANE_ENUM_NAMES(platform::PartNav, "PartNav",
                   {{"None", 0}, {"Walkable", 1}, {"Not Walkable", 2}, {"Cover", 3}});

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/data/EnumTable.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace platform {
@@ -73,3 +74,6 @@ private:
 };
 
 }  // namespace platform
+
+ORVANE_ENUM_NAMES(platform::ForceMode, "ForceMode",
+                  {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});

@@ -137,6 +137,21 @@ std::vector<ParticleBurst> ParticleField::Preset(std::string_view name) {
                       glm::vec4(0.3f, 0.29f, 0.28f, 0.0f), -0.6f, 1.2f, false),
                 burst(20, 6.0f, 14.0f, 180, 0.4f, 0.9f, 0.07f, 0.03f, glm::vec4(1.0f, 0.85f, 0.4f, 1),
                       glm::vec4(1.0f, 0.35f, 0.05f, 0), 9.8f, 1.0f, true)};
+    if (name == "Fire")
+        // One lick of flame (a burning wreck emits it again and again): glowing tongues that rise and
+        // shrink, and a little dark smoke above them.
+        return {burst(6, 0.6f, 1.6f, 20, 0.35f, 0.7f, 0.55f, 0.15f, glm::vec4(1.0f, 0.7f, 0.25f, 0.9f),
+                      glm::vec4(0.9f, 0.25f, 0.05f, 0), -2.5f, 2.0f, true),
+                burst(2, 0.4f, 0.9f, 25, 1.2f, 2.0f, 0.4f, 1.6f, glm::vec4(0.15f, 0.14f, 0.13f, 0.5f),
+                      glm::vec4(0.3f, 0.3f, 0.3f, 0.0f), -0.8f, 0.8f, false)};
+    if (name == "Flash")
+        // The first tenth of a second of a blast: a white-hot ball that swells and is gone.
+        return {burst(3, 0.0f, 0.4f, 180, 0.08f, 0.14f, 2.5f, 5.0f, glm::vec4(1.0f, 0.95f, 0.8f, 1),
+                      glm::vec4(1.0f, 0.6f, 0.2f, 0), 0, 0, true)};
+    if (name == "Debris")
+        // Dark chunks flung out that fall back to the ground.
+        return {burst(16, 5.0f, 11.0f, 75, 0.8f, 1.4f, 0.12f, 0.1f, glm::vec4(0.16f, 0.14f, 0.12f, 1),
+                      glm::vec4(0.2f, 0.18f, 0.16f, 0.0f), 9.8f, 0.4f, false)};
     return {};
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // CPU-simulated billboard particles for the game's effects. Bursts are emitted by preset name
-// ("MuzzleFlash", "Sparks", "Smoke", "Explosion", "Dust", "Splinters"); each particle moves under
-// gravity and drag and fades and grows over its life. The renderer draws the live particles as camera-
-// facing quads, additive ones glowing, the others alpha blended. Owned by the render bridge (one per
-// world) or by a test; independent of GL and seeded, so a replay gives the same particles.
+// ("MuzzleFlash", "Sparks", "Smoke", "Explosion", "Dust", "Splinters"; the blasts' "Fire", "Flash"
+// and "Debris"); each particle moves under gravity and drag and fades and grows over its life. The
+// renderer draws the live particles as camera-facing quads, additive ones glowing, the others alpha
+// blended. Owned by the render bridge (one per world) or by a test; independent of GL and seeded, so a
+// replay gives the same particles.
 #include <cstdint>
 #include <random>
 #include <string_view>

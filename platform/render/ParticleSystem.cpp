@@ -24,10 +24,10 @@ void ParticleSystem::Start() {
 }
 
 void ParticleSystem::Describe(Fields& f) {
-    f.Field(
-        "effect", effect,
-        {.doc = "MuzzleFlash, MuzzleFlashLarge, Sparks, Smoke, Explosion, Dust, Splinters, HitBlood, "
-                "ImpactMetal, ImpactWood, ImpactBrick, ImpactWater, ImpactGlass, ImpactDirt or ImpactMiss"});
+    f.Field("effect", effect,
+            {.doc = "MuzzleFlash, MuzzleFlashLarge, Sparks, Smoke, Explosion, Dust, Splinters, HitBlood, "
+                    "ImpactMetal, ImpactWood, ImpactBrick, ImpactWater, ImpactGlass, ImpactDirt, ImpactMiss, "
+                    "Fire, Flash or Debris"});
     f.Field("scale", scale, {.min = 0});
     f.Field("playOnStart", playOnStart, {.doc = "emit the effect once when the object starts"});
 }

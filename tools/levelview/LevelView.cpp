@@ -5,7 +5,8 @@
 //   levelview --scene Yard [--nav-debug] [--view X,Y,Z,LX,LY,LZ] [any orvane option: --headless,
 //             --frames N, --screenshot FILE, --width W, --height H, --profile DIR, --check-data ...]
 // --nav-debug starts with the navigation view on (F3 switches it); --view puts the camera at X,Y,Z
-// looking at LX,LY,LZ (metres) once the scene has loaded.
+// looking at LX,LY,LZ (metres) once the scene has loaded; --replay-effects S plays every effect that
+// plays on start (bursts, bullet holes) again every S seconds, for looking at them (scene Armoury).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "platform/level/NavDebugDraw.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DecalEmitter.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -51,8 +54,11 @@ std::optional<std::vector<float>> Numbers(const std::string& text, size_t count)
 // types (the sun, the camera). Characters and rigs that other teams place in a level need the game's
 // types; the viewer leaves them out so it shows the level on its own.
 bool Buildable(const nlohmann::json& entry) {
-    if (entry.contains("template"))
-        return entry["template"].is_string() && entry["template"].get<std::string>().rfind("kit/", 0) == 0;
+    if (entry.contains("template")) {
+        if (!entry["template"].is_string()) return false;
+        const std::string name = entry["template"].get<std::string>();
+        return name.rfind("kit/", 0) == 0 || name.rfind("guns/", 0) == 0 || name.rfind("effects/", 0) == 0;
+    }
     if (entry.contains("components") && entry["components"].is_array())
         for (const auto& c : entry["components"])
             if (!c.contains("type") || !c["type"].is_string() ||
@@ -63,6 +69,24 @@ bool Buildable(const nlohmann::json& entry) {
             if (!Buildable(child)) return false;
     return true;
 }
+
+// Plays the scene's start-up effects again and again, so a still picture catches them mid-burst.
+class EffectReplay : public platform::System {
+public:
+    explicit EffectReplay(float period) : period_(period) {}
+    void OnLateFrame(float) override {
+        elapsed_ += world().time().deltaTime;
+        if (elapsed_ < period_) return;
+        elapsed_ = 0;
+        for (platform::ParticleSystem* p : world().Enabled<platform::ParticleSystem>())
+            if (p->playOnStart) p->Play();
+        for (platform::DecalEmitter* d : world().Enabled<platform::DecalEmitter>()) d->Emit();
+    }
+
+private:
+    float period_;
+    float elapsed_ = 0;
+};
 
 bool LoadLevel(platform::World& world, const std::string& scene) {
     platform::SceneDocument doc;
@@ -90,12 +114,20 @@ bool LoadLevel(platform::World& world, const std::string& scene) {
 
 int main(int argc, char** argv) {
     bool navDebug = false;
+    float replayEffects = 0;
     std::optional<std::vector<float>> view;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--nav-debug") {
             navDebug = true;
+        } else if (a == "--replay-effects" && i + 1 < argc) {
+            const auto period = Numbers(argv[++i], 1);
+            if (!period || !((*period)[0] > 0)) {
+                std::fprintf(stderr, "--replay-effects wants a number of seconds above 0\n");
+                return 2;
+            }
+            replayEffects = (*period)[0];
         } else if (a == "--view" && i + 1 < argc) {
             view = Numbers(argv[++i], 6);
             if (!view) {
@@ -119,6 +151,7 @@ int main(int argc, char** argv) {
     platform::App app(config);
     if (!app.Init()) return 1;
     app.world().GetSystem<platform::NavDebugDraw>()->SetVisible(navDebug);
+    if (replayEffects > 0) app.world().AddSystem<EffectReplay>(replayEffects);
     if (!LoadLevel(app.world(), config.scene)) return 1;
     if (view) {
         if (platform::Camera* camera = platform::Camera::Main(app.world())) {

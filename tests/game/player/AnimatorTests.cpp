@@ -67,7 +67,7 @@ TEST(AnimBridge, AnimationEventsReachTheObjectsComponentsByName) {
     s.Run(0.1f);
     a.SetTrigger("ThrowGrenade");
     s.Run(1.5f);
-    EXPECT_EQ(hand.steps, (std::vector<std::string>{"Take", "Throw"}));
+    EXPECT_EQ(hand.steps, (std::vector<std::string>{"Take", "Throw", "End"}));
     EXPECT_TRUE(a.GetCurrentStateInfo(1).IsName("Empty"));
 }
 

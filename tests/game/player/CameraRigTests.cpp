@@ -89,7 +89,9 @@ TEST(CameraRig, AWallBehindThePivotPullsTheCameraIn) {
         float wallDistance;  // metres behind the pivot; 0: no wall
         float expected;      // camera holder's distance from the pivot
     };
-    for (const Case& c : {Case{1, 0.9f}, Case{2, 1.9f}, Case{0, 3.0f}}) {
+    // The probe's centre stops 0.1 m (its radius) short of the wall and the camera a margin of 0.05 m
+    // before that, so that the near plane stays out of the wall.
+    for (const Case& c : {Case{1, 0.85f}, Case{2, 1.85f}, Case{0, 3.0f}}) {
         SCOPED_TRACE(c.wallDistance);
         PlayerWorld w;
         w.cameraRig->cameraSettings.camPositionOffsetRight = glm::vec3(0, 0, -3);
@@ -114,7 +116,9 @@ TEST(CameraRig, ZoomEasesTheFieldOfViewAndBack) {
     EXPECT_LT(cam->fieldOfView, 70);
     EXPECT_GT(cam->fieldOfView, 60) << "eased, not cut";
     w.Seconds(3);
-    EXPECT_NEAR(cam->fieldOfView, 37, 0.2f);
+    // The weapon in hand gives the zoomed field of view (it replaced the rig's own 37 when it was drawn).
+    EXPECT_NEAR(cam->fieldOfView, w.cameraRig->cameraSettings.zoomFieldOfView, 0.2f);
+    EXPECT_LT(w.cameraRig->cameraSettings.zoomFieldOfView, 60);
     w.input->Zoom();
     w.Seconds(3);
     EXPECT_NEAR(cam->fieldOfView, 70, 0.2f);
