@@ -123,7 +123,7 @@ void HitBoxes::Build() {
             world().Create(std::string("HitBox ") + platform::HumanoidRig::Name(bone), &transform());
         o.tag = gameObject().tag;
         if (layer >= 0) o.layer = layer;
-        o.AddComponent<platform::BoxCollider>();
+        colliders_[i] = &o.AddComponent<platform::BoxCollider>();
         o.AddComponent<Hitmark>();
         boxes_[i] = &o;
     }
@@ -146,7 +146,7 @@ void HitBoxes::FollowPose() {
         // The physics takes collider poses at its next step; a shot fired before then (a frame
         // without a fixed step) would meet the pose of the frame before.
         if (!physics || !on_) continue;
-        if (auto* box = o->GetComponent<platform::BoxCollider>(); box && box->inPhysics())
+        if (platform::BoxCollider* box = colliders_[i].get(); box && box->inPhysics())
             physics->physics().SetPose(box->id(), pos, rot);
     }
 }
@@ -154,9 +154,8 @@ void HitBoxes::FollowPose() {
 void HitBoxes::SetOn(bool on) {
     if (on == on_) return;
     on_ = on;
-    for (auto& ref : boxes_)
-        if (platform::GameObject* o = ref.get())
-            if (auto* box = o->GetComponent<platform::BoxCollider>()) box->SetEnabled(on);
+    for (auto& ref : colliders_)
+        if (platform::BoxCollider* box = ref.get()) box->SetEnabled(on);
 }
 
 void HitBoxes::LateUpdate() {

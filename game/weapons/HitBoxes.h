@@ -67,6 +67,7 @@ private:
     platform::Ref<platform::Animator> anim_;
     platform::Ref<Health> health_;
     std::array<platform::Ref<platform::GameObject>, platform::kHumanBoneCount> boxes_;
+    std::array<platform::Ref<platform::BoxCollider>, platform::kHumanBoneCount> colliders_;
     bool built_ = false;
     bool on_ = true;
 };
