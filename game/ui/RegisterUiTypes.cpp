@@ -9,12 +9,14 @@
 #include "game/ui/MissionDetail.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
+#include "game/ui/OverheadBar.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
 #include "game/ui/TweenerUI.h"
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
 #include "game/ui/UIElementAnimationController.h"
+#include "game/ui/YardHud.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterUiTypes(platform::TypeRegistry& r) {
@@ -33,4 +35,6 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");
+    r.Component<Orvane::YardHud>("YardHud");
+    r.Component<Orvane::OverheadBar>("OverheadBar");
 }
