@@ -1,6 +1,7 @@
 #include "game/ui/RegisterUiTypes.h"
 
 #include "game/ui/AutoScrolling.h"
+#include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
@@ -9,7 +10,6 @@
 #include "game/ui/MissionDetail.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
-#include "game/ui/OverheadBar.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
 #include "game/ui/TweenerUI.h"
@@ -36,5 +36,5 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");
     r.Component<Orvane::YardHud>("YardHud");
-    r.Component<Orvane::OverheadBar>("OverheadBar");
+    r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
 }

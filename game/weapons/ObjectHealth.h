@@ -1,7 +1,7 @@
 #pragma once
 // The hit points of breakable things and of the armoured enemies (gunners, helicopters, snipers,
 // rocket gunners): only the listed weapons hurt it unless every weapon does, an optional bar shows
-// what is left (the healthFiller, else the fill of an OverheadBar on the same object), and at zero
+// what is left (the healthFiller, else the fill of an FloatingHealthBar on the same object), and at zero
 // the object is told "Death" (breakables explode, enemies fall).
 #include <vector>
 
@@ -30,7 +30,7 @@ public:
     std::vector<Enum::InventoryType> WeaponList{Enum::InventoryType::AWP48, Enum::InventoryType::AWP,
                                                 Enum::InventoryType::RPG};
     float Health = 100;
-    platform::Ref<platform::Image> healthFiller;  // none: an OverheadBar's fill on this object
+    platform::Ref<platform::Image> healthFiller;  // none: an FloatingHealthBar's fill on this object
     bool IsAlive = true;
     float maxHealth = 0;  // 0: learnt from the first hit
 };

@@ -1,4 +1,4 @@
-#include "game/ui/OverheadBar.h"
+#include "game/ui/FloatingHealthBar.h"
 
 #include <algorithm>
 
@@ -25,23 +25,23 @@ platform::RectTransform& Rect(platform::GameObject& o) {
 }
 }  // namespace
 
-platform::Image* OverheadBar::filler() {
+platform::Image* FloatingHealthBar::filler() {
     Build();
     return fill_.get();
 }
 
-platform::GameObject* OverheadBar::frame() {
+platform::GameObject* FloatingHealthBar::frame() {
     Build();
     return frame_.get();
 }
 
-void OverheadBar::Start() { Build(); }
+void FloatingHealthBar::Start() { Build(); }
 
-platform::Canvas* OverheadBar::SharedCanvas() {
+platform::Canvas* FloatingHealthBar::SharedCanvas() {
     platform::World& w = world();
     if (platform::GameObject* o = w.FindById(kCanvasId))
         if (auto* c = o->GetComponent<platform::Canvas>()) return c;
-    platform::GameObject& o = w.Create("Overhead Bars");
+    platform::GameObject& o = w.Create("Floating Bars");
     o.id = kCanvasId;
     auto& canvas = o.AddComponent<platform::Canvas>();
     canvas.sortOrder = kCanvasOrder;
@@ -52,7 +52,7 @@ platform::Canvas* OverheadBar::SharedCanvas() {
     return &canvas;
 }
 
-void OverheadBar::Build() {
+void FloatingHealthBar::Build() {
     if (anchor_) return;
     platform::Canvas* canvas = SharedCanvas();
     platform::World& w = world();
@@ -87,13 +87,13 @@ void OverheadBar::Build() {
     fill_ = &image;
 }
 
-void OverheadBar::Show(float fill) {
+void FloatingHealthBar::Show(float fill) {
     Build();
     if (fill_) fill_->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
     if (frame_) frame_->SetActive(fill > 0);
 }
 
-void OverheadBar::Place(const platform::Camera& camera) {
+void FloatingHealthBar::Place(const platform::Camera& camera) {
     onScreen_ = false;
     platform::GameObject* anchor = anchor_.get();
     if (!anchor) return;
@@ -118,7 +118,7 @@ void OverheadBar::Place(const platform::Camera& camera) {
     if (anchor->activeSelf() != onScreen_) anchor->SetActive(onScreen_);
 }
 
-void OverheadBar::LateUpdate() {
+void FloatingHealthBar::LateUpdate() {
     if (!anchor_) Build();
     if (platform::Camera* camera = platform::Camera::Main(world()))
         Place(*camera);
@@ -126,16 +126,16 @@ void OverheadBar::LateUpdate() {
         anchor_->SetActive(false);
 }
 
-void OverheadBar::OnDisable() {
+void FloatingHealthBar::OnDisable() {
     onScreen_ = false;
     if (anchor_) anchor_->SetActive(false);
 }
 
-void OverheadBar::OnDestroy() {
+void FloatingHealthBar::OnDestroy() {
     if (platform::GameObject* anchor = anchor_.get()) world().Destroy(*anchor);
 }
 
-void OverheadBar::Describe(platform::Fields& f) {
+void FloatingHealthBar::Describe(platform::Fields& f) {
     f.Field("offset", offset, {.doc = "metres from the object's position to the bar's centre"});
     f.Field("size", size, {.doc = "canvas units"});
     f.Field("maxDistance", maxDistance, {.min = 0, .doc = "metres from the camera beyond which it hides"});

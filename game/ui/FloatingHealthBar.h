@@ -1,12 +1,12 @@
 #pragma once
 // A small health bar that floats over a world object: a screen-space HUD image kept each frame at
 // the projected position of the object (plus `offset`), so scenes need no world-space canvas. The
-// bar's widgets live on one shared canvas of the world ("overheadBars", made by the first bar) under
+// bar's widgets live on one shared canvas of the world ("floatingBars", made by the first bar) under
 // the HUD. The frame starts hidden: whoever owns the health shows it on the first hit, either
 // through the fill image (an ObjectHealth takes `filler()` as its healthFiller and shows the filler's
 // parent, the frame, while it lives) or through Show. Breakables carry one; the enemies' overhead
-// bars can use the same. The bar hides while its point is behind the camera or beyond `maxDistance`,
-// and goes with its object.
+// bars (behind the Orvane::OverheadBar switch) can draw with the same. The bar hides while its point is
+// behind the camera or beyond `maxDistance`, and goes with its object.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -23,9 +23,9 @@ class Image;
 
 namespace Orvane {
 
-class OverheadBar : public platform::Component {
+class FloatingHealthBar : public platform::Component {
 public:
-    static constexpr const char* kCanvasId = "overheadBars";
+    static constexpr const char* kCanvasId = "floatingBars";
 
     // The fill image; its parent is the frame. The widgets are made on first use.
     platform::Image* filler();
