@@ -23,6 +23,7 @@
 
 #include "game/GameTypes.h"
 #include "game/player/CameraRig.h"
+#include "game/ui/FloatingHealthBar.h"
 #include "game/weapons/ExplosiveItem.h"
 #include "game/weapons/ObjectHealth.h"
 #include "game/weapons/PlayerGrenade.h"
@@ -267,6 +268,22 @@ TEST(YardBlastVisual, AGrenadeSetsOffTheBarrelsInAChainThatShows) {
         Picture before = g.Shoot("yard_before_chain");
         platform::Camera* camera = platform::Camera::Main(world);
         ASSERT_TRUE(camera);
+
+        // A shot crate shows its bar over it, filled to what it has left.
+        auto* crateHealth = crate->GetComponent<Orvane::ObjectHealth>();
+        crateHealth->TakeDamage(Orvane::Damage{.value = 20, .weapon = Orvane::Enum::InventoryType::Pistol});
+        g.Frames(2);
+        Picture bar = g.Shoot("yard_crate_bar");
+        auto* floating = crate->GetComponent<Orvane::FloatingHealthBar>();
+        ASSERT_TRUE(floating && floating->onScreen());
+        const glm::vec3 top =
+            camera->WorldToScreenPoint(crate->transform().position() + floating->offset, {bar.w, bar.h});
+        int red = 0, looked = 0;
+        for (int dx = -20; dx <= 20; dx += 2, ++looked) {
+            const glm::ivec3 c = bar.At(int(top.x) + dx, int(top.y));
+            red += c.r > 150 && c.g < 90 && c.b < 90;
+        }
+        EXPECT_GT(red * 3, looked) << "no red bar over the crate at " << top.x << ", " << top.y;
 
         auto& g2 = world.Create("grenade");
         g2.transform().SetPosition(first->transform().position() + glm::vec3(0.6f, 0.1f, -0.6f));
