@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/Generic.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/RagdollManager.h"
@@ -47,6 +48,9 @@ struct Crowd {
     explicit Crowd(bool withHitBoxes) {
         platform::DataErrors errors;
         testsupport::SetUpCommandoWorld(world, errors);
+        // The game state every scene of the game has: without it, each frame's look-ups of it search the
+        // whole scene, and the more effects the shots leave the longer they take.
+        world.Create("Generic").AddComponent<Generic>();
         platform::GameObject& floor = world.Create("floor");
         floor.layer = platform::Physics::NameToLayer("Ground");
         floor.transform().SetPosition(glm::vec3(0, -0.5f, 0));
@@ -81,7 +85,10 @@ struct Crowd {
         }
         world.EndLoadBatch();
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
-        if (shooter) shooter->tracers = false;  // a streak is drawing, not the shot
+        if (shooter) {
+            shooter->tracers = false;          // a streak is drawing, not the shot
+            shooter->allWeaponsOnHand = true;  // the rifle whatever the catalogue says is owned
+        }
         // Not all in one pose: every other one aims.
         int i = 0;
         for (platform::Animator* a : world.FindObjectsOfType<platform::Animator>())
