@@ -15,6 +15,8 @@
 #include "game/weapons/WeaponInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataPaths.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -92,8 +94,16 @@ void UIControl::Update() {
         if (Magazine) Magazine->SetText(std::to_string(info->megazine));
         const WeaponDetail* detail = WPC->CurrentWeapon.get();
         const Orvane::Inventory::Details* item = nullptr;
-        if (Generic* g = Generic::Instance(); g && g->ivDetail && detail)
-            item = g->ivDetail->getCurrentDetail(detail->ivType);
+        const Orvane::Inventory::InventoryDetail* catalogue = nullptr;
+        if (Generic* g = Generic::Instance(); g && g->ivDetail) catalogue = g->ivDetail.get();
+        if (!catalogue && !namesTried_) {
+            namesTried_ = true;
+            platform::DataErrors errors;
+            namesOnly_ = Orvane::Inventory::InventoryDetail::LoadFile(
+                (platform::DataPaths::Root() / "catalogue.json").string(), errors);
+        }
+        if (!catalogue) catalogue = namesOnly_.get();
+        if (catalogue && detail) item = catalogue->getCurrentDetail(detail->ivType);
         if (weaponName && item) weaponName->SetText(item->name);
         if (weaponIcon && item && item->ivSprite != shownIcon_) {
             shownIcon_ = item->ivSprite;

@@ -4,7 +4,10 @@
 // crosshair shown exactly when not zoomed and opened by the weapon's current spray, and the health
 // bar (ShowHealth, from Health). It sits on the player character; the HUD's widgets are found by their
 // scene ids when not set, so the read-out works whichever HUD the scene carries. With no weapon data
-// the ammunition panel hides; both hide outside on-foot play (opening, pause, result).
+// the ammunition panel hides; both hide outside on-foot play (opening, pause, result). A scene
+// without the game state (the training yard opened on its own) takes the weapon names and icons
+// from a read-only copy of the catalogue file, tied to no store.
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -18,6 +21,9 @@ class Text;
 }  // namespace platform
 namespace Orvane {
 class ProgressUI;
+}
+namespace Orvane::Inventory {
+class InventoryDetail;
 }
 class AnimStates;
 class WeaponControl;
@@ -56,4 +62,7 @@ private:
     void ShowSpray(float sprayDegrees);
 
     std::string shownIcon_;
+    // The catalogue file's records, for names only; never attached to a store, so never saved.
+    std::shared_ptr<Orvane::Inventory::InventoryDetail> namesOnly_;
+    bool namesTried_ = false;
 };
