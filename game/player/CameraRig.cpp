@@ -36,6 +36,8 @@ void CameraRig::CameraSettings::Describe(platform::Fields& f) {
     f.Field("zoomSpeed", zoomSpeed, {.min = 0});
     f.Field("hideMeshWhenDistance", hideMeshWhenDistance,
             {.min = 0, .doc = "metres from the camera to the nearest body part that hides the body"});
+    f.Field("hideHeadDistance", hideHeadDistance,
+            {.min = 0, .doc = "metres; zoomed, the head hides while the camera is nearer than this"});
     f.Field("wallMargin", wallMargin, {.min = 0, .doc = "metres the camera stays short of a wall contact"});
 }
 
@@ -154,16 +156,22 @@ void CameraRig::WallCheck(float dt) {
     }
 }
 
+namespace {
+// Metres from `eye` to a drawn part: the eye clamped into the part's box in its own frame is the
+// nearest point of the part.
+float DistanceToPart(const platform::MeshRenderer& r, const glm::vec3& eye) {
+    const platform::Transform& t = r.gameObject().transform();
+    const glm::vec3 half = r.size * 0.5f;
+    const glm::vec3 local = glm::clamp(t.InverseTransformPoint(eye), -half, half);
+    return glm::length(t.TransformPoint(local) - eye);
+}
+}  // namespace
+
 float CameraRig::DistanceToBody(const glm::vec3& eye) const {
     float nearest = std::numeric_limits<float>::infinity();
     for (const platform::MeshRenderer* r :
-         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
-        // The part's box in its own frame: the eye clamped into it is the nearest point of the part.
-        const platform::Transform& t = r->gameObject().transform();
-        const glm::vec3 half = r->size * 0.5f;
-        const glm::vec3 local = glm::clamp(t.InverseTransformPoint(eye), -half, half);
-        nearest = std::min(nearest, glm::length(t.TransformPoint(local) - eye));
-    }
+         target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
+        nearest = std::min(nearest, DistanceToPart(*r, eye));
     return nearest;
 }
 
@@ -174,15 +182,22 @@ void CameraRig::HideCharacter() {
     // close as one pushed into the chest.
     const glm::vec3 eye = c->transform().position();
     const bool show = DistanceToBody(eye) > cameraSettings.hideMeshWhenDistance;
-    // Zoomed, the camera looks past the head from close behind it: the head would fill the view.
+    // Zoomed from close behind it, the camera looks past the head, which would fill the view; from
+    // the aiming distance the head is part of the picture and stays.
     const bool zoomed = animState && animState->Zooming;
     const HumanoidBody* body = target->gameObject().GetComponent<HumanoidBody>();
     const platform::GameObject* head = body ? body->Part(platform::HumanBone::Head) : nullptr;
     const platform::GameObject* neck = body ? body->Part(platform::HumanBone::Neck) : nullptr;
+    bool headInTheWay = false;
+    if (zoomed)
+        for (const platform::MeshRenderer* r :
+             target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
+            if (&r->gameObject() == head && DistanceToPart(*r, eye) < cameraSettings.hideHeadDistance)
+                headInTheWay = true;
     for (platform::MeshRenderer* r :
          target->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true)) {
         const bool headPart = &r->gameObject() == head || &r->gameObject() == neck;
-        const bool visible = show && !(zoomed && headPart);
+        const bool visible = show && !(headInTheWay && headPart);
         if (r->enabled() != visible) r->SetEnabled(visible);
     }
 }

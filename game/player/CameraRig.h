@@ -4,7 +4,8 @@
 // area through UI_Aim); the main camera's parent sits at a shoulder offset behind the pivot and is
 // pulled in, short of the wall, when a sphere probe towards it meets one. The rig also eases the
 // field of view for zoom, hides the character when the camera comes within reach of any of its parts
-// (and its head while zoomed, which would fill the view), and switches shoulders on "ShoulderChange".
+// (and its head while zoomed close behind it, where it would fill the view), and switches shoulders
+// on "ShoulderChange".
 // CamReposition rewrites the shoulder offsets; InputControl and CamReposition set the shoulder.
 #include <cstdint>
 #include <string>
@@ -37,6 +38,7 @@ public:
         float zoomFieldOfView = 37;         // degrees; the weapon's zoom value replaces it
         float zoomSpeed = 3;                // 1/s
         float hideMeshWhenDistance = 0.5f;  // metres from the camera to the nearest body part
+        float hideHeadDistance = 1.2f;      // metres from the camera to the head, zoomed: hide it
         float wallMargin = 0.05f;           // metres the camera stays short of a wall contact, >= 0
         void Describe(platform::Fields& f);
     };

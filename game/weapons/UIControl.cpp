@@ -111,8 +111,11 @@ void UIControl::Update() {
             weaponIcon->gameObject().SetActive(!shownIcon_.empty());
         }
     }
-    const bool zoomed = AS_Script && AS_Script->Zooming;
-    const bool cross = !zoomed && playing;
+    // Zoomed through a scope, its reticle is the crosshair. A weapon without one zooms the camera
+    // only, and its zoomed shot goes exactly to the screen centre, so the crosshair stays to mark it.
+    const WeaponDetail* held = WPC ? WPC->CurrentWeapon.get() : nullptr;
+    const bool scoped = AS_Script && AS_Script->Zooming && (!held || held->HasUIScope);
+    const bool cross = !scoped && playing;
     if (Crosshair && Crosshair->activeSelf() != cross) Crosshair->SetActive(cross);
     // The spray the next shot leaves the muzzle with: the wider of the two angles.
     ShowSpray(info ? std::max(std::fabs(info->XRotation), std::fabs(info->YRotation)) : 0.0f);

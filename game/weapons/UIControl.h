@@ -1,12 +1,12 @@
 #pragma once
-// The commando's weapon read-out on the HUD, kept current every frame: the rounds left in the clip
-// (`Ammo`) and the spare clips (`Magazine`) of the current weapon's data, its name and icon, the
-// crosshair shown exactly when not zoomed and opened by the weapon's current spray, and the health
-// bar (ShowHealth, from Health). It sits on the player character; the HUD's widgets are found by their
-// scene ids when not set, so the read-out works whichever HUD the scene carries. With no weapon data
-// the ammunition panel hides; both hide outside on-foot play (opening, pause, result). A scene
-// without the game state (the training yard opened on its own) takes the weapon names and icons
-// from a read-only copy of the catalogue file, tied to no store.
+// The commando's weapon read-out on the HUD, kept current every frame: the rounds left in the clip (`Ammo`)
+// and the spare clips (`Magazine`) of the current weapon's data, its name and icon, the crosshair (hidden
+// only while a scope overlay shows, whose reticle takes its place) opened by the weapon's current spray, and
+// the health bar (ShowHealth, from Health). It sits on the player character; the HUD's widgets are found by
+// their scene ids when not set, so the read-out works whichever HUD the scene carries. With no weapon data
+// the ammunition panel hides; both hide outside on-foot play (opening, pause, result). A scene without the
+// game state (the training yard opened on its own) takes the weapon names and icons from a read-only copy of
+// the catalogue file, tied to no store.
 #include <memory>
 #include <string>
 
@@ -43,7 +43,7 @@ public:
 
     platform::Ref<AnimStates> AS_Script;
     platform::Ref<WeaponControl> WPC;
-    platform::Ref<platform::GameObject> Crosshair;  // shown when not zoomed
+    platform::Ref<platform::GameObject> Crosshair;  // shown unless zoomed through a scope
     platform::Ref<platform::Text> Ammo, Magazine;
     platform::Ref<Orvane::ProgressUI> healthUI;
     platform::Ref<platform::GameObject> ammoPanel;  // hidden with no weapon data

@@ -17,6 +17,7 @@
 #include "game/player/InputControl.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/weapons/Damage.h"
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/IKControl.h"
 #include "game/weapons/ObjectHealth.h"
@@ -366,23 +367,36 @@ void WeaponControl::FireOneShot(WeaponDetail& weapon, WeaponInfo& info) {
         origin = mainCamera->position();
         direction = mainCamera->forward();
     }
-    platform::RaycastHit hit;
-    const bool struck = platform::Physics::Raycast(origin, direction, hit, platform::Physics::kInfinity,
-                                                   platform::kDefaultQueryLayers,
-                                                   platform::QueryTriggers::Ignore, &gameObject());
-    SpawnTracer(muzzlePos, struck ? hit.point : origin + direction * kTracerLength);
-    if (struck) ResolveHit(weapon, info, hit);
+    const ShotOutcome shot = ResolveShot(origin, direction);
+    SpawnTracer(muzzlePos, shot.struck ? shot.point : origin + direction * kTracerLength);
 }
 
-void WeaponControl::ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const platform::RaycastHit& hit) {
+WeaponControl::ShotOutcome WeaponControl::ResolveShot(const glm::vec3& origin, const glm::vec3& direction) {
+    ShotOutcome out;
+    WeaponDetail* weapon = CurrentWeapon.get();
+    WeaponInfo* info = CurrentInfo();
+    if (!weapon || !info) return out;
+    // The character capsules enclose the hit boxes: a shot on the default layers would stop on the
+    // capsule and never reach a body part.
+    platform::RaycastHit hit;
+    out.struck =
+        platform::Physics::Raycast(origin, direction, hit, platform::Physics::kInfinity,
+                                   HitBoxes::ShotLayers(), platform::QueryTriggers::Ignore, &gameObject());
+    if (!out.struck) return out;
+    out.point = hit.point;
+    out.hitBox = ResolveHit(*weapon, *info, hit);
+    return out;
+}
+
+bool WeaponControl::ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const platform::RaycastHit& hit) {
     platform::GameObject* object = hit.gameObject();
-    if (!object) return;
+    if (!object) return false;
     // A hit box counts only on the very collider that was hit: a body part, not the body's root.
     if (Hitmark* box = object->GetComponent<Hitmark>()) {
         SpawnEffect(hitEffect, hit.point, transform().rotation(), missEffectDestroyTime);
         damage = info.Damage;
         box->ApplyDamage(damage);
-        return;
+        return true;
     }
     if (platform::Rigidbody* body = hit.rigidbody(); body && !body->isKinematic())
         body->AddForce(math::SafeNormalize(object->transform().position() - transform().position()) *
@@ -390,7 +404,7 @@ void WeaponControl::ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const pla
     if (auto* breakable = object->GetComponentInParent<Orvane::ObjectHealth>()) {
         damage = info.Damage;
         breakable->TakeDamage(Orvane::Damage{.value = damage, .weapon = weapon.ivType});
-        return;
+        return false;
     }
     std::string effect = missEffect;
     if (auto* surface = object->GetComponentInParent<SurfaceType>()) {
@@ -417,6 +431,7 @@ void WeaponControl::ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const pla
     }
     SpawnEffect(effect, hit.point + hit.normal * kImpactLift, math::LookRotation(hit.normal),
                 missEffectDestroyTime);
+    return false;
 }
 
 void WeaponControl::PutOn(platform::Transform& target) {

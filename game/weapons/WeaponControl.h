@@ -77,6 +77,19 @@ public:
     bool HasValidList() const;
     WeaponInfo* CurrentInfo() const;
 
+    // What one resolved shot met.
+    struct ShotOutcome {
+        bool struck = false;  // the ray met a collider
+        glm::vec3 point{0};   // where, when it did
+        bool hitBox = false;  // the collider was a character's hit box
+    };
+    // Resolves one shot of the current weapon from `origin` along `direction`: the ray (on the shot
+    // layers, so character capsules let it through to the hit boxes; the shooter's own colliders
+    // skipped), then the hit box, the push of a simulated body, the breakable object or the surface's
+    // impact effect. What the firing itself does (alert, muzzle flash, camera kick, tracer, ammunition)
+    // stays with the shot detection. Nothing happens without a current weapon.
+    ShotOutcome ResolveShot(const glm::vec3& origin, const glm::vec3& direction);
+
     // A shot was taken (after its ray, sound and ammunition): the shot's weapon.
     platform::Event<WeaponDetail*> ShotTaken;
     // The throw clip's events ("Take", "Throw"), for the grenade thrower.
@@ -129,7 +142,8 @@ public:
 private:
     void ShotDetection();
     void FireOneShot(WeaponDetail& weapon, WeaponInfo& info);
-    void ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const platform::RaycastHit& hit);
+    // The hit box, push, breakable and surface branches; true when a hit box took the shot.
+    bool ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const platform::RaycastHit& hit);
     void WeaponPlacement();
     void Recoil();
     void DropZoom();

@@ -8,6 +8,7 @@
 #include "game/player/Health.h"
 #include "game/player/InputControl.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
@@ -223,7 +224,10 @@ bool WeaponInfo::AimFromCamera() {
     const platform::Transform& cam = camera->transform();
     const glm::vec3 origin = cam.position() + cam.forward() * kAimStart;
     platform::RaycastHit hit;
-    if (!platform::Physics::Raycast(origin, cam.forward(), hit)) {
+    // The same layers as the shot itself: a character's capsule would hold the aim short of its
+    // hit boxes (and of its health bar).
+    if (!platform::Physics::Raycast(origin, cam.forward(), hit, platform::Physics::kInfinity,
+                                    HitBoxes::ShotLayers())) {
         crosshairPoint = origin + cam.forward() * kMissDistance;
         SwitchBar(nullptr);
         return true;

@@ -1,6 +1,7 @@
 // The camera never ends up inside a wall or inside the commando: beside and against walls, for every
 // direction of the view, it stays short of the wall, and when it has to come close to the body the
-// body hides; zoomed, the head that would fill the view hides while the rest of the body shows.
+// body hides; zoomed close behind the head, the head that would fill the view hides while the rest of
+// the body shows.
 #include <gtest/gtest.h>
 
 #include "PlayerWorld.h"
@@ -84,12 +85,21 @@ TEST(CameraWalls, AWallBesideTheOffsetStopsTheCameraAlongItsWholeLength) {
                     .empty());
 }
 
-TEST(CameraWalls, ZoomedTheHeadHidesAndTheBodyStays) {
+TEST(CameraWalls, ZoomedCloseBehindTheHeadTheHeadHidesAndTheBodyStays) {
     PlayerWorld w;
     w.Seconds(1);
     auto* body = w.player->GetComponent<HumanoidBody>();
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(Shown(body->Part(platform::HumanBone::Head)));
+    // The held weapon's own zoom view keeps its distance: the head is part of the picture.
+    w.input->Zoom();
+    w.Seconds(2);
+    ASSERT_TRUE(w.states->Zooming);
+    EXPECT_TRUE(Shown(body->Part(platform::HumanBone::Head))) << "zoomed at the weapon's distance";
+    w.input->Zoom();
+    w.Seconds(1);
+    // A zoom view close behind the head (under a metre) would look through it.
+    w.reposition->zoomPostion = glm::vec3(0.45f, 0.05f, -0.9f);
     w.input->Zoom();
     w.Seconds(2);
     ASSERT_TRUE(w.states->Zooming);
