@@ -164,7 +164,7 @@ TEST(YardRange, ASniperRifleZoomedShowsTheScopeInPlaceOfTheCrosshair) {
     platform::GameObject* crosshair = y.Object("crosshair");
     ASSERT_TRUE(scope && crosshair);
     EXPECT_FALSE(scope->activeInHierarchy());
-    y.Tap("Zoom");  // the zoom key toggles
+    y.Tap("Zoom");  // a press zooms in and the next zooms out (a held key zooms while held)
     y.Seconds(1);
     EXPECT_TRUE(scope->activeInHierarchy()) << "the scope overlay shows while zoomed";
     EXPECT_FALSE(crosshair->activeInHierarchy()) << "and the crosshair does not";
