@@ -173,3 +173,25 @@ TEST(YardRange, ASniperRifleZoomedShowsTheScopeInPlaceOfTheCrosshair) {
     EXPECT_FALSE(scope->activeInHierarchy()) << "gone once zoomed out";
     EXPECT_TRUE(crosshair->activeInHierarchy());
 }
+
+TEST(YardRange, ACommandoKilledByHisOwnBlastIsBackOnHisFeetAfterAFewSeconds) {
+    // There is no mission to fail and no revive screen in the yard: a barrel shot from too close must
+    // not leave the player lying there for good.
+    Yard y;
+    auto* health = y.player->GetComponent<Health>();
+    auto* ragdoll = y.player->GetComponent<RagdollManager>();
+    ASSERT_TRUE(health && ragdoll);
+    health->Takedamage(1000);
+    y.Seconds(1);
+    EXPECT_FALSE(health->alive);
+    y.Seconds(5);
+    EXPECT_TRUE(health->alive);
+    EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+    EXPECT_FALSE(ragdoll->isRagdoll());
+    const glm::vec3 from = y.player->transform().position();
+    auto walk = std::make_shared<platform::ScriptedInput>();
+    walk->Axis(0, "Vertical", 1);
+    y.Play(walk);
+    y.Seconds(2);
+    EXPECT_GT(glm::distance(y.player->transform().position(), from), 2.0f) << "and walks again";
+}
