@@ -1,6 +1,7 @@
 #include "game/ui/RegisterUiTypes.h"
 
 #include "game/ui/AutoScrolling.h"
+#include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
@@ -15,6 +16,7 @@
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
 #include "game/ui/UIElementAnimationController.h"
+#include "game/ui/YardHud.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterUiTypes(platform::TypeRegistry& r) {
@@ -33,4 +35,6 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");
+    r.Component<Orvane::YardHud>("YardHud");
+    r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
 }

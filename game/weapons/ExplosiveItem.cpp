@@ -5,6 +5,7 @@
 #include "game/weapons/Damage.h"
 #include "game/weapons/ObjectHealth.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/physics/Collider.h"
@@ -28,6 +29,7 @@ platform::Routine ExplosiveItem::BlastRoutine() {
     // Everything up to the first wait runs inside the "Death" that started it, so a barrel this blast
     // kills goes off within the same call: the chain runs out in one frame.
     if (platform::GameObject* effect = blastEffect.get()) effect->SetActive(true);
+    if (breakAtOnce) BreakApart(gameObject());
     const glm::vec3 centre = transform().position();
     for (platform::Collider* c :
          platform::Physics::OverlapSphere(centre, effectRange, Blast::Mask(effectMask))) {
@@ -59,6 +61,14 @@ platform::Routine ExplosiveItem::BlastRoutine() {
     if (platform::GameObject* wreck = itemEffect.get()) wreck->SetActive(true);
 }
 
+void ExplosiveItem::BreakApart(platform::GameObject& part) {
+    // The blast and the wreck are the item's children too: they are what is left to see.
+    if (&part == blastEffect.get() || &part == itemEffect.get()) return;
+    for (platform::MeshRenderer* mesh : part.GetComponents<platform::MeshRenderer>()) mesh->SetEnabled(false);
+    for (platform::Collider* collider : part.GetComponents<platform::Collider>()) collider->SetEnabled(false);
+    for (platform::Transform* child : part.transform().children()) BreakApart(child->gameObject());
+}
+
 void ExplosiveItem::Describe(platform::Fields& f) {
     f.Field("effectMask", effectMask,
             {.doc = "names of the layers the blast reaches; none: the default layers"});
@@ -68,6 +78,8 @@ void ExplosiveItem::Describe(platform::Fields& f) {
     f.Field("damage", damage, {.min = 0, .doc = "hit points at 1 m (damage / distance)"});
     f.Field("effectForce", effectForce, {.min = 0, .doc = "scales the throw of the item itself"});
     f.Field("IsDestory", IsDestory, {.doc = "remove the item after the blast; false leaves a wreck"});
+    f.Field("breakAtOnce", breakAtOnce,
+            {.doc = "the item's look and colliders go at the blast; only its effects stay to play"});
 }
 
 }  // namespace Orvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ui/FloatingHealthBar.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Fields.h"
@@ -20,6 +21,9 @@ void ObjectHealth::TakeDamage(const Damage& damage) {
         IsAlive = false;
         gameObject().SendMessage("Death");
     }
+    // A breakable with an overhead bar and no filler of its own shows its health on that bar.
+    if (!healthFiller)
+        if (auto* bar = gameObject().GetComponent<FloatingHealthBar>()) healthFiller = bar->filler();
     platform::Image* filler = healthFiller.get();
     if (!filler) return;
     if (maxHealth == 0) maxHealth = Health + damage.value;

@@ -1,7 +1,8 @@
 #pragma once
 // The hit points of breakable things and of the armoured enemies (gunners, helicopters, snipers,
 // rocket gunners): only the listed weapons hurt it unless every weapon does, an optional bar shows
-// what is left, and at zero the object is told "Death" (breakables explode, enemies fall).
+// what is left (the healthFiller, else the fill of an FloatingHealthBar on the same object), and at zero
+// the object is told "Death" (breakables explode, enemies fall).
 #include <vector>
 
 #include "game/common/Enum.h"
@@ -29,7 +30,7 @@ public:
     std::vector<Enum::InventoryType> WeaponList{Enum::InventoryType::AWP48, Enum::InventoryType::AWP,
                                                 Enum::InventoryType::RPG};
     float Health = 100;
-    platform::Ref<platform::Image> healthFiller;
+    platform::Ref<platform::Image> healthFiller;  // none: an FloatingHealthBar's fill on this object
     bool IsAlive = true;
     float maxHealth = 0;  // 0: learnt from the first hit
 };

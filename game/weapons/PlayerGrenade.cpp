@@ -6,6 +6,7 @@
 
 #include "game/player/Health.h"
 #include "game/weapons/Blast.h"
+#include "game/weapons/ObjectHealth.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -40,10 +41,17 @@ int PlayerGrenade::Detonate() {
     // Every collider counts: a character standing on two colliders of its own object is hit twice.
     for (platform::Collider* c :
          platform::Physics::OverlapSphere(centre, detail.damageRange, Blast::Mask(detail.maskLayer))) {
-        Health* health = c->gameObject().GetComponent<Health>();
-        if (!health) continue;
-        health->Takedamage(Blast::Falloff(detail.damage, Blast::Distance(*c, centre)));
-        ++hurt;
+        const float distance = Blast::Distance(*c, centre);
+        const float value = Blast::Falloff(detail.damage, distance);
+        if (Health* health = c->gameObject().GetComponent<Health>()) {
+            health->Takedamage(value);
+            ++hurt;
+        } else if (auto* object = c->gameObject().GetComponent<Orvane::ObjectHealth>()) {
+            // A barrel or crate in the blast takes it as the grenade's, so a grenade sets off a fuel
+            // barrel (and through it the next) while armoured enemies, which list no grenade, shrug.
+            object->TakeDamage(Orvane::Damage{
+                .value = value, .distance = distance, .weapon = Orvane::Enum::InventoryType::Grenade});
+        }
     }
     return hurt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The commando's hand grenade once thrown: from the moment its object becomes active it counts down
 // `blastTime`, then shows its blast, hurts every character in `damageRange` by damage / distance
-// (through Health) and is removed a second later. It knocks when it bounces. ThrowGrenade makes it
+// (through Health), hands breakables there the same as a Grenade hit (through ObjectHealth, so fuel
+// barrels go off) and is removed a second later. It knocks when it bounces. ThrowGrenade makes it
 // from the grenade template.
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "game/weapons/ThrowGrenade.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "game/core/Generic.h"
@@ -25,7 +27,10 @@ Orvane::Inventory::Details* ThrowGrenade::detail() const {
     return g && g->ivDetail ? g->ivDetail->getCurrentDetail(InventoryType::Grenade) : nullptr;
 }
 
+bool ThrowGrenade::InYard() const { return weaponController && weaponController->allWeaponsOnHand; }
+
 float ThrowGrenade::amount() const {
+    if (InYard()) return static_cast<float>(yardCount_ < 0 ? yardGrenades : yardCount_);
     const Orvane::Inventory::Details* d = detail();
     return d ? d->amount : 0;
 }
@@ -37,6 +42,13 @@ void ThrowGrenade::AddItem(float) { ShowCount(); }
 void ThrowGrenade::Awake() {
     Handles("AddItem", &ThrowGrenade::AddItem);
     Handles("AnimationEvents", &ThrowGrenade::AnimationEvents);
+    Handles("RefillYardGrenade", &ThrowGrenade::RefillYardGrenade);
+}
+
+void ThrowGrenade::RefillYardGrenade() {
+    if (yardCount_ < 0) return;
+    yardCount_ = std::min(yardCount_ + 1, yardGrenades);
+    ShowCount();
 }
 
 void ThrowGrenade::Start() {
@@ -94,8 +106,11 @@ void ThrowGrenade::AnimationEvents(const std::string& value) {
 }
 
 platform::GameObject* ThrowGrenade::Throw() {
-    Orvane::Inventory::Details* d = detail();
-    if (!d) {
+    if (!weaponController) LinkWeaponControl();
+    const bool yard = InYard();
+    if (yard && yardCount_ < 0) yardCount_ = yardGrenades;
+    Orvane::Inventory::Details* d = yard ? nullptr : detail();
+    if (!yard && !d) {
         if (!reported_)
             spdlog::error("ThrowGrenade '{}': the catalogue has no Grenade record", gameObject().name);
         reported_ = true;
@@ -103,7 +118,7 @@ platform::GameObject* ThrowGrenade::Throw() {
     }
     // An event with nothing left to throw (a second throw clip, a count spent elsewhere) throws
     // nothing, so the count never goes below zero.
-    if (d->amount <= 0) return nullptr;
+    if (amount() <= 0) return nullptr;
     platform::World& w = world();
     platform::DataErrors errors;
     const platform::Transform& from = hand ? *hand : transform();
@@ -126,7 +141,12 @@ platform::GameObject* ThrowGrenade::Throw() {
         // An acceleration for one 0.02 s step: 2 × range m/s along the view, lifted a tenth.
         body->AddForce((view + up / 10.0f) * 100.0f * range, platform::ForceMode::Acceleration);
     }
-    d->amount -= 1;
+    if (yard) {
+        --yardCount_;
+        Invoke("RefillYardGrenade", yardRefillSeconds);
+    } else {
+        d->amount -= 1;
+    }
     ShowCount();
     return g;
 }
@@ -138,4 +158,8 @@ void ThrowGrenade::Describe(platform::Fields& f) {
     f.Field("countText", countText, {.doc = "the count inside the button; none: the button's text"});
     f.Field("hand", hand, {.doc = "where grenades leave from; none: the right hand"});
     f.Field("weaponController", weaponController, {.doc = "the weapon control; none: found in the parents"});
+    f.Field("yardGrenades", yardGrenades,
+            {.min = 0, .doc = "grenades on hand in the training yard (allWeaponsOnHand)"});
+    f.Field("yardRefillSeconds", yardRefillSeconds,
+            {.min = 0, .doc = "seconds before a grenade thrown in the yard is back"});
 }

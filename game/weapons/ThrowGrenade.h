@@ -4,6 +4,9 @@
 // events arrive through the weapon control: "Throw" makes a grenade from the template at the hand
 // and hurls it along the camera's view, "End" closes the throw. The "Grenade" key presses the button.
 // It tells the weapon control how many grenades are left (WeaponControl::grenades).
+// In the training yard (the weapon control's allWeaponsOnHand) the thrower keeps a count of its own,
+// `yardGrenades`, and each grenade thrown comes back `yardRefillSeconds` later: the yard never reads
+// nor changes the catalogue's record, so trying grenades there costs the profile nothing.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -30,8 +33,10 @@ public:
     void AnimationEvents(const std::string& value);
     // Throws one grenade now, if there is one; returns the grenade made (or null).
     platform::GameObject* Throw();
-    // The count, 0 without a catalogue record.
+    // The count: the yard's own in the training yard, else the catalogue's (0 without its record).
     float amount() const;
+    // Grenades come from the yard's own count, not the catalogue.
+    bool InYard() const;
     Orvane::Inventory::Details* detail() const;
 
     void Awake() override;
@@ -46,12 +51,16 @@ public:
     platform::Ref<platform::Transform>
         hand;  // where grenades leave from; none: the right hand, else this object
     platform::Ref<WeaponControl> weaponController;  // the weapon control above it; none: found in the parents
+    int yardGrenades = 5;                           // grenades on hand in the training yard, >= 0
+    float yardRefillSeconds = 4;  // seconds before a grenade thrown in the yard is back, >= 0
 
 private:
     void LinkWeaponControl();
     void ButtonStart();
     void OnButton();
     void ShowCount();
+    void RefillYardGrenade();
 
     bool reported_ = false;  // a missing catalogue record was logged
+    int yardCount_ = -1;     // grenades left in the yard; -1 until the yard's count is first read
 };

@@ -15,6 +15,8 @@
 #include "game/weapons/WeaponInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataPaths.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -92,8 +94,16 @@ void UIControl::Update() {
         if (Magazine) Magazine->SetText(std::to_string(info->megazine));
         const WeaponDetail* detail = WPC->CurrentWeapon.get();
         const Orvane::Inventory::Details* item = nullptr;
-        if (Generic* g = Generic::Instance(); g && g->ivDetail && detail)
-            item = g->ivDetail->getCurrentDetail(detail->ivType);
+        const Orvane::Inventory::InventoryDetail* catalogue = nullptr;
+        if (Generic* g = Generic::Instance(); g && g->ivDetail) catalogue = g->ivDetail.get();
+        if (!catalogue && !namesTried_) {
+            namesTried_ = true;
+            platform::DataErrors errors;
+            namesOnly_ = Orvane::Inventory::InventoryDetail::LoadFile(
+                (platform::DataPaths::Root() / "catalogue.json").string(), errors);
+        }
+        if (!catalogue) catalogue = namesOnly_.get();
+        if (catalogue && detail) item = catalogue->getCurrentDetail(detail->ivType);
         if (weaponName && item) weaponName->SetText(item->name);
         if (weaponIcon && item && item->ivSprite != shownIcon_) {
             shownIcon_ = item->ivSprite;
@@ -101,8 +111,11 @@ void UIControl::Update() {
             weaponIcon->gameObject().SetActive(!shownIcon_.empty());
         }
     }
-    const bool zoomed = AS_Script && AS_Script->Zooming;
-    const bool cross = !zoomed && playing;
+    // Zoomed through a scope, its reticle is the crosshair. A weapon without one zooms the camera
+    // only, and its zoomed shot goes exactly to the screen centre, so the crosshair stays to mark it.
+    const WeaponDetail* held = WPC ? WPC->CurrentWeapon.get() : nullptr;
+    const bool scoped = AS_Script && AS_Script->Zooming && (!held || held->HasUIScope);
+    const bool cross = !scoped && playing;
     if (Crosshair && Crosshair->activeSelf() != cross) Crosshair->SetActive(cross);
     // The spray the next shot leaves the muzzle with: the wider of the two angles.
     ShowSpray(info ? std::max(std::fabs(info->XRotation), std::fabs(info->YRotation)) : 0.0f);

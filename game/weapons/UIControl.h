@@ -1,10 +1,13 @@
 #pragma once
-// The commando's weapon read-out on the HUD, kept current every frame: the rounds left in the clip
-// (`Ammo`) and the spare clips (`Magazine`) of the current weapon's data, its name and icon, the
-// crosshair shown exactly when not zoomed and opened by the weapon's current spray, and the health
-// bar (ShowHealth, from Health). It sits on the player character; the HUD's widgets are found by their
-// scene ids when not set, so the read-out works whichever HUD the scene carries. With no weapon data
-// the ammunition panel hides; both hide outside on-foot play (opening, pause, result).
+// The commando's weapon read-out on the HUD, kept current every frame: the rounds left in the clip (`Ammo`)
+// and the spare clips (`Magazine`) of the current weapon's data, its name and icon, the crosshair (hidden
+// only while a scope overlay shows, whose reticle takes its place) opened by the weapon's current spray, and
+// the health bar (ShowHealth, from Health). It sits on the player character; the HUD's widgets are found by
+// their scene ids when not set, so the read-out works whichever HUD the scene carries. With no weapon data
+// the ammunition panel hides; both hide outside on-foot play (opening, pause, result). A scene without the
+// game state (the training yard opened on its own) takes the weapon names and icons from a read-only copy of
+// the catalogue file, tied to no store.
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -18,6 +21,9 @@ class Text;
 }  // namespace platform
 namespace Orvane {
 class ProgressUI;
+}
+namespace Orvane::Inventory {
+class InventoryDetail;
 }
 class AnimStates;
 class WeaponControl;
@@ -37,7 +43,7 @@ public:
 
     platform::Ref<AnimStates> AS_Script;
     platform::Ref<WeaponControl> WPC;
-    platform::Ref<platform::GameObject> Crosshair;  // shown when not zoomed
+    platform::Ref<platform::GameObject> Crosshair;  // shown unless zoomed through a scope
     platform::Ref<platform::Text> Ammo, Magazine;
     platform::Ref<Orvane::ProgressUI> healthUI;
     platform::Ref<platform::GameObject> ammoPanel;  // hidden with no weapon data
@@ -56,4 +62,7 @@ private:
     void ShowSpray(float sprayDegrees);
 
     std::string shownIcon_;
+    // The catalogue file's records, for names only; never attached to a store, so never saved.
+    std::shared_ptr<Orvane::Inventory::InventoryDetail> namesOnly_;
+    bool namesTried_ = false;
 };

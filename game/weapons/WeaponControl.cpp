@@ -450,6 +450,7 @@ void WeaponControl::WeaponPlacement() {
     WeaponInfo& info = *CurrentInfo();
     IKControl* ik = IK_Script.get();
     atReloadHand_ = IsThrow || AnimFloat("BZWep") > kBusy || AnimFloat("ParkourState") > kBusy;
+    carriedAtHip_ = false;
     if (atReloadHand_) {
         if (ik) ik->ikActive = false;
         if (weapon.ReloadHandTransform) PutOn(*weapon.ReloadHandTransform);
@@ -489,6 +490,7 @@ void WeaponControl::WeaponPlacement() {
         hands(info.RightHand_R, weapon.IsPistol ? platform::Ref<platform::Transform>() : info.LeftHand_R,
               false);
         if (ik) ik->ikActive = !carryAtHip;
+        carriedAtHip_ = carryAtHip;
         if (carryAtHip && weapon.ReloadHandTransform)
             atReloadHand_ = true;
         else if (weapon.PlaceHipTransform)
@@ -529,11 +531,14 @@ void WeaponControl::FollowReloadHand() {
 
 void WeaponControl::OnGrenadeButton() {
     const float count = grenades.count ? grenades.count() : 0.0f;
-    const bool handsFree = IK_Script && IK_Script->ikActive;
+    // A gun carried in the swinging hand at the hip leaves the IK off, but the hands are as free as
+    // with the gun pinned at the hip: only a reload, a throw or a climb holds them.
+    const bool handsFree = IK_Script && (IK_Script->ikActive || carriedAtHip_);
     if (count > 0 && !IsThrow && handsFree) {
         StopRoutine("Throw");
         StartRoutine("Throw", ThrowRoutine());
-    } else if (count <= 0) {
+    } else if (count <= 0 && !allWeaponsOnHand) {
+        // The training yard sells nothing: its grenades come back on their own.
         InputControl::InstantPurchaseRequested().Raise(InventoryType::Grenade, false, true);
     }
 }

@@ -61,7 +61,7 @@ public:
     // The n-th weapon on hand, counting from 1 (number keys); nothing when there are fewer.
     void PickWeaponOnHand(int n);
     // The grenade button: starts a throw when grenades remain, no throw runs and the hands are free
-    // (IK on); asks for the instant offer of grenades when none remain.
+    // (IK on); asks for the instant offer of grenades when none remain (not in the training yard).
     void OnGrenadeButton();
     // Animation event of the throw clip: passed on to the grenade thrower (GrenadeAnimation).
     void GrenadeAnimationEvent(const std::string& value);
@@ -161,6 +161,7 @@ private:
 
     float damage = 0;  // damage of the last shot that hit a hit box or a breakable object
     bool atReloadHand_ = false;
+    bool carriedAtHip_ = false;  // the gun rides in the right hand at the hip (IK off, hands free)
     bool listReported_ = false;
     std::set<std::string> missingTemplates_;  // reported once each
 };

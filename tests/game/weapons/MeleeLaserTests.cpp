@@ -197,7 +197,7 @@ TEST(GunRotationcontroller, TurnsAboutItsVerticalAxisOnGameTime) {
     EXPECT_NEAR(platform::math::ToEuler(stand.transform().rotation()).y, 30, 0.3f) << "paused, it stands";
 }
 
-TEST(UIControl, TheReadOutFollowsEveryShotAndTheCrosshairShowsUnlessZoomedOpeningWithTheSpray) {
+TEST(UIControl, TheReadOutFollowsEveryShotAndTheCrosshairShowsUnlessScopedOpeningWithTheSpray) {
     Arena a;
     platform::GameObject& player = a.world.Create("player");
     auto& states = player.AddComponent<AnimStates>();
@@ -240,7 +240,10 @@ TEST(UIControl, TheReadOutFollowsEveryShotAndTheCrosshairShowsUnlessZoomedOpenin
 
     states.Zooming = true;
     a.Frames(1);
-    EXPECT_FALSE(cross.activeSelf()) << "a zoomed player has no crosshair";
+    EXPECT_TRUE(cross.activeSelf()) << "zoomed without a scope, the crosshair marks the shot";
+    detail.HasUIScope = true;
+    a.Frames(1);
+    EXPECT_FALSE(cross.activeSelf()) << "zoomed through a scope, its reticle replaces the crosshair";
     states.Zooming = false;
     a.Frames(1);
     EXPECT_TRUE(cross.activeSelf());

@@ -1,0 +1,237 @@
+// The Yard's blasts on screen: the real game in a window (the DISPLAY given, or an Xvfb this test
+// starts when there is none) loads the training yard, sets off a grenade on the ground in front of
+// the camera and photographs it with game time frozen, so the flash and fire are in the picture.
+// Where the blast projects, the picture must be lit orange and differ from the same view before it.
+// The pictures stay in the build folder for people to look at.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "game/GameTypes.h"
+#include "game/weapons/ExplosiveItem.h"
+#include "game/weapons/ObjectHealth.h"
+#include "game/weapons/PlayerGrenade.h"
+#include "platform/app/App.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "tests/support/DisplayRequirement.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An X server for the test run when the environment has none; stopped when the program ends.
+class Display {
+public:
+    static bool Ensure() {
+        static Display d;
+        return d.ok_;
+    }
+
+private:
+    Display() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            ok_ = true;
+            return;
+        }
+        if (!fs::exists("/usr/bin/Xvfb")) return;
+        // Xvfb picks a free display number itself and writes it to the pipe.
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (int null = open("/dev/null", O_RDWR); null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) {
+            pid_ = pid;
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+            ok_ = true;
+        } else {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    ~Display() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!p) return false;
+        rgba.assign(p, p + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(p);
+        return true;
+    }
+    glm::ivec3 At(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+int Difference(glm::ivec3 a, glm::ivec3 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class GameWindow {
+public:
+    explicit GameWindow(const fs::path& profile) {
+        RegisterGameTypes(platform::TypeRegistry::Get());
+        platform::AppConfig config;
+        config.width = 1280;
+        config.height = 720;
+        config.profile = profile.string();
+        config.logLevel = "warn";
+        app_ = std::make_unique<platform::App>(config);
+        ok_ = app_->Init() && !app_->headless() && app_->renderer();
+    }
+    ~GameWindow() {
+        if (app_) app_->Shutdown();
+    }
+    bool ok() const { return ok_; }
+    platform::App& app() { return *app_; }
+    void Frames(int n) {
+        int done = 0;
+        app_->Run([&] { return ++done >= n; });
+    }
+    bool FramesUntil(const std::function<bool()>& until, int limit) {
+        int done = 0;
+        app_->Run([&] { return until() || ++done >= limit; });
+        return until();
+    }
+    Picture Shoot(const std::string& name) {
+        fs::create_directories(ORVANE_SHOTS_DIR);
+        std::string path = std::string(ORVANE_SHOTS_DIR) + "/" + name + ".png";
+        fs::remove(path);
+        app_->renderer()->RequestScreenshot(path);
+        FramesUntil([&] { return fs::exists(path); }, 30);
+        Picture p;
+        EXPECT_TRUE(p.Load(path)) << path;
+        return p;
+    }
+
+private:
+    std::unique_ptr<platform::App> app_;
+    bool ok_ = false;
+};
+
+// Pixels in a square of `half` pixels round `centre` that differ from `before` and that are fire
+// coloured (red well above blue), as fractions of the pixels looked at.
+constexpr double kSecondsIn = 0.3;
+
+struct BlastPixels {
+    float changed = 0;
+    float fiery = 0;
+};
+BlastPixels Measure(const Picture& before, const Picture& after, glm::vec2 centre, int half) {
+    int changed = 0, fiery = 0, total = 0;
+    for (int dy = -half; dy <= half; dy += 3)
+        for (int dx = -half; dx <= half; dx += 3, ++total) {
+            const int x = int(centre.x) + dx, y = int(centre.y) + dy;
+            const glm::ivec3 a = after.At(x, y);
+            changed += Difference(a, before.At(x, y)) > 60;
+            fiery += a.r > a.b + 70 && a.r > 150;
+        }
+    return {float(changed) / float(total), float(fiery) / float(total)};
+}
+
+}  // namespace
+
+TEST(YardBlastVisual, AGrenadeBlastDrawsFireWhereItGoesOff) {
+    if (!Display::Ensure()) ORVANE_SKIP_WITHOUT_DISPLAY("no display and no Xvfb");
+    fs::path profile = fs::temp_directory_path() / ("orvane-visual-yard-" + std::to_string(::getpid()));
+    fs::remove_all(profile);
+    {
+        GameWindow g(profile);
+        if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
+        platform::World& world = g.app().world();
+        ASSERT_TRUE(g.app().scenes().LoadScene("Yard"));
+        ASSERT_TRUE(g.FramesUntil([&] { return g.app().scenes().activeScene() == "Yard"; }, 600));
+        g.Frames(30);
+        // Frozen from here: the blast's particles neither move nor age between the pictures.
+        world.time().timeScale = 0;
+        g.Frames(2);
+        platform::Camera* camera = platform::Camera::Main(world);
+        ASSERT_TRUE(camera);
+        const platform::Transform& eye = camera->transform();
+        glm::vec3 ahead = eye.forward();
+        ahead.y = 0;
+        ASSERT_GT(glm::length(ahead), 0.1f);
+        const glm::vec3 spot =
+            glm::vec3(eye.position().x, 0.1f, eye.position().z) + glm::normalize(ahead) * 14.0f;
+        Picture before = g.Shoot("yard_before_blast");
+
+        platform::DataErrors errors;
+        platform::GameObject* grenade =
+            platform::SceneLoader::InstantiateTemplate(world, "weapons/Grenade", nullptr, errors);
+        ASSERT_TRUE(grenade);
+        grenade->transform().SetPosition(spot);
+        auto* fuse = grenade->GetComponent<PlayerGrenade>();
+        ASSERT_TRUE(fuse);
+        fuse->Detonate();
+        // A few tenths of a second in, as a player sees it: the flash has swelled into fire.
+        world.time().timeScale = 1;
+        world.time().maximumDeltaTime = 1.0f / 30.0f;
+        const double start = world.time().time;
+        ASSERT_TRUE(g.FramesUntil([&] { return world.time().time - start >= kSecondsIn; }, 600));
+        world.time().timeScale = 0;
+        g.Frames(1);
+        Picture blast = g.Shoot("yard_grenade_blast");
+        const glm::vec3 at = camera->WorldToScreenPoint(spot + glm::vec3(0, 0.8f, 0), {blast.w, blast.h});
+        ASSERT_GT(at.z, 0) << "the blast is in front of the camera";
+        const BlastPixels p = Measure(before, blast, {at.x, at.y}, blast.h / 24);
+        EXPECT_GT(p.changed, 0.5f) << "the blast hardly shows at " << at.x << ", " << at.y;
+        EXPECT_GT(p.fiery, 0.25f) << "the blast is not fire coloured at " << at.x << ", " << at.y;
+        world.time().timeScale = 1;
+    }
+    fs::remove_all(profile);
+}
