@@ -155,3 +155,21 @@ TEST(YardRange, ADummyShotDownFallsIntoARagdollAndStandsUpAfterItsRespawn) {
     EXPECT_TRUE(health->alive) << "back after its respawn";
     EXPECT_FALSE(ragdoll->isRagdoll()) << "standing again";
 }
+
+TEST(YardRange, ASniperRifleZoomedShowsTheScopeInPlaceOfTheCrosshair) {
+    Yard y;
+    y.weapons->SwitchWeapon(static_cast<int>(Orvane::Enum::InventoryType::AWP));
+    y.Seconds(1);
+    platform::GameObject* scope = y.Object("UIScope");
+    platform::GameObject* crosshair = y.Object("crosshair");
+    ASSERT_TRUE(scope && crosshair);
+    EXPECT_FALSE(scope->activeInHierarchy());
+    y.Tap("Zoom");  // the zoom key toggles
+    y.Seconds(1);
+    EXPECT_TRUE(scope->activeInHierarchy()) << "the scope overlay shows while zoomed";
+    EXPECT_FALSE(crosshair->activeInHierarchy()) << "and the crosshair does not";
+    y.Tap("Zoom");
+    y.Seconds(1);
+    EXPECT_FALSE(scope->activeInHierarchy()) << "gone once zoomed out";
+    EXPECT_TRUE(crosshair->activeInHierarchy());
+}
