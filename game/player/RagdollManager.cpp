@@ -132,7 +132,16 @@ void RagdollManager::Apply(bool ragdoll) {
 
 void RagdollManager::Update() {
     if (!Ragdoll || !health_) return;
-    Apply(!health_->alive);
+    diedBeforeAnimation_ = !health_->alive;
+    if (health_->alive) Apply(false);
+}
+
+void RagdollManager::LateUpdate() {
+    // The body falls from a pose the animation made while the character was dead: hand IK is off in
+    // it, so no hand is still pinned to a gun in a grip the limp joints would have to fight out of.
+    // A death after this frame's animation falls from the next frame's pose.
+    if (!Ragdoll || !health_) return;
+    if (diedBeforeAnimation_ && !health_->alive) Apply(true);
 }
 
 void RagdollManager::Describe(platform::Fields& f) {

@@ -22,7 +22,8 @@ class RagdollManager : public platform::Component {
 public:
     void Start() override;
     void Update() override;
-    // After Health has decided `alive` this frame.
+    void LateUpdate() override;
+    // After Health has decided `alive` this frame; the body goes limp after the animation step.
     int ExecutionOrder() const override { return 5; }
     void Describe(platform::Fields& f) override;
 
@@ -38,5 +39,6 @@ private:
     platform::Ref<Health> health_;
     platform::Ref<platform::Animator> anim_;
     bool ragdoll_ = false;
+    bool diedBeforeAnimation_ = false;  // dead when this frame's animation ran
     bool applied_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/weapons/IKControl.h"
 
+#include "game/player/Health.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -20,7 +21,11 @@ void IKControl::OnAnimatorIK(platform::Animator& animator, int) {
     platform::Controller* c = animator.controller();
     if (!c) return;
     using platform::AvatarIKGoal;
-    if (!ikActive) {
+    // A dead character's hands let go at once, whatever the weapon code set: the ragdoll takes the
+    // body from this pose.
+    if (!health_) health_ = gameObject().GetComponent<Health>();
+    const bool dead = health_ && !health_->alive;
+    if (!ikActive || dead) {
         c->SetIKPositionWeight(AvatarIKGoal::RightHand, 0);
         c->SetIKRotationWeight(AvatarIKGoal::RightHand, 0);
         c->SetLookAtWeight(0);

@@ -483,9 +483,10 @@ void WeaponControl::WeaponPlacement() {
         else
             EaseTowards(*target, 14, 10);
     } else if (!inCover && !firing) {
-        // Our walking clips swing the arms and hold no hip grip: pinning the hands to a gun at the hip
-        // would fight them (and leave a dying body in a pose its joints refuse). At the hip the gun is
-        // carried in the swinging right hand instead, as at the reload hand.
+        // The gun on its hip placement with the hands pinned to it (the wrists keep the clip's turn:
+        // the walking clips hold no hip grip). carryAtHip instead lets it ride in the swinging right
+        // hand, as at the reload hand. A dying body lets go of it before it goes limp (IKControl,
+        // RagdollManager).
         hands(info.RightHand_R, weapon.IsPistol ? platform::Ref<platform::Transform>() : info.LeftHand_R,
               false);
         if (ik) ik->ikActive = !carryAtHip;
@@ -584,7 +585,7 @@ void WeaponControl::Describe(platform::Fields& f) {
     f.Field("allWeaponsOnHand", allWeaponsOnHand,
             {.doc = "every listed weapon may be held (the training yard)"});
     f.Field("carryAtHip", carryAtHip,
-            {.doc = "at the hip the gun rides in the right hand instead of PlaceHip"});
+            {.doc = "at the hip the gun rides in the right hand (hands free) instead of on PlaceHip"});
     f.Field("tracers", tracers, {.doc = "a short streak for each ray shot"});
     f.Field("tracerSeconds", tracerSeconds, {.min = 0, .doc = "seconds a streak stays"});
 }

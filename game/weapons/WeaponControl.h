@@ -132,7 +132,7 @@ public:
     bool allWeaponsOnHand = false;  // every listed weapon may be held (the training yard)
     bool tracers = true;            // a short streak from the muzzle to where each ray shot went
     float tracerSeconds = 0.05f;    // how long a streak stays
-    bool carryAtHip = true;         // at the hip the gun rides in the right hand (IK off), not on PlaceHip
+    bool carryAtHip = false;        // at the hip the gun rides in the right hand (IK off), not on PlaceHip
 
     static constexpr float kPushForce = 500;     // newtons for one step on a simulated body hit
     static constexpr float kRocketLife = 10;     // seconds the rocket launcher's spawned object lives

@@ -1,6 +1,8 @@
-// What the player sees while aiming (zoomed) with the commando's own weapons, camera rig and
-// templates: with an open sight the commando stands whole in the lower-left of the screen on a small
-// part of it, clear of the screen centre where the shot goes; with a scope none of the body shows.
+// How the commando holds its weapons and what the player sees of it, with its own templates and
+// camera rig: aimed (zoomed) with an open sight the commando stands whole in the lower-left of the
+// screen on a small part of it, clear of the screen centre where the shot goes; with a scope none of
+// the body shows; at the hip the gun sits on its hip placement with the hands on it, and a dying
+// commando lets go of it before the body goes limp.
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -12,10 +14,16 @@
 #include "game/player/AnimStates.h"
 #include "game/player/CamReposition.h"
 #include "game/player/CameraRig.h"
+#include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
+#include "game/player/RagdollManager.h"
+#include "game/weapons/IKControl.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponDetail.h"
+#include "game/weapons/WeaponInfo.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HumanoidRig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
@@ -140,5 +148,41 @@ TEST(AimFraming, ThroughAScopeNoPartOfTheCommandoShows) {
         y.input->Zoom();
         y.Seconds(2);
         EXPECT_GT(FootprintOf(y).drawn, 10) << "back at the hip the commando shows again";
+    }
+}
+
+TEST(HipHold, AtTheHipTheGunSitsOnItsPlacementWithTheHandsOnItAndTheDeadLetGo) {
+    for (Type kind : {Type::Pistol, Type::AK47}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Yard y;
+        ASSERT_TRUE(y.control);
+        y.Seconds(0.5f);
+        y.control->SwitchWeapon(static_cast<int>(kind));
+        y.Seconds(1);
+        WeaponDetail& gun = *y.control->CurrentWeapon;
+        WeaponInfo& info = *gun.weaponInfo();
+        ASSERT_TRUE(gun.PlaceHipTransform && info.RightHand_R);
+        EXPECT_LT(glm::distance(gun.transform().position(), gun.PlaceHipTransform->position()), 1e-4f);
+        auto* ik = y.player->GetComponent<IKControl>();
+        ASSERT_NE(ik, nullptr);
+        EXPECT_TRUE(ik->ikActive);
+        auto* anim = y.player->GetComponent<platform::Animator>();
+        auto hand = [&] {
+            return glm::vec3(
+                anim->BoneWorldMatrices()[platform::BoneIndex(platform::HumanBone::RightHand)][3]);
+        };
+        EXPECT_LT(glm::distance(hand(), info.RightHand_R->position()), 0.05f)
+            << "the grip hand is on the gun";
+
+        // Death between frames: the next animation step runs without the hands pinned, and the body
+        // goes limp from that pose.
+        y.player->GetComponent<Health>()->Takedamage(1e6f);
+        y.world.Frame(kFrame);
+        auto* ragdoll = y.player->GetComponent<RagdollManager>();
+        ASSERT_NE(ragdoll, nullptr);
+        EXPECT_TRUE(ragdoll->isRagdoll());
+        EXPECT_FALSE(ik->ikActive);
+        EXPECT_GT(glm::distance(hand(), info.RightHand_R->position()), 0.05f)
+            << "the last animated pose let go of the grip";
     }
 }
