@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/core/GameSession.h"
+#include "game/player/Health.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 
@@ -19,7 +20,12 @@ platform::Event<TDKAI_Brain*>& TDKAI_Brain::Killed() { return platform::CurrentS
 
 TDKAI_Brain::TDKAI_Brain() { Handles("Death", &TDKAI_Brain::Death); }
 
+void TDKAI_Brain::OnHurt() {
+    if (!isCalled()) Alert();
+}
+
 void TDKAI_Brain::Start() {
+    if (Health* h = gameObject().GetComponent<Health>()) h->damaged.Add(this, &TDKAI_Brain::OnHurt);
     if (!Orvane::GameSession::Current().hasMission)
         spdlog::debug("enemy '{}' has no running mission to report to", gameObject().name);
     Spawned().Raise(this);

@@ -21,17 +21,18 @@ public:
 
     // Turns the enemy on the player.
     void Alert() { isAlert_ = true; }
-    bool IsAlert() const { return isAlert_; }
-    void SetWaypointIndex(int index) { waypointIndex = index; }
+    bool isCalled() const { return isAlert_; }
+    void SetWaypointIndex(int index) { wayPointIndex = index; }
     bool IsDead() const { return dead_; }
 
     platform::Ref<platform::Transform> waypoint;        // first patrol point; null: roam
     platform::Ref<platform::Transform> waypointParent;  // the wave's waypoint parent
-    int waypointIndex = 0;
+    int wayPointIndex = 0;
     float removeDelay = 3;  // seconds from death to removal, >= 0
 
 private:
     void Death();
+    void OnHurt();
 
     bool isAlert_ = false;
     bool dead_ = false;

@@ -26,6 +26,8 @@ struct GameSession {
     platform::Ref<platform::GameObject> mainPlayer;
     // The weapon chosen for the mission (GameController::iv_Type); None: the first weapon on hand.
     Enum::InventoryType missionWeapon = Enum::InventoryType::None;
+    // The player has shown hostility (GameController::IsAlertEnemy): enemies fire only while set.
+    bool alertEnemy = false;
 
     // Requests the controller hears.
     platform::Event<> missionCompleted;              // OnMissionCompleted

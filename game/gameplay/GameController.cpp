@@ -117,7 +117,10 @@ void GameController::OnDrinkModel(bool on) {
 
 void GameController::OnTutorialFinished() { SetIsTutorialCompleted(true); }
 
-void GameController::OnEnemyAlert(bool alert) { IsAlertEnemy = alert; }
+void GameController::OnEnemyAlert(bool alert) {
+    IsAlertEnemy = alert;
+    world().State<GameSession>().alertEnemy = alert;
+}
 
 namespace {
 struct ControllerEvents {
@@ -168,6 +171,7 @@ void GameController::Awake() {
     session.gameEnd = IsGameEnd;
     session.mainPlayer = mainPlayer;
     session.missionWeapon = iv_Type;
+    session.alertEnemy = IsAlertEnemy;
     if (inputControl) session.commando = &inputControl->gameObject();
 
     if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
@@ -272,6 +276,7 @@ void GameController::OnDestroy() {
     session.commando.reset();
     session.mainPlayer.reset();
     session.missionWeapon = Enum::InventoryType::None;
+    session.alertEnemy = false;
 }
 
 void GameController::OnWaveIndex(int index) { WaveIndex().Raise(index); }

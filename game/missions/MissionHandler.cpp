@@ -300,7 +300,7 @@ void MissionHandler::EnemyKilled() {
 void MissionHandler::AlertFirends() {
     std::erase_if(AIList, [](const platform::Ref<TDKAI_Brain>& b) { return !b; });
     for (const auto& brain : AIList)
-        if (brain && !brain->IsDestroying() && !brain->IsAlert()) brain->Alert();
+        if (brain && !brain->IsDestroying() && !brain->isCalled()) brain->Alert();
 }
 
 void MissionHandler::MoveToNextPoint() {

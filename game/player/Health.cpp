@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/player/InputControl.h"
@@ -30,7 +29,6 @@ void Health::Start() {
         if (Generic* g = Generic::Instance(); g && g->gameData.SelectedMission().No == 1)
             health += 2 * health;
     maxHealth = health;
-    aiBrain = gameObject().GetComponent<TDKAI_Brain>();
     anim = gameObject().GetComponent<platform::Animator>();
     if (!anim) anim = gameObject().GetComponentInChildren<platform::Animator>(true);
     alive = health >= 1;
@@ -88,7 +86,7 @@ void Health::Takedamage(float damage) {
             Orvane::GameSession::Current().enemyAlert.Raise(true);
         }
     }
-    if (aiBrain && !aiBrain->IsAlert()) aiBrain->Alert();
+    damaged.Raise();
 }
 
 void Health::TakedamageReact() {

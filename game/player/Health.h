@@ -1,13 +1,14 @@
 #pragma once
 // The hit points of every fighting character, the player's and each enemy's. Hit boxes, explosions,
 // bombs and static enemies call Takedamage; the component publishes `alive`, sets the animation's
-// "Dead", alerts the enemy brain, respawns characters that may come back, and for the player keeps
-// the health bar current, uses a health pack at a quarter of the maximum and asks the gameplay
+// "Dead", tells the enemy's brain through `damaged`, respawns characters that may come back, and for the
+// player keeps the health bar current, uses a health pack at a quarter of the maximum and asks the gameplay
 // controller for the revive screen at zero. The revive screen calls Respawn; the health pack calls
 // UpdateHealth; the health restocker calls HealthGenerate.
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -17,7 +18,6 @@ class Transform;
 namespace Orvane {
 class ProgressUI;
 }
-class TDKAI_Brain;
 class InputControl;
 
 class Health : public platform::Component {
@@ -47,12 +47,14 @@ public:
     bool isHealthReminder = false;  // the low-health reaction fired and has not been re-armed
     // The player's health bar; found by the object name "HealthBar" when unset.
     platform::Ref<Orvane::ProgressUI> ui;
+    // Every accepted hit, invincible or not (a finite damage): an enemy's brain listens, so a hit turns
+    // an unaware enemy on the player.
+    platform::Event<> damaged;
 
 private:
     void ShowHealth();
 
     platform::Ref<platform::Animator> anim;
-    platform::Ref<TDKAI_Brain> aiBrain;
     platform::Ref<InputControl> player_;
     bool uiSearched_ = false;
 };

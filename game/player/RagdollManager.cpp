@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/ai/TDKAI_Brain.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "platform/anim/Animator.h"
@@ -16,7 +15,6 @@
 #include "platform/physics/Rigidbody.h"
 
 void RagdollManager::Start() {
-    AI_INP = gameObject().GetComponent<TDKAI_Brain>();
     health_ = gameObject().GetComponent<Health>();
     anim_ = gameObject().GetComponent<platform::Animator>();
     if (!anim_) anim_ = gameObject().GetComponentInChildren<platform::Animator>(true);

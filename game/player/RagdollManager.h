@@ -16,7 +16,6 @@ class Rigidbody;
 }  // namespace platform
 class Health;
 class HumanoidBody;
-class TDKAI_Brain;
 
 class RagdollManager : public platform::Component {
 public:
@@ -28,7 +27,6 @@ public:
     void Describe(platform::Fields& f) override;
 
     bool Ragdoll = true;  // the feature is on
-    platform::Ref<TDKAI_Brain> AI_INP;
     std::vector<platform::Ref<platform::Rigidbody>> BoneRig;
     bool isRagdoll() const { return ragdoll_; }
 

@@ -264,9 +264,9 @@ TEST(MissionHandler, OneKillAlertsEveryRegisteredEnemyStillAlive) {
     ASSERT_EQ(enemies.size(), 4u);
     s.world.Destroy(enemies[3]->gameObject());  // removed before the alert pass
     s.world.Frame(0.02f);
-    for (TDKAI_Brain* e : s.Enemies()) EXPECT_FALSE(e->IsAlert());
+    for (TDKAI_Brain* e : s.Enemies()) EXPECT_FALSE(e->isCalled());
     s.Kill(1);
-    for (TDKAI_Brain* e : s.Enemies()) EXPECT_TRUE(e->IsAlert());
+    for (TDKAI_Brain* e : s.Enemies()) EXPECT_TRUE(e->isCalled());
     EXPECT_EQ(s.achievements->progress(Orvane::Achievements::Type::EnemyKill), 1);
 }
 
@@ -275,7 +275,7 @@ TEST(MissionHandler, EnemiesOfANewWaveAreNotAlertedByTheKillThatSpawnedThem) {
     s.Kill(1);
     auto fresh = s.Enemies();
     ASSERT_EQ(fresh.size(), 2u);
-    for (TDKAI_Brain* e : fresh) EXPECT_FALSE(e->IsAlert());
+    for (TDKAI_Brain* e : fresh) EXPECT_FALSE(e->isCalled());
 }
 
 TEST(MissionHandler, SpawnedEnemiesGetTheirSpawnPointAndWaypoint) {
@@ -289,7 +289,7 @@ TEST(MissionHandler, SpawnedEnemiesGetTheirSpawnPointAndWaypoint) {
         EXPECT_TRUE(At(e->gameObject(), PointOf(0) + glm::vec3(0, 0, static_cast<float>(i))));
         EXPECT_EQ(e->waypoint.get(), parent.GetChild(i));
         EXPECT_EQ(e->waypointParent.get(), &parent);
-        EXPECT_EQ(e->waypointIndex, i);
+        EXPECT_EQ(e->wayPointIndex, i);
     }
 }
 

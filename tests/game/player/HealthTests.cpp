@@ -166,7 +166,7 @@ TEST(Health, InvincibleEnemiesLoseNothingButAreStillAlerted) {
         w.Frames(1);
         h.Takedamage(30);
         EXPECT_FLOAT_EQ(h.health, invincible ? 100.0f : 70.0f);
-        EXPECT_TRUE(brain.IsAlert());
+        EXPECT_TRUE(brain.isCalled());
         EXPECT_EQ(gc.IsAlertEnemy, !invincible);
     }
 }
