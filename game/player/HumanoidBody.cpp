@@ -39,8 +39,9 @@ constexpr GearBox kCap[] = {
     {{0, 0.125f, 0.19f}, {0.22f, 0.02f, 0.13f}, 0.85f},   // peak, over the face
 };
 constexpr GearBox kBeanie[] = {
-    {{0, 0.14f, 0}, {0.27f, 0.12f, 0.29f}, 1.0f},
-    {{0, 0.085f, 0}, {0.28f, 0.04f, 0.30f}, 0.8f},       // folded brim
+    {{0, 0.135f, -0.005f}, {0.262f, 0.13f, 0.282f}, 1.0f},  // hugs the crown
+    {{0, 0.075f, -0.005f}, {0.268f, 0.05f, 0.288f}, 0.8f},  // folded brim over the ears
+    {{0, 0.205f, -0.005f}, {0.2f, 0.03f, 0.22f}, 1.0f},     // the rounded top
 };
 constexpr GearBox kBandana[] = {
     {{0, -0.06f, 0.005f}, {0.265f, 0.1f, 0.285f}, 1.0f},  // over nose and mouth, round the head
