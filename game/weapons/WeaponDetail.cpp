@@ -7,6 +7,7 @@
 #include "game/core/Generic.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
+#include "game/player/InputControl.h"
 #include "game/weapons/WeaponInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -34,6 +35,8 @@ void WeaponDetail::SetDetail() {
     // Once per weapon and mission: applying it again on a switch would refill the clip for free.
     if (detailApplied_) return;
     detailApplied_ = true;
+    // The purchases are the commando's: an enemy's gun of the same kind keeps its template's values.
+    if (!gameObject().GetComponentInParent<InputControl>()) return;
     WeaponInfo* info = weaponInfo();
     Generic* generic = Generic::Instance();
     if (!info || !generic || !generic->ivDetail) return;

@@ -13,6 +13,9 @@
 
 #include "game/ai/AIGUI.h"
 #include "game/ai/TDKAI_Manager.h"
+#include "game/core/Generic.h"
+#include "game/inventory/Details.h"
+#include "game/inventory/InventoryDetail.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
@@ -150,6 +153,28 @@ TEST(GangsterTemplates, TheVariantsLookDifferentFromEachOtherAndFromTheCommando)
     EXPECT_EQ(jackets.size(), 3u);
     EXPECT_EQ(headgear.size(), 3u);
     EXPECT_EQ(guns.size(), 3u);
+}
+
+// The commando's purchased upgrades belong to the commando's guns: a gangster's rifle keeps its
+// template's damage, clip and rate however far the player has upgraded that kind.
+TEST(GangsterTemplates, TheCommandosUpgradesDoNotReachTheGangstersGuns) {
+    Street s;
+    Generic* generic = &s.world.Create("state").AddComponent<Generic>();
+    s.Frames(1);
+    ASSERT_TRUE(generic->ivDetail) << "data/catalogue.json did not load";
+    auto* rifle = generic->ivDetail->getCurrentDetail(Orvane::Enum::InventoryType::AK47);
+    ASSERT_NE(rifle, nullptr);
+    rifle->purchased = true;
+    auto* damage = rifle->GetUpgrade(Orvane::Enum::InventoryUpgradeType::Damage);
+    ASSERT_NE(damage, nullptr);
+    damage->Value = 60;  // bought up
+    platform::GameObject* g = s.Spawn("Enemy");
+    ASSERT_NE(g, nullptr);
+    s.Frames(2);
+    auto* info = g->GetComponent<HumanoidBody>()->HeldWeapon()->GetComponent<WeaponInfo>();
+    EXPECT_FLOAT_EQ(info->Damage, 25.0f);
+    EXPECT_EQ(info->Totalammo, 30);
+    EXPECT_FLOAT_EQ(info->fireRate, 0.12f);
 }
 
 // The capsule is the body's movement volume: a plain ray stops on it, a shot (ShotLayers) passes it
