@@ -3,14 +3,23 @@
 // a dark rifle on the weapon socket), made as child objects when the character wakes and placed on
 // the Animator's bone matrices after animation every frame. The parts sit on the "HitBox" layer;
 // RagdollManager gives them rigid bodies and while the Animator is switched off (a ragdoll) the
-// parts are left to physics.
+// parts are left to physics. A character may wear headgear (a cap, a beanie, a bandana or a hood): a
+// few boxes on the head part that go where the head goes, ragdoll included, and take no shots. A
+// character that holds a real weapon (an enemy) names its template in `heldWeapon`: the body makes it
+// when it wakes, puts it on the weapon socket every frame, barrel (+Z) along the hand's pointing
+// direction, and while ragdolled keeps it on the right hand part, so the gun goes down with the body.
+// A template field rather than a child object, so a variant of a character can carry another gun.
 #include <array>
+#include <string>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/anim/Pose.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/data/EnumTable.h"
 
 namespace platform {
 class Animator;
@@ -19,8 +28,14 @@ class GameObject;
 
 class HumanoidBody : public platform::Component {
 public:
+    enum class Headgear { None, Cap, Beanie, Bandana, Hood };
+
     // The part objects by bone (null before the body is built).
     platform::GameObject* Part(platform::HumanBone bone) const;
+    // The held weapon's object, null when the body holds none (or its template failed to load).
+    platform::GameObject* HeldWeapon() const { return held_.get(); }
+    // The headgear's object (a child of the head part), null without headgear.
+    platform::GameObject* HeadgearObject() const { return headgear_.get(); }
     // Places every part on the current pose now (also done every LateUpdate while animated).
     void FollowPose();
     // Half the size of a bone's box, metres (the rifle for the weapon socket).
@@ -39,12 +54,26 @@ public:
     glm::vec3 skin{0.78f, 0.6f, 0.46f};
     glm::vec3 boots{0.16f, 0.15f, 0.13f};
     glm::vec3 gun{0.13f, 0.14f, 0.15f};
+    std::string heldWeapon;  // weapon template held in the right hand; empty: none
+    Headgear headgear = Headgear::None;
+    glm::vec3 headgearColour{0.12f, 0.12f, 0.13f};
 
 private:
     void Build();
+    void BuildHeadgear(platform::GameObject& head);
+    void BuildHeldWeapon();
+    void PlaceHand(const glm::mat4& socket);
     glm::vec3 ColourOf(platform::HumanBone bone) const;
 
     platform::Ref<platform::Animator> anim_;
     std::array<platform::Ref<platform::GameObject>, platform::kHumanBoneCount> parts_;
+    platform::Ref<platform::GameObject> headgear_;
+    platform::Ref<platform::GameObject> held_;
+    // The hand transform in the right hand part's frame, kept for the ragdoll.
+    glm::vec3 handOffset_{0.0f};
+    glm::quat handTurn_{1, 0, 0, 0};
     bool built_ = false;
 };
+
+ORVANE_ENUM_NAMES(HumanoidBody::Headgear, "HumanoidBody.Headgear",
+                  {{"None", 0}, {"Cap", 1}, {"Beanie", 2}, {"Bandana", 3}, {"Hood", 4}});

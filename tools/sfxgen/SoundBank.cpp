@@ -772,6 +772,94 @@ Buffer LevelUp() {
     return b;
 }
 
+// A man's voice: a glottal buzz (a saw with its pitch contour and a little jitter) through three
+// vowel formants, with breath noise mixed in. `pitch` and `formants` are read at the fraction of the
+// sound's length, so a cry can fall and a shout can open.
+struct VoiceDef {
+    uint32_t seed = 1;
+    double length = 0.4;                                     // seconds
+    double attack = 0.02, release = 0.1;                     // seconds
+    double pitchFrom = 140, pitchPeak = 140, pitchTo = 100;  // Hz at the start, a third in and the end
+    double f1 = 600, f2 = 1100, f3 = 2500;                   // vowel formants, Hz
+    double f1End = 600, f2End = 1100;                        // where the vowel moves to by the end
+    double breath = 0.25;                                    // share of noise in the source
+    double rough = 0;       // depth of the growl (a fast wobble of the pitch)
+    double onsetNoise = 0;  // seconds of an unvoiced "h" before the voice
+};
+
+Buffer Voice(const VoiceDef& d) {
+    Buffer b = Make(d.length + d.onsetNoise);
+    Noise n(d.seed), jitter(d.seed + 7);
+    Svf v1, v2, v3, hp, h;
+    double phase = 0, wobble = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        float s = 0;
+        if (t < d.onsetNoise) {
+            s = h.Band(n.Next(), 1800, 0.8) * 0.6f * static_cast<float>(t / d.onsetNoise);
+        } else {
+            const double tv = t - d.onsetNoise;
+            const double x = tv / d.length;
+            const double pitch = x < 1.0 / 3 ? d.pitchFrom + (d.pitchPeak - d.pitchFrom) * x * 3
+                                             : d.pitchPeak + (d.pitchTo - d.pitchPeak) * (x - 1.0 / 3) * 1.5;
+            wobble += 31.0 / kRate;
+            const double hz = pitch * (1 + d.rough * Sine(wobble) + 0.01 * jitter.Next());
+            phase += hz / kRate;
+            const float src =
+                static_cast<float>(1 - d.breath) * Saw(phase) + static_cast<float>(d.breath) * n.Next();
+            const double f1 = d.f1 + (d.f1End - d.f1) * x, f2 = d.f2 + (d.f2End - d.f2) * x;
+            s = v1.Band(src, f1, 6) + 0.6f * v2.Band(src, f2, 8) + 0.3f * v3.Band(src, d.f3, 10);
+            s *= Adsr(tv, d.attack, 0.05, 0.85, d.release, d.length - d.attack - d.release);
+        }
+        b[i] = SoftClip(2.5f * hp.High(s, 90));
+    }
+    Reverb(b, 0.027, 0.35, 0.15f);
+    Normalize(b, 0.85f);
+    FadeEdges(b, 0.002, 0.04);
+    return b;
+}
+
+// The gangsters' voices: a short grunt when hit, a shout when they notice the commando, a falling cry
+// when they die.
+Buffer EnemyHurt() {
+    VoiceDef d;
+    d.seed = 61;
+    d.length = 0.28;
+    d.attack = 0.008;
+    d.release = 0.12;
+    d.pitchFrom = 150, d.pitchPeak = 135, d.pitchTo = 95;
+    d.f1 = 620, d.f2 = 1150, d.f3 = 2400, d.f1End = 500, d.f2End = 1000;  // "uh"
+    d.breath = 0.35;
+    d.rough = 0.04;
+    return Voice(d);
+}
+
+Buffer EnemyAlert() {
+    VoiceDef d;
+    d.seed = 62;
+    d.length = 0.5;
+    d.attack = 0.02;
+    d.release = 0.15;
+    d.pitchFrom = 165, d.pitchPeak = 215, d.pitchTo = 150;
+    d.f1 = 560, d.f2 = 1800, d.f3 = 2600, d.f1End = 380, d.f2End = 2200;  // "hey"
+    d.breath = 0.15;
+    d.onsetNoise = 0.06;
+    return Voice(d);
+}
+
+Buffer EnemyDeath() {
+    VoiceDef d;
+    d.seed = 63;
+    d.length = 1.0;
+    d.attack = 0.03;
+    d.release = 0.45;
+    d.pitchFrom = 185, d.pitchPeak = 170, d.pitchTo = 75;
+    d.f1 = 760, d.f2 = 1250, d.f3 = 2600, d.f1End = 520, d.f2End = 950;  // "aah" sinking to "oh"
+    d.breath = 0.3;
+    d.rough = 0.08;
+    return Voice(d);
+}
+
 }  // namespace
 
 std::vector<SoundRecipe> SoundBank::All() {
@@ -811,6 +899,9 @@ std::vector<SoundRecipe> SoundBank::All() {
         {"GrenadeBounce", "world", false, GrenadeBounce},
         {"BombBeep", "world", false, BombBeep},
         {"LevelUp", "stinger", false, LevelUp},
+        {"EnemyHurt", "world", false, EnemyHurt},
+        {"EnemyAlert", "world", false, EnemyAlert},
+        {"EnemyDeath", "world", false, EnemyDeath},
     };
     for (auto& r : ShotRecipes()) all.push_back(std::move(r));
     all.push_back({"ShotRPG", "weapon", false, ShotRpg});

@@ -324,6 +324,9 @@ TEST(MissionHandler, AnEnemyThatFailsToSpawnIsLoggedAndNotCounted) {
         MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Simple, 3}, {WaveType::Simple, 1}}});
         ExtraTemplates t;
         t.Add("BrokenEnemy", R"({"name": "Enemy", "components": [{"type": "NoSuchComponent"}]})");
+        // The working enemies are probes: the real gangster needs the data folder's animation and weapons.
+        t.Add("Enemy", kProbeEnemy);
+        platform::SceneLoader::ClearTemplateCache();
         for (int i = 0; i < c.broken; ++i)
             s.handler->waves[1].waveEnemies[static_cast<size_t>(i)].enemyPrefab = "BrokenEnemy";
         auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
