@@ -1,27 +1,32 @@
 #!/usr/bin/env python3
 """Writes the mission handlers of data/scenes/Gameplay.json: one per running mission number (20
-assault missions, then 10 sniper missions), and the controller's list of them. The rest of the scene
-(HUD, player, camera rig, ...) is scene content edited by hand: an existing file keeps it, and only a
-missing file is written whole from the first layout below.
+assault missions, then 10 sniper missions), and the controller's list of them; and the city around the
+depot yard (the district's "city" child and the scene's "cityProps", from city_layout.py). The rest of
+the scene (HUD, player, camera rig, the depot yard, ...) is scene content edited by hand: an existing
+file keeps it, and only a missing file is written whole from the first layout below.
 
-The waves here are the campaign's running order and difficulty; each mission's points sit on a line
-along +Z from its start, ready for the level layouts to move them. Run from the repository root:
+The waves here are the campaign's running order and difficulty. Assault missions 2 to 5 are laid out
+in their own parts of the city (city_layout.LAID_OUT); the others' points sit on a line along +Z from
+the depot yard's start, ready for the level layouts to move them. Run from the repository root:
     python3 tools/missiongen/make_gameplay_scene.py
 """
 import json
 import os
 import sys
 
+import city_layout
+
 S, BP, BD, H, E, SN, R, DH = "Simple", "BombPlant", "BombDefuse", "Hostage", "Escape", "Sniper", "RPG", "DestroyHeli"
 
 # (wave type, enemy count). Objectives that end the mission themselves (hostage, defusing, escape,
 # helicopter) come last; bomb planting moves on to the next wave and so sits in the middle.
+# Missions 2 to 5 take their waves from city_layout.LAID_OUT (8, 13, 17 and 25 enemies).
 ASSAULT = [
-    [(S, 2), (S, 2)],
-    [(S, 3)],
-    [(S, 2), (S, 3)],
     [(S, 3), (S, 3)],
-    [(S, 3), (S, 3), (H, 0)],
+    [(S, 4), (S, 4)],
+    [(S, 4), (S, 5), (S, 4)],
+    [(S, 5), (S, 6), (S, 6)],
+    [(S, 7), (S, 8), (S, 10)],
     [(S, 3), (BP, 0), (S, 4)],
     [(S, 4), (SN, 1), (S, 3)],
     [(S, 4), (S, 4), (BD, 0)],
@@ -87,9 +92,15 @@ def wave_objects(mission_id, w, wave_type, count):
     return wave, children
 
 
-def mission_object(number, waves, sniper):
+def mission_object(number, waves, sniper, city=None):
     mid = f"mission{number:02d}"
     campaign_no = number - 20 if sniper else number
+    if not sniper and number in city_layout.LAID_OUT:
+        layout = city_layout.LAID_OUT[number]
+        records, children = city_layout.laid_out_mission(city, number, layout)
+        assert [(r["currentType"], len(r["waveEnemies"])) for r in records] == waves, mid
+        return {"id": mid, "name": f"Assault {campaign_no}", "note": f"Laid out in {layout['note']}.",
+                "active": False, "components": [handler_of(mid, number, sniper, records)], "children": children}
     last_z = WAVE_SPACING * (len(waves) + 1)
     children = [
         {"id": f"{mid}_start", "name": "start"},
@@ -101,6 +112,11 @@ def mission_object(number, waves, sniper):
         record, objects = wave_objects(mid, w, wave_type, count)
         records.append(record)
         children.extend(objects)
+    return {"id": mid, "name": f"{'Sniper' if sniper else 'Assault'} {campaign_no}", "active": False,
+            "components": [handler_of(mid, number, sniper, records)], "children": children}
+
+
+def handler_of(mid, number, sniper, records):
     handler = {
         "type": "MissionHandler",
         "indicator": "#marker",
@@ -114,12 +130,11 @@ def mission_object(number, waves, sniper):
         "OnLastWaveRescue": number in LAST_WAVE_RESCUE,
         "waves": records,
     }
-    return {"id": mid, "name": f"{'Sniper' if sniper else 'Assault'} {campaign_no}", "active": False,
-            "components": [handler], "children": children}
+    return handler
 
 
-def scene():
-    missions = [mission_object(i + 1, w, False) for i, w in enumerate(ASSAULT)]
+def scene(city):
+    missions = [mission_object(i + 1, w, False, city) for i, w in enumerate(ASSAULT)]
     missions += [mission_object(21 + i, w, True) for i, w in enumerate(SNIPER)]
     return {"objects": [
         {"id": "gameState", "name": "Game State", "components": [{"type": "Generic"}]},
@@ -178,7 +193,12 @@ def dump(value, indent=0):
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = os.path.join(root, "data", "scenes", "Gameplay.json")
-    fresh = scene()
+    city = city_layout.build()
+    fresh = scene(city)
+    city_part = {"id": "city", "name": "City", "note": "Written by tools/missiongen: edit city_layout.py.",
+                 "children": city.pieces}
+    props = {"id": "cityProps", "name": "City Props",
+             "note": "The city's barrels, crates and cars (written by tools/missiongen).", "children": city.props}
     if os.path.exists(out):
         with open(out, encoding="utf-8") as f:
             current = json.load(f)
@@ -191,6 +211,11 @@ def main():
                 for c in o.get("components", []):
                     if c.get("type") == "GameController":
                         c["missions"] = new_list
+            if o.get("id") == "district":
+                o["children"] = [k for k in o["children"] if k.get("id") != "city"] + [city_part]
+        objects[:] = [o for o in objects if o.get("id") != "cityProps"]
+        at = next(i for i, o in enumerate(objects) if o.get("id") == "missions")
+        objects.insert(at, props)
         fresh = current
     text = dump(fresh) + "\n"
     json.loads(text)

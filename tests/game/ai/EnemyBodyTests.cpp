@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/ai/AIGUI.h"
+#include "game/ai/TDKAI_Brain.h"
 #include "game/ai/TDKAI_Manager.h"
 #include "game/core/Generic.h"
 #include "game/inventory/Details.h"
@@ -313,6 +314,10 @@ TEST(AIGUI, TheCommandosAimSwitchesTheBar) {
     EXPECT_FALSE(s.gui->shown());
 }
 
+// The brain removes its enemy sooner (its own death clean-up); put off here, so what is left is
+// the clean-up's own 10 s.
+void PutOffBrainRemoval(platform::GameObject& enemy) { enemy.GetComponent<TDKAI_Brain>()->removeDelay = 60; }
+
 // A wave's dead gangster lies 10 s and is then removed with its tracker; a living one and one that
 // is not temporary stay.
 TEST(TDKAI_Manager, ADeadTemporaryEnemyIsRemovedTenSecondsAfterDeathWithItsTracker) {
@@ -320,6 +325,7 @@ TEST(TDKAI_Manager, ADeadTemporaryEnemyIsRemovedTenSecondsAfterDeathWithItsTrack
     platform::GameObject* dead = s.Spawn("Enemy", glm::vec3(0, 0, 0));
     platform::GameObject* kept = s.Spawn("Enemy", glm::vec3(3, 0, 0));
     platform::GameObject* alive = s.Spawn("Enemy", glm::vec3(6, 0, 0));
+    for (platform::GameObject* g : {dead, kept, alive}) PutOffBrainRemoval(*g);
     platform::GameObject& tracker = s.world.Create("tracker");
     auto* manager = dead->GetComponent<TDKAI_Manager>();
     manager->Tracker = &tracker;
@@ -343,6 +349,7 @@ TEST(TDKAI_Manager, ADeadTemporaryEnemyIsRemovedTenSecondsAfterDeathWithItsTrack
 TEST(TDKAI_Manager, AnEnemyThatComesBackIsNotRemoved) {
     Street s;
     platform::GameObject* g = s.Spawn("Enemy");
+    PutOffBrainRemoval(*g);
     platform::Ref<platform::GameObject> ref = g;
     s.Frames(2);
     auto* health = g->GetComponent<Health>();
@@ -351,6 +358,21 @@ TEST(TDKAI_Manager, AnEnemyThatComesBackIsNotRemoved) {
     health->Respawn();
     s.Seconds(8);
     EXPECT_TRUE(ref);
+}
+
+// As the template ships, the brain's earlier removal comes first: the corpse is gone well within
+// the 10 s, and the clean-up's pending call goes with it.
+TEST(TDKAI_Manager, TheBrainsEarlierRemovalPreemptsTheCleanUp) {
+    Street s;
+    platform::GameObject* g = s.Spawn("Enemy");
+    platform::Ref<platform::GameObject> ref = g;
+    s.Frames(2);
+    const float brainDelay = g->GetComponent<TDKAI_Brain>()->removeDelay;
+    ASSERT_LT(brainDelay, TDKAI_Manager::kRemoveDelay);
+    g->GetComponent<Health>()->Takedamage(200);
+    s.Seconds(brainDelay + 1);
+    EXPECT_FALSE(ref);
+    s.Seconds(TDKAI_Manager::kRemoveDelay);  // nothing left pending to run on a removed enemy
 }
 
 }  // namespace

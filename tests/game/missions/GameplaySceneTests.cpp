@@ -233,9 +233,14 @@ TEST(GameplayScene, AssaultMissionsGrowHarder) {
         for (int i = from; i < to; ++i) n += v[static_cast<size_t>(i)];
         return n;
     };
-    EXPECT_LE(*std::max_element(waves.begin(), waves.begin() + 4), 2);
-    EXPECT_LE(*std::max_element(enemies.begin(), enemies.begin() + 4), 6);
-    EXPECT_LT(sum(enemies, 0, 5), sum(enemies, 5, 10));
+    // The first five missions, laid out in the city, build up from a handful of gangsters in two waves
+    // to about 25 in three.
+    EXPECT_LE(*std::max_element(waves.begin(), waves.begin() + 5), 3);
+    EXPECT_LE(enemies[0], 6);
+    EXPECT_EQ(waves[0], 2);
+    for (int m = 1; m < 5; ++m)
+        EXPECT_GT(enemies[static_cast<size_t>(m)], enemies[static_cast<size_t>(m - 1)]) << m;
+    EXPECT_GE(enemies[4], 20);
     EXPECT_LT(sum(enemies, 5, 10), sum(enemies, 10, 15));
     EXPECT_LT(sum(enemies, 10, 15), sum(enemies, 15, 20));
     EXPECT_GE(firstSpecialMission, 5);
