@@ -406,29 +406,9 @@ bool WeaponControl::ResolveHit(WeaponDetail& weapon, WeaponInfo& info, const pla
         breakable->TakeDamage(Orvane::Damage{.value = damage, .weapon = weapon.ivType});
         return false;
     }
-    std::string effect = missEffect;
-    if (auto* surface = object->GetComponentInParent<SurfaceType>()) {
-        switch (surface->TypeOfSurface) {
-            case SurfaceType::Surface::brick:
-                effect = BrickEffect;
-                break;
-            case SurfaceType::Surface::metal:
-                effect = MetalEffect;
-                break;
-            case SurfaceType::Surface::wood:
-                effect = woodEffect;
-                break;
-            case SurfaceType::Surface::water:
-                effect = waterEffect;
-                break;
-            case SurfaceType::Surface::glass:
-                effect = glassEffect;
-                break;
-            case SurfaceType::Surface::dirt:
-                effect = dirtEffect;
-                break;
-        }
-    }
+    const std::string& effect = SurfaceType::EffectFor(
+        object->GetComponentInParent<SurfaceType>(),
+        {MetalEffect, woodEffect, BrickEffect, waterEffect, glassEffect, dirtEffect, missEffect});
     SpawnEffect(effect, hit.point + hit.normal * kImpactLift, math::LookRotation(hit.normal),
                 missEffectDestroyTime);
     return false;

@@ -35,136 +35,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/DisplayRequirement.h"
+#include "tests/visual/VisualHarness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// An X server for the test run when the environment has none; stopped when the program ends.
-class Display {
-public:
-    static bool Ensure() {
-        static Display d;
-        return d.ok_;
-    }
-
-private:
-    Display() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            ok_ = true;
-            return;
-        }
-        if (!fs::exists("/usr/bin/Xvfb")) return;
-        // Xvfb picks a free display number itself and writes it to the pipe.
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_t pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (int null = open("/dev/null", O_RDWR); null >= 0) {
-                dup2(null, STDIN_FILENO);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                if (null > STDERR_FILENO) close(null);
-            }
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return;
-        }
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) {
-            pid_ = pid;
-            setenv("DISPLAY", (":" + number).c_str(), 1);
-            ok_ = true;
-        } else {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    ~Display() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid_ = -1;
-    bool ok_ = false;
-};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!p) return false;
-        rgba.assign(p, p + static_cast<size_t>(w) * h * 4);
-        stbi_image_free(p);
-        return true;
-    }
-    glm::ivec3 At(int x, int y) const {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-int Difference(glm::ivec3 a, glm::ivec3 b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
-class GameWindow {
-public:
-    explicit GameWindow(const fs::path& profile) {
-        RegisterGameTypes(platform::TypeRegistry::Get());
-        platform::AppConfig config;
-        config.width = 1280;
-        config.height = 720;
-        config.profile = profile.string();
-        config.logLevel = "warn";
-        app_ = std::make_unique<platform::App>(config);
-        ok_ = app_->Init() && !app_->headless() && app_->renderer();
-    }
-    ~GameWindow() {
-        if (app_) app_->Shutdown();
-    }
-    bool ok() const { return ok_; }
-    platform::App& app() { return *app_; }
-    void Frames(int n) {
-        int done = 0;
-        app_->Run([&] { return ++done >= n; });
-    }
-    bool FramesUntil(const std::function<bool()>& until, int limit) {
-        int done = 0;
-        app_->Run([&] { return until() || ++done >= limit; });
-        return until();
-    }
-    Picture Shoot(const std::string& name) {
-        fs::create_directories(ORVANE_SHOTS_DIR);
-        std::string path = std::string(ORVANE_SHOTS_DIR) + "/" + name + ".png";
-        fs::remove(path);
-        app_->renderer()->RequestScreenshot(path);
-        FramesUntil([&] { return fs::exists(path); }, 30);
-        Picture p;
-        EXPECT_TRUE(p.Load(path)) << path;
-        return p;
-    }
-
-private:
-    std::unique_ptr<platform::App> app_;
-    bool ok_ = false;
-};
+using visual::Difference;
+using visual::Display;
+using visual::GameWindow;
+using visual::Picture;
 
 // Pixels in a square of `half` pixels round `centre` that differ from `before` and that are fire
 // coloured (red well above blue), as fractions of the pixels looked at.
@@ -193,7 +73,7 @@ TEST(YardBlastVisual, AGrenadeBlastDrawsFireWhereItGoesOff) {
     fs::path profile = fs::temp_directory_path() / ("orvane-visual-yard-" + std::to_string(::getpid()));
     fs::remove_all(profile);
     {
-        GameWindow g(profile);
+        GameWindow g(1280, 720, profile);
         if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
         platform::World& world = g.app().world();
         ASSERT_TRUE(g.app().scenes().LoadScene("Yard"));
@@ -246,7 +126,7 @@ TEST(YardBlastVisual, AGrenadeSetsOffTheBarrelsInAChainThatShows) {
     fs::path profile = fs::temp_directory_path() / ("orvane-visual-yard-chain-" + std::to_string(::getpid()));
     fs::remove_all(profile);
     {
-        GameWindow g(profile);
+        GameWindow g(1280, 720, profile);
         if (!g.ok()) ORVANE_SKIP_WITHOUT_DISPLAY("no OpenGL 3.3 window could be opened");
         platform::World& world = g.app().world();
         ASSERT_TRUE(g.app().scenes().LoadScene("Yard"));
