@@ -32,6 +32,7 @@ void AIAnimStates::Update() {
     anim->SetBool("Aim", b->aimMode);
     anim->SetBool("Fire", b->fireMode);
     anim->SetBool("Crouch", b->crouchMode);
+    anim->SetBool("Rifle", b->GunIsRifle);
 }
 
 void AIAnimStates::Describe(platform::Fields& f) {

@@ -10,6 +10,7 @@
 
 #include "game/core/GameSession.h"
 #include "game/player/Health.h"
+#include "game/player/HumanoidBody.h"
 #include "game/weapons/CarHealth.h"
 #include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
@@ -78,6 +79,10 @@ void TDKAI_Brain::Start() {
     platform::GameObject& model = Model().gameObject();
     anim = model.GetComponent<platform::Animator>();
     if (!anim) anim = model.GetComponentInChildren<platform::Animator>(true);
+    // A gangster built from a template carries the gun its body made (the body is built on Awake).
+    if (!Gun)
+        if (auto* body = model.GetComponentInChildren<HumanoidBody>(true))
+            if (platform::GameObject* held = body->HeldWeapon()) Gun = held->transformRef();
     if (Gun) {
         MyWeapon = Gun->gameObject().GetComponent<WeaponInfo>();
         if (!MyWeapon) MyWeapon = Gun->gameObject().GetComponentInChildren<WeaponInfo>(true);

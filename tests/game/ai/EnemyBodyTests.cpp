@@ -14,6 +14,7 @@
 #include "game/ai/AIGUI.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/ai/TDKAI_Manager.h"
+#include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
@@ -116,6 +117,28 @@ TEST(GangsterTemplates, EachBuildsAWholeBodyOnTheEnemyLayerWithAGunInItsHand) {
         EXPECT_NE(body->HeadgearObject(), nullptr);
         s.world.Destroy(*g);
         s.Frames(1);
+    }
+}
+
+// A gangster as the missions spawn it shoots with the gun its body holds (the rifle and the pistol
+// variants reach their own shooting state), spends that gun's rounds and hurts the commando.
+TEST(GangsterTemplates, ShootTheCommandoWithTheGunInTheirHand) {
+    for (const char* name : {"enemies/GangsterRifle", "enemies/GangsterPistol"}) {
+        SCOPED_TRACE(name);
+        Street s;
+        platform::GameObject* commando = s.Spawn("Player", glm::vec3(0, 0, 8));
+        platform::GameObject* g = s.Spawn(name);
+        ASSERT_NE(commando, nullptr);
+        ASSERT_NE(g, nullptr);
+        auto* brain = g->GetComponent<TDKAI_Brain>();
+        brain->Target = commando->transformRef();
+        brain->IsAlert = true;
+        Orvane::GameSession::Current().alertEnemy = true;
+        s.Seconds(3);
+        auto* info = g->GetComponent<HumanoidBody>()->HeldWeapon()->GetComponent<WeaponInfo>();
+        EXPECT_EQ(brain->Gun.get(), &g->GetComponent<HumanoidBody>()->HeldWeapon()->transform());
+        EXPECT_LT(info->AmmoLeft, info->Totalammo) << "never fired";
+        EXPECT_LT(commando->GetComponent<Health>()->health, 100.0f) << "never hit the commando at 8 m";
     }
 }
 
