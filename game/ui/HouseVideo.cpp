@@ -189,16 +189,13 @@ void HouseVideo::Build() {
         card.to = bounds[i + 1];
         const CardText& t = texts[i];
         if (i == 0) {
-            Label(o, "Kicker", t.kicker, {0, 110}, {860, 40}, 24, true, colours::kAccent);
-            Label(o, "Title", t.title, {0, 20}, {880, 120}, 84, true, colours::kText).outline = true;
+            Label(o, "Kicker", t.kicker, {0, 120}, {860, 40}, 24, true, colours::kAccent);
+            platform::Text& title =
+                Label(o, "Title", t.title, {0, 20}, {1100, 120}, 80, true, colours::kText);
+            title.outline = true;
+            title.wrap = false;
             Panel(o, "Rule", {0, -50}, {420, 6}, colours::kAccent, 3);
             Label(o, "Body", t.body, {0, -100}, {860, 50}, 28, false, UIColour(0xd8dde4));
-            platform::GameObject& sweep = Child(o, "Sweep");
-            sweep_ = platform::Ref<platform::RectTransform>(
-                &Rect(sweep, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {60, 130}));
-            auto& s = sweep.AddComponent<platform::Image>();
-            s.colour = glm::vec4(1, 1, 1, 0.12f);
-            s.raycastTarget = false;
         } else {
             Panel(o, "Panel", {0, 0}, {880, 400}, colours::kPanel, 20);
             Panel(o, "Edge", {-437, 0}, {6, 360}, colours::kAccent, 3);
@@ -229,7 +226,7 @@ void HouseVideo::Build() {
         Label(tag, "Text", "Reward video", {0, 0}, {200, 40}, 18, true, colours::kText);
 
         platform::GameObject& cd = Child(root, "Countdown");
-        Rect(cd, {1, 1}, {1, 1}, {-250, -44}, {300, 40});
+        Rect(cd, {1, 1}, {1, 1}, {-265, -44}, {300, 40});
         countdown_ = platform::Ref<platform::Text>(
             &Label(cd, "Text", "", {0, 0}, {300, 40}, 20, true, colours::kText, A::MiddleRight));
     }
@@ -334,10 +331,6 @@ void HouseVideo::Animate() {
         const float s = i == 0 ? 1.12f - 0.12f * in : 0.95f + 0.05f * in;
         c.rect->gameObject().transform().SetLocalScale({s, s, 1});
     }
-    if (sweep_) {
-        const float t = Clamp01((elapsed_ - 0.8f) / 1.6f);
-        sweep_->anchoredPosition = {-520 + 1040 * t, 20};
-    }
 }
 
 void HouseVideo::Close() {
@@ -393,4 +386,12 @@ void HouseVideoInstaller::Start() {
     // A later copy of the manager gives way; only the one of the run takes the house video.
     if (!ads || AdsManager::Instance() != ads) return;
     if (!ads->provider()) ads->SetProvider(std::make_unique<HouseVideoProvider>(world()));
+}
+
+void HouseVideoPreview::Update() {
+    if (shown_) return;
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads || !ads->HasRewardedVideo()) return;
+    shown_ = true;
+    ads->ShowRewardedVideo(RewardType::Cash, 0);
 }

@@ -78,7 +78,6 @@ private:
     platform::Ref<platform::Text> closeLabel_;
     platform::Ref<platform::Text> countdown_;
     platform::Ref<platform::Image> progress_;
-    platform::Ref<platform::RectTransform> sweep_;  // the light that crosses the title
 };
 
 // The advert provider that plays the house video: always loaded.
@@ -93,6 +92,16 @@ public:
 private:
     platform::World* world_;
     platform::Ref<HouseVideo> video_;
+};
+
+// For looking at the video in a window: a scene with this object shows the rewarded video as soon as
+// the manager has a provider (no scene of the game carries it).
+class HouseVideoPreview : public platform::Component {
+public:
+    void Update() override;
+
+private:
+    bool shown_ = false;
 };
 
 class HouseVideoInstaller : public platform::Component {

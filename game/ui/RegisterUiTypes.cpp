@@ -39,4 +39,5 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::YardHud>("YardHud");
     r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
     r.Component<HouseVideoInstaller>("HouseVideoInstaller");
+    r.Component<HouseVideoPreview>("HouseVideoPreview");
 }
