@@ -106,6 +106,8 @@ int RunMission() {
 
     std::vector<double> frameMs;
     frameMs.reserve(4096);
+    // The timer adds a clock reading per phase and system, about a microsecond a frame.
+    app.world().SetFrameTiming(true);
     const auto start = Clock::now();
     auto last = start;
     app.Run([&] {
@@ -127,6 +129,7 @@ int RunMission() {
                 gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     std::printf("  frame cost ms: median %.3f, p95 %.3f, max %.3f, mean %.3f\n", s.median, s.p95, s.max,
                 s.mean);
+    PrintShares(app.world(), wall);
     app.Shutdown();
     return 0;
 }
