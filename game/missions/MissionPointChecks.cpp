@@ -9,13 +9,11 @@
 #include <glm/glm.hpp>
 
 #include "game/missions/MissionHandler.h"
+#include "game/missions/SceneLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
-#include "platform/level/LevelPiece.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/physics/PhysicsSystem.h"
 
 namespace Orvane::Missions {
 
@@ -52,12 +50,6 @@ void CollectPointers(const json& entries, const std::string& at,
             out.emplace(id->get<std::string>(), here);
         if (auto c = e.find("children"); c != e.end()) CollectPointers(*c, here + "/children", out);
     }
-}
-
-template <class F>
-void Walk(platform::GameObject& o, const F& f) {
-    f(o);
-    for (Transform* c : o.transform().children()) Walk(c->gameObject(), f);
 }
 
 std::string Where(glm::vec3 p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
@@ -215,36 +207,19 @@ void CheckMissionPoints(const platform::SceneDocument& doc, platform::DataErrors
         hasHandlers = hasHandlers || (t && NamesType(*t, "MissionHandler"));
     if (!hasHandlers) return;
 
-    // The scene is built as loading it builds it, but in a world of its own where only the level
-    // pieces wake: they give the navigation system its geometry, and the mesh is built when the scene
-    // has loaded, as in the game (without the profile's mesh cache, so the check sees the data).
-    platform::World world;
-    world.MakeCurrent();
-    platform::PhysicsSystem::AddTo(world);  // the pieces' colliders have somewhere to go, as in the game
-    platform::NavSystem& nav = world.AddSystem<platform::NavSystem>();
-    platform::DataErrors buildErrors;  // the checker's own pass over the scene reports these
-    world.BeginLoadBatch();
-    std::vector<platform::GameObject*> roots = platform::SceneLoader::Instantiate(world, doc, buildErrors);
     std::vector<HandlerRecord> handlers;
-    for (platform::GameObject* root : roots)
-        Walk(*root, [&](platform::GameObject& o) {
-            for (const auto& c : o.components()) {
-                if (dynamic_cast<platform::LevelPiece*>(c.get())) continue;
-                if (auto* h = dynamic_cast<MissionHandler*>(c.get())) handlers.push_back(Record(*h));
-                world.Destroy(*c);
-            }
-        });
-    world.EndLoadBatch();
+    platform::DataErrors buildErrors;  // the checker's own pass over the scene reports these
+    SceneLevel level(doc, buildErrors, [&handlers](platform::GameObject& o) {
+        for (MissionHandler* h : o.GetComponents<MissionHandler>()) handlers.push_back(Record(*h));
+    });
     if (!buildErrors.empty()) return;
-    world.NotifySceneLoaded();
-
-    if (!nav.ready()) {
+    if (!level.ready()) {
         errors.push_back({doc.file, "",
                           "the scene's level builds no navigation mesh, so its missions' points "
                           "cannot be walked to"});
         return;
     }
-    Checker checker(doc, errors, nav);
+    Checker checker(doc, errors, level.nav());
     for (const HandlerRecord& h : handlers) checker.Check(h);
 }
 

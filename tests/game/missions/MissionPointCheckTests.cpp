@@ -65,6 +65,16 @@ TEST(MissionPointCheck, ABrokenSceneGivesExactlyItsFaultsAtTheirEntries) {
     }
 }
 
+// The scene entry with `id`, searched through the entries' children.
+nlohmann::json* Entry(nlohmann::json& entries, const std::string& id) {
+    for (nlohmann::json& e : entries) {
+        if (e.value("id", "") == id) return &e;
+        if (e.contains("children"))
+            if (nlohmann::json* found = Entry(e["children"], id)) return found;
+    }
+    return nullptr;
+}
+
 TEST(MissionPointCheck, TheGameplaySceneHasEveryMissionPointOnTheMeshAndReachable) {
     RegisterGameTypes(platform::TypeRegistry::Get());
     platform::SceneDocument doc;
@@ -72,4 +82,14 @@ TEST(MissionPointCheck, TheGameplaySceneHasEveryMissionPointOnTheMeshAndReachabl
     ASSERT_TRUE(platform::SceneLoader::ParseScene("Gameplay", doc, parse)) << Report(parse);
     const platform::DataErrors errors = Check(doc);
     EXPECT_TRUE(errors.empty()) << errors.size() << " problems:\n" << Report(errors);
+    // The city's points are all looked at: one spawn point lifted 10 m into the air is caught.
+    nlohmann::json* spawn = Entry(doc.root["objects"], "mission03_w1_spawn2");
+    ASSERT_NE(spawn, nullptr);
+    (*spawn)["position"][1] = 10.0;
+    const platform::DataErrors lifted = Check(doc);
+    ASSERT_EQ(lifted.size(), 1u) << Report(lifted);
+    EXPECT_NE(lifted[0].message.find("mission \"Assault 3\", wave 2: the spawn point of enemy 3"),
+              std::string::npos)
+        << lifted[0].message;
+    EXPECT_NE(lifted[0].message.find("off the navigation mesh"), std::string::npos) << lifted[0].message;
 }

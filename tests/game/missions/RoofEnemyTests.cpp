@@ -12,11 +12,13 @@
 #include "game/GameTypes.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
+#include "game/missions/SceneLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/level/LevelPiece.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -35,20 +37,22 @@ struct ShopStreet {
         platform::PhysicsSystem::AddTo(world);
         nav = &world.AddSystem<platform::NavSystem>();
         Place("kit/FloorConcrete", {0, 0, 0}, {10, 1, 10});
-        Place("kit/Shop", {0, 0, 0});
+        shop = Place("kit/Shop", {0, 0, 0});
         world.NotifySceneLoaded();
     }
     ~ShopStreet() { Orvane::GameSession::Current().mainPlayer.reset(); }
 
-    void Place(const std::string& name, glm::vec3 at, glm::vec3 scale = glm::vec3(1)) {
+    platform::GameObject* Place(const std::string& name, glm::vec3 at, glm::vec3 scale = glm::vec3(1)) {
         platform::DataErrors errors;
         platform::GameObject& holder = world.Create("at " + name);
         holder.transform().SetPosition(at);
         holder.transform().SetLocalScale(scale);
         world.BeginLoadBatch();
-        platform::SceneLoader::InstantiateTemplate(world, name, &holder.transform(), errors);
+        platform::GameObject* o =
+            platform::SceneLoader::InstantiateTemplate(world, name, &holder.transform(), errors);
         world.EndLoadBatch();
         for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+        return o;
     }
     static bool OverTheStairs(glm::vec3 p) {
         return p.x > kStairMinX - 0.1f && p.x < kStairMaxX + 0.1f && p.z > kStairMinZ - 0.1f &&
@@ -57,7 +61,22 @@ struct ShopStreet {
 
     platform::World world;
     platform::NavSystem* nav = nullptr;
+    platform::GameObject* shop = nullptr;
 };
+
+// Whether the path, walked at 0.25 m steps, is halfway down the flight of `shop` somewhere.
+bool GoesDownTheStairs(const platform::NavPath& path, const platform::Transform& shop) {
+    for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
+        const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
+        const int steps = std::max(1, static_cast<int>(glm::distance(a, b) / 0.25f));
+        for (int k = 0; k <= steps; ++k) {
+            const glm::vec3 p =
+                shop.InverseTransformPoint(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps)));
+            if (ShopStreet::OverTheStairs(p) && p.y > 1.0f && p.y < 2.0f) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -72,7 +91,7 @@ TEST(RoofEnemy, TheNavPathFromTheRoofToTheStreetGoesDownTheStairs) {
     ASSERT_EQ(path.status, platform::NavPathStatus::Complete);
     // Walked at 0.25 m steps, the way never drops faster than the flight does (3 m over 5) nor leaves
     // the mesh beneath it, and it is halfway down while over the flight.
-    bool midFlight = false;
+    const bool midFlight = s.shop && GoesDownTheStairs(path, s.shop->transform());
     for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
         const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
         const float run = glm::length(glm::vec2(b.x - a.x, b.z - a.z));
@@ -84,10 +103,37 @@ TEST(RoofEnemy, TheNavPathFromTheRoofToTheStreetGoesDownTheStairs) {
             const auto under = s.nav->SamplePosition(p, 0.6f);
             EXPECT_TRUE(under.has_value())
                 << "through the air at (" << p.x << ", " << p.y << ", " << p.z << ")";
-            if (ShopStreet::OverTheStairs(p) && p.y > 1.0f && p.y < 2.0f) midFlight = true;
         }
     }
     EXPECT_TRUE(midFlight) << "the path does not take the stairs";
+}
+
+// In the city as the game loads it: from the middle of every shop's roof a gangster can walk to the
+// depot yard's start, and its way leads down that shop's own stairs.
+TEST(RoofEnemy, EveryShopRoofInTheCityLeadsDownItsStairsToTheStreet) {
+    RegisterGameTypes(platform::TypeRegistry::Get());
+    platform::SceneDocument doc;
+    platform::DataErrors errors;
+    ASSERT_TRUE(platform::SceneLoader::ParseScene("Gameplay", doc, errors));
+    Orvane::Missions::SceneLevel level(doc, errors);
+    ASSERT_TRUE(level.ready());
+    platform::GameObject* start = level.world().FindById("mission01_start");
+    ASSERT_NE(start, nullptr);
+    int shops = 0;
+    for (platform::LevelPiece* piece : level.world().FindObjectsOfType<platform::LevelPiece>()) {
+        const std::string& kind = piece->gameObject().name;
+        if (kind != "Shop" && kind != "Concrete Shop") continue;
+        ++shops;
+        const platform::Transform& shop = piece->transform();
+        SCOPED_TRACE(piece->gameObject().id);
+        const auto roof = level.nav().SamplePosition(shop.TransformPoint({-2, kRoofTop, 0}), 0.5f);
+        ASSERT_TRUE(roof) << "the roof is not on the navigation mesh";
+        const platform::NavPath path =
+            level.nav().CalculatePath(roof->position, start->transform().position());
+        EXPECT_EQ(path.status, platform::NavPathStatus::Complete);
+        EXPECT_TRUE(GoesDownTheStairs(path, shop));
+    }
+    EXPECT_GE(shops, 20);
 }
 
 TEST(RoofEnemy, AnAlertedEnemyOnTheRoofComesDownTheStairsToThePlayer) {
