@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/level/LevelPiece.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -32,7 +33,9 @@ SceneLevel::SceneLevel(const platform::SceneDocument& doc, platform::DataErrors&
         Walk(*root, [&](platform::GameObject& o) {
             if (visit) visit(o);
             for (const auto& c : o.components())
-                if (!dynamic_cast<platform::LevelPiece*>(c.get())) world_.Destroy(*c);
+                if (!dynamic_cast<platform::LevelPiece*>(c.get()) &&
+                    !dynamic_cast<platform::NavMeshObstacle*>(c.get()))
+                    world_.Destroy(*c);
         });
     world_.EndLoadBatch();
     if (errors.size() != before) return;

@@ -1,10 +1,10 @@
 #pragma once
 // A scene's level on its own, built headlessly as loading the scene builds it: every object of the
 // scene is made (so references resolve and the mission points stand where the game puts them), but
-// in a world of its own where only the level pieces wake. They give the navigation system its
-// geometry, and the mesh is built when the scene has loaded, as in the game (without the profile's
-// mesh cache, so what is checked is the data). For the data checker's mission checks and the level
-// tests.
+// in a world of its own where only the level pieces and the obstacles wake. The pieces give the
+// navigation system its geometry, the mesh is built when the scene has loaded, as in the game
+// (without the profile's mesh cache, so what is checked is the data), and a closed gate carves it as
+// it does when the scene opens. For the data checker's mission checks and the level tests.
 #include <functional>
 
 #include "platform/core/World.h"
