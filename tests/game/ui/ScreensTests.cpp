@@ -17,6 +17,7 @@
 #include "game/services/AdvertProvider.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
+#include "game/ui/MainMenuSimple.h"
 #include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionFailed.h"
 #include "game/ui/Paused.h"
@@ -123,6 +124,41 @@ TEST(MissionCompletedScreen, PaysCashBonusAndXpOnceWhenItOpensAndUnlocksTheNextM
         EXPECT_EQ(w.generic->Cash(), cash0 + c.cash + c.bonus);
         EXPECT_EQ(w.generic->Xp(), xp0 + c.xp);
     }
+}
+
+TEST(MissionCompletedScreen, MissionsOneToFiveInARowThroughNextAndTheMenuShowsCashAndUnlocks) {
+    ScreenWorld w;
+    w.Select(1, 500, 100);
+    int cash = w.generic->Cash();
+    for (int no = 1; no <= 5; ++no) {
+        SCOPED_TRACE("mission " + std::to_string(no));
+        GameSession::Current().rewardPaid = false;  // each gameplay scene pays its own win
+        ASSERT_EQ(w.generic->gameData.SelectedMission().No, no);
+        CompletedScreen s(w);
+        platform::GameObject& next = w.Button("next", s.panel);
+        s.screen->nextButton = &next;
+        s.panel->SetActive(true);
+        cash += 500 + (500 + 100) / no;
+        EXPECT_EQ(w.generic->Cash(), cash);
+        EXPECT_EQ(w.generic->gameData.UnlockedMission(), no + 1);
+        EXPECT_EQ(s.screen->NextMission(), no + 1);
+        EXPECT_TRUE(next.activeSelf());
+        ScreenWorld::Press(next);  // selects the next mission and loads the gameplay scene
+        EXPECT_FALSE(s.panel->activeSelf());
+        w.world.Destroy(*s.panel);
+        w.Frames(1);
+    }
+    // Home instead: the menu shows the balance and the unlocked count, and offers the newest mission.
+    platform::GameObject& m = w.Object("menu");
+    m.SetActive(false);
+    auto& menu = m.AddComponent<Orvane::MainMenuSimple>();
+    menu.cashText = &w.TextObject("cash", &m);
+    menu.unlockedText = &w.TextObject("unlocked", &m);
+    m.SetActive(true);
+    w.Frames(1);
+    EXPECT_EQ(menu.mission(), 6);
+    EXPECT_EQ(menu.cashText->text(), "Cash " + std::to_string(cash));
+    EXPECT_EQ(menu.unlockedText->text(), "Unlocked 6 / 20");
 }
 
 TEST(MissionCompletedScreen, CountsTheFiguresUpThenFreezesTheGame) {
