@@ -5,6 +5,7 @@
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
+#include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuSimple.h"
 #include "game/ui/MissionCompleted.h"
@@ -43,4 +44,6 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GamePlay::MissionCompleted>("MissionCompleted");
     r.Component<Orvane::GamePlay::MissionFailed>("MissionFailed");
     r.Component<Orvane::GamePlay::Paused>("Paused");
+    r.Component<HouseVideoInstaller>("HouseVideoInstaller");
+    r.Component<HouseVideoPreview>("HouseVideoPreview");
 }
