@@ -15,6 +15,7 @@
 #include "game/ui/GamePlayUI.h"
 #include "game/weapons/UIControl.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Text.h"
 
 namespace Orvane {
@@ -42,9 +43,12 @@ void LinkInventory(GameController& controller, Inventory::InventorySystem& syste
     link.bindAmmo = [gc](platform::Text* ammo, platform::Text* magazine) {
         UIControl* ui = gc && gc->mainPlayer ? gc->mainPlayer->GetComponent<UIControl>() : nullptr;
         if (!ui) return;
-        // Unbound, the readout finds the HUD's own ammunition texts again.
+        // Bound to a quick slot, the slot is the ammunition readout and the panel's own counts hide;
+        // unbound, the readout finds the HUD's own texts again.
         ui->Ammo = ammo;
         ui->Magazine = magazine;
+        for (const char* id : {"ammoLeft", "ammoSlash", "ammoClips"})
+            if (platform::GameObject* o = gc->world().FindById(id)) o->SetActive(ammo == nullptr);
     };
     link.inventoryMode = [gc](bool inventory) {
         GamePlayUI* hud = gc ? gc->gameplayUI.get() : nullptr;

@@ -19,6 +19,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -48,8 +49,13 @@ bool IsWeaponOrKnife(InventoryType type) {
     return (v >= 0 && v <= 14) || type == InventoryType::Knife;
 }
 
+// The entry's tint: its canvas group carries the alpha when it has one, so the dimming reaches the
+// icon and the texts too; otherwise its own image takes the colour.
 void Tint(InventoryItem& entry, const glm::vec4& colour) {
-    if (auto* image = entry.gameObject().GetComponent<platform::Image>()) image->colour = colour;
+    if (auto* group = entry.gameObject().GetComponent<platform::CanvasGroup>())
+        group->alpha = colour.a;
+    else if (auto* image = entry.gameObject().GetComponent<platform::Image>())
+        image->colour = colour;
 }
 
 template <typename T>
@@ -95,6 +101,9 @@ void InventorySystem::Start() {
     quickPrimary = link.isSniper && link.isSniper() ? InventoryType::AWP : InventoryType::MP5;
     FindWidgets();
     if (ivButton) ivButton->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
+    if (platform::GameObject* close = world().FindById("inventoryClose"))
+        if (auto* button = close->GetComponent<platform::Button>())
+            button->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
     BuildPanel();
     SetQuickInventory(quickSeconday, false);
     SetQuickInventory(quickPrimary, true);
