@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -149,6 +150,7 @@ void InventoryItem::SetInteractable(bool interactable) {
 void InventoryItem::Describe(platform::Fields& f) {
     f.Field("itemDetail", itemDetail);
     f.Field("button", button);
+    f.Field("dimGroup", dimGroup, {.doc = "the canvas group an entry not owned is dimmed through"});
     f.Field("role", role, {.doc = "Panel: Select; Quick: QuickUse; Pick: Add"});
 }
 

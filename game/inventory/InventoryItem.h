@@ -9,6 +9,7 @@
 
 namespace platform {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 }  // namespace platform
@@ -68,6 +69,8 @@ public:
 
     ItemDetail itemDetail;
     platform::Ref<platform::Button> button;  // the entry's own button; on this object when unset
+    // What dims an entry not owned: its content, not its focus frame, so the focus stays visible.
+    platform::Ref<platform::CanvasGroup> dimGroup;
     Role role = Role::Panel;
 
 private:

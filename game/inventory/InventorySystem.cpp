@@ -52,8 +52,10 @@ bool IsWeaponOrKnife(InventoryType type) {
 // The entry's tint: its canvas group carries the alpha when it has one, so the dimming reaches the
 // icon and the texts too; otherwise its own image takes the colour.
 void Tint(InventoryItem& entry, const glm::vec4& colour) {
-    if (auto* group = entry.gameObject().GetComponent<platform::CanvasGroup>())
+    if (platform::CanvasGroup* group = entry.dimGroup.get())
         group->alpha = colour.a;
+    else if (auto* own = entry.gameObject().GetComponent<platform::CanvasGroup>())
+        own->alpha = colour.a;
     else if (auto* image = entry.gameObject().GetComponent<platform::Image>())
         image->colour = colour;
 }
