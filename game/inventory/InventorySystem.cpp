@@ -44,6 +44,11 @@ constexpr float kDirectApplyDelay = 1.0f;  // seconds of game time before a pick
 const glm::vec4 kOwned{1, 1, 1, 1};
 const glm::vec4 kNotOwned{1, 1, 1, 0.2f};
 
+// Destruction lands at the end of the frame; a slot on its way out already counts as gone.
+bool IsLive(const platform::Ref<InventoryItem>& slot) {
+    return slot && !slot->IsDestroying() && !slot->gameObject().IsDestroying();
+}
+
 bool IsWeaponOrKnife(InventoryType type) {
     const int v = static_cast<int>(type);
     return (v >= 0 && v <= 14) || type == InventoryType::Knife;
@@ -306,6 +311,7 @@ void InventorySystem::SetQuickInventory(InventoryType type, bool _selected) {
     if (InventoryItem* slot = QuickSlotOf(type)) {
         if (link.bindAmmo) link.bindAmmo(slot->GetAmountText(), slot->GetAmountTitleText());
         ammoSlot_ = slot;
+        ammoBound_ = true;
         return;
     }
     Details* d = Record(type);
@@ -350,10 +356,11 @@ void InventorySystem::SetQuickInventory(InventoryType type, bool _selected) {
     if (link.setCurrent) link.setCurrent(type);
     if (link.bindAmmo) link.bindAmmo(slot->GetAmountText(), slot->GetAmountTitleText());
     ammoSlot_ = slot;
+    ammoBound_ = true;
 }
 
 void InventorySystem::RebindAmmo() {
-    auto live = [](const platform::Ref<InventoryItem>& s) { return s && !s->IsDestroying(); };
+    auto live = [](const platform::Ref<InventoryItem>& s) { return IsLive(s); };
     if (live(ammoSlot_)) return;
     InventoryItem* target = live(selectedSlot_) ? selectedSlot_.get() : nullptr;
     if (!target)
@@ -363,6 +370,7 @@ void InventorySystem::RebindAmmo() {
                 break;
             }
     ammoSlot_ = target;
+    ammoBound_ = target != nullptr;
     if (link.bindAmmo)
         link.bindAmmo(target ? target->GetAmountText() : nullptr,
                       target ? target->GetAmountTitleText() : nullptr);
@@ -445,6 +453,8 @@ void InventorySystem::FocusFirstEntry() {
 
 void InventorySystem::Update() {
     if (platform::Input::GetButtonDown("Inventory")) ShowPlayerInventory();
+    // A slot destroyed from outside (or replaced) must not keep the ammunition readout.
+    if (ammoBound_ && !IsLive(ammoSlot_)) RebindAmmo();
 }
 
 void InventorySystem::LateUpdate() {

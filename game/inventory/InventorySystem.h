@@ -165,6 +165,7 @@ private:
     platform::Ref<InventoryItem> selectedSlot_;
     int directCount_ = 0;
     int purchaseChecks_ = 0;
+    bool ammoBound_ = false;  // the readout was bound to a slot (and must follow if it goes)
     bool iconFlying_ = false;
     bool widgetsFound_ = false;
 };
