@@ -55,6 +55,12 @@ void LinkInventory(GameController& controller, Inventory::InventorySystem& syste
         if (!hud) hud = GamePlayUI::Current();
         if (hud) hud->ActiveUI(inventory ? GamePlayUI::Type::Inventory : GamePlayUI::Type::Player);
     };
+    link.canOpen = [gc] {
+        if (GameSession::Current().gameEnd) return false;
+        GamePlayUI* hud = gc ? gc->gameplayUI.get() : nullptr;
+        if (!hud) hud = GamePlayUI::Current();
+        return !hud || hud->currentType() == GamePlayUI::Type::Player;
+    };
     link.cash = [] {
         Generic* g = Generic::Instance();
         return g ? g->Cash() : 0;

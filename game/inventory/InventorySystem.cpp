@@ -111,6 +111,9 @@ void InventorySystem::Start() {
     if (platform::GameObject* close = world().FindById("inventoryClose"))
         if (auto* button = close->GetComponent<platform::Button>())
             button->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
+    if (platform::GameObject* use = world().FindById("inventoryUse"))
+        if (auto* button = use->GetComponent<platform::Button>())
+            button->onClick.AddListener(this, &InventorySystem::UseSelected);
     BuildPanel();
     SetQuickInventory(quickSeconday, false);
     SetQuickInventory(quickPrimary, true);
@@ -436,6 +439,23 @@ void InventorySystem::ShowPlayerInventory() {
     }
 }
 
+void InventorySystem::ToggleFromInput() {
+    if (!IsShown()) {
+        // Time already frozen means another screen paused the game; the panel must not open over it.
+        if (world().time().timeScale <= 0) return;
+        if (link.canOpen && !link.canOpen()) return;
+    }
+    ShowPlayerInventory();
+}
+
+void InventorySystem::UseSelected() {
+    for (const auto& e : playerInventoryItems)
+        if (e && e->getType() == selectedType) {
+            e->Use();
+            return;
+        }
+}
+
 void InventorySystem::HidePlayerInventory() {
     if (IsShown()) playerInventoryObj->SetActive(false);
 }
@@ -452,7 +472,7 @@ void InventorySystem::FocusFirstEntry() {
 }
 
 void InventorySystem::Update() {
-    if (platform::Input::GetButtonDown("Inventory")) ShowPlayerInventory();
+    if (platform::Input::GetButtonDown("Inventory")) ToggleFromInput();
     // A slot destroyed from outside (or replaced) must not keep the ammunition readout.
     if (ammoBound_ && !IsLive(ammoSlot_)) RebindAmmo();
 }

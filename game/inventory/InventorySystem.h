@@ -57,6 +57,7 @@ public:
         std::function<void(Enum::InventoryType)> setCurrent;  // GameController.iv_Type (and the session)
         std::function<void(platform::Text*, platform::Text*)> bindAmmo;  // UIControl's Ammo, Magazine
         std::function<void(bool)> inventoryMode;  // HUD to Inventory (true) or Player (false)
+        std::function<bool()> canOpen;            // on foot in play (not paused, not ending)
         std::function<int()> cash;                // the cash balance
         std::function<void(int)> addCash;         // credits the balance
         std::function<void()> pickAnimation;      // the commando's "Pick"
@@ -90,6 +91,11 @@ public:
     // Opens the panel (time frozen, HUD in Inventory mode) or closes it (time scale 1, HUD on foot).
     void ShowPlayerInventory();
     void HidePlayerInventory();
+    // The "Inventory" button: closes the panel, or opens it when nothing else holds the screen
+    // (another pause, the opening, the result).
+    void ToggleFromInput();
+    // The panel's "Use" button: uses the entry last selected.
+    void UseSelected();
     bool IsShown() const;
     void UpdateTotalCash();
     // Puts `type` into a quick slot; `_selected` makes it the current weapon and the ammunition readout.

@@ -365,6 +365,39 @@ TEST(InventoryPanel, OpenFreezesTimeAndClosingByEitherKeySetsScaleOne) {
     EXPECT_EQ(b.world.time().timeScale, 1.0f);
 }
 
+TEST(InventoryPanel, DoesNotOpenOverAnotherPauseOrWhenThePlayIsNotOnFoot) {
+    Bench b(SmallCatalogue());
+    bool onFoot = false;
+    b.system->link.canOpen = [&onFoot] { return onFoot; };
+    auto press = [&b] {
+        platform::Input::PressButton("Inventory");
+        b.world.Frame(kFrame);
+        platform::Input::ReleaseButton("Inventory");
+        b.world.Frame(kFrame);
+    };
+    press();
+    EXPECT_FALSE(b.system->IsShown()) << "the opening or the result holds the screen";
+    onFoot = true;
+    b.world.time().timeScale = 0;  // the pause screen froze the game
+    press();
+    EXPECT_FALSE(b.system->IsShown());
+    EXPECT_EQ(b.world.time().timeScale, 0.0f) << "the pause keeps its freeze";
+    b.world.time().timeScale = 1;
+    press();
+    EXPECT_TRUE(b.system->IsShown());
+    // The panel's own "Use" uses the entry last selected.
+    auto* pistol = dynamic_cast<InventoryItem*>(b.Rec(Type::Pistol).inventoryItem.get());
+    ASSERT_NE(pistol, nullptr);
+    pistol->Select();
+    EXPECT_TRUE(b.world.FindById("inventorySelector")->activeSelf());
+    EXPECT_EQ(b.world.FindById("inventorySelector")->transform().parent(), &pistol->transform());
+    b.system->UseSelected();
+    ASSERT_EQ(b.uses.size(), 1u);
+    EXPECT_EQ(b.uses[0].first, Type::Pistol);
+    press();
+    EXPECT_FALSE(b.system->IsShown());
+}
+
 TEST(ItemPick, RefreshesThePackCountAndCreditsCashToBalanceAndRecord) {
     Bench b(SmallCatalogue());
     auto* health = dynamic_cast<InventoryItem*>(b.Rec(Type::Health).inventoryItem.get());
