@@ -312,9 +312,13 @@ void InventorySystem::SetQuickInventory(InventoryType type, bool _selected) {
     std::erase_if(quickItemList,
                   [](const platform::Ref<InventoryItem>& s) { return !s || s->IsDestroying(); });
     if (InventoryItem* slot = QuickSlotOf(type)) {
+        // Only a weapon being drawn takes the readout: the mission-start check of a slotted weapon
+        // must not make the held weapon's rounds show in another weapon's slot.
+        if (!_selected) return;
         if (link.bindAmmo) link.bindAmmo(slot->GetAmountText(), slot->GetAmountTitleText());
         ammoSlot_ = slot;
         ammoBound_ = true;
+        selectedSlot_ = slot;
         return;
     }
     Details* d = Record(type);

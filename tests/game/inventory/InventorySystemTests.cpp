@@ -326,6 +326,14 @@ TEST(RequiredWeapon, OwnedGoesIntoAQuickSlotUnownedIsMarkedAskedForAndSlottedOnc
         EXPECT_EQ(b.boxes.size(), 1u);
     }
     {
+        // The mission's weapon is the slotted secondary while the primary is drawn: the readout
+        // stays on the primary's slot.
+        Bench b(SmallCatalogue(), false, Type::Pistol);
+        b.system->PurchaseRequired();
+        EXPECT_EQ(b.SlotTypes(), (std::vector<Type>{Type::Pistol, Type::MP5}));
+        EXPECT_EQ(b.boundAmmo, b.Slot(Type::MP5)->GetAmountText());
+    }
+    {
         // The mission's weapon has no entry at all: nothing to act on.
         Bench b(SmallCatalogue(), false, Type::RPG);
         b.system->PurchaseRequired();
