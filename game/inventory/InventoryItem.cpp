@@ -150,6 +150,7 @@ void InventoryItem::SetInteractable(bool interactable) {
 void InventoryItem::Describe(platform::Fields& f) {
     f.Field("itemDetail", itemDetail);
     f.Field("button", button);
+    f.Field("currentMark", currentMark, {.doc = "shown on the quick slot of the weapon in hand"});
     f.Field("dimGroup", dimGroup, {.doc = "the canvas group an entry not owned is dimmed through"});
     f.Field("role", role, {.doc = "Panel: Select; Quick: QuickUse; Pick: Add"});
 }

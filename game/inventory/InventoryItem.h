@@ -10,6 +10,7 @@
 namespace platform {
 class Button;
 class CanvasGroup;
+class GameObject;
 class Image;
 class Text;
 }  // namespace platform
@@ -69,6 +70,8 @@ public:
 
     ItemDetail itemDetail;
     platform::Ref<platform::Button> button;  // the entry's own button; on this object when unset
+    // Shown on the quick slot of the weapon in hand.
+    platform::Ref<platform::GameObject> currentMark;
     // What dims an entry not owned: its content, not its focus frame, so the focus stays visible.
     platform::Ref<platform::CanvasGroup> dimGroup;
     Role role = Role::Panel;

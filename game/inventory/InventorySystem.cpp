@@ -319,6 +319,7 @@ void InventorySystem::SetQuickInventory(InventoryType type, bool _selected) {
         ammoSlot_ = slot;
         ammoBound_ = true;
         selectedSlot_ = slot;
+        MarkCurrent();
         return;
     }
     Details* d = Record(type);
@@ -364,6 +365,12 @@ void InventorySystem::SetQuickInventory(InventoryType type, bool _selected) {
     if (link.bindAmmo) link.bindAmmo(slot->GetAmountText(), slot->GetAmountTitleText());
     ammoSlot_ = slot;
     ammoBound_ = true;
+    MarkCurrent();
+}
+
+void InventorySystem::MarkCurrent() {
+    for (const auto& s : quickItemList)
+        if (s && s->currentMark) s->currentMark->SetActive(s.get() == ammoSlot_.get());
 }
 
 void InventorySystem::RebindAmmo() {
@@ -378,6 +385,7 @@ void InventorySystem::RebindAmmo() {
             }
     ammoSlot_ = target;
     ammoBound_ = target != nullptr;
+    MarkCurrent();
     if (link.bindAmmo)
         link.bindAmmo(target ? target->GetAmountText() : nullptr,
                       target ? target->GetAmountTitleText() : nullptr);

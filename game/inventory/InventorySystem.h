@@ -164,6 +164,7 @@ private:
     void OpenInventoryMessageBox();
     void FocusFirstEntry();
     void RebindAmmo();
+    void MarkCurrent();
     InventoryItem* QuickSlotOf(Enum::InventoryType type) const;
     Details* Record(Enum::InventoryType type) const;
 

@@ -235,9 +235,14 @@ TEST(QuickSlots, StartWithTheSecondaryAndTheGameTypesPrimaryWhichBecomesCurrent)
 
 TEST(QuickSlots, UsingASlottedWeaponOnlyRebindsAndAThirdReplacesTheSecondAndBecomesCurrent) {
     Bench b(SmallCatalogue());
+    auto marked = [&b](Type t) { return b.Slot(t)->currentMark->activeSelf(); };
+    EXPECT_TRUE(marked(Type::MP5));
+    EXPECT_FALSE(marked(Type::Pistol));
     b.system->OnInventoryItemUse(Type::Pistol, 1);
     EXPECT_EQ(b.currents, std::vector<Type>{Type::MP5}) << "a slotted weapon does not become iv_Type";
     EXPECT_EQ(b.boundAmmo, b.Slot(Type::Pistol)->GetAmountText());
+    EXPECT_TRUE(marked(Type::Pistol)) << "the slot of the weapon in hand is marked";
+    EXPECT_FALSE(marked(Type::MP5));
     EXPECT_EQ(b.SlotTypes(), (std::vector<Type>{Type::Pistol, Type::MP5}));
 
     b.system->OnInventoryItemUse(Type::M4, 1);
