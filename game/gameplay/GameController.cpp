@@ -8,6 +8,7 @@
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/core/SoundController.h"
+#include "game/gameplay/InventoryLink.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "game/missions/MissionHandler.h"
@@ -53,6 +54,8 @@ void GameController::Subscribe() {
     OffScreenIndicatorPoint::Shown().Add(this, &GameController::OnPointShown);
     OffScreenIndicatorPoint::Hidden().Add(this, &GameController::OnPointHidden);
     Inventory::PlayerInventoryAction::Registering().Add(this, &GameController::OnInventoryActionRegistering);
+    Inventory::InventorySystem::Registering().Add(
+        this, "LinkInventory", [this](Inventory::InventorySystem* system) { LinkInventory(*this, *system); });
     InputControl::Registering().Add(this, &GameController::OnPlayerRegistering);
     GameTutorial::Registering().Add(this, &GameController::OnTutorialRegistering);
     Missions::MissionHandler::WaveStarting().Add(this, &GameController::OnWaveIndex);
@@ -100,6 +103,7 @@ void GameController::OnPointHidden(OffScreenIndicatorPoint* point) {
 
 void GameController::OnInventoryActionRegistering(Inventory::PlayerInventoryAction* action) {
     ivAction = action;
+    LinkInventoryAction(*this, *action);
 }
 
 void GameController::OnPlayerRegistering(InputControl* player) {
