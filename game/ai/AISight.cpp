@@ -9,7 +9,11 @@
 #include "platform/physics/SphereCollider.h"
 
 void AISight::Awake() {
-    if (const int layer = platform::Physics::NameToLayer("Player"); layer >= 0) gameObject().layer = layer;
+    // The sight's own layer meets only what it reports (the player): on the player's layer its 25 m
+    // sphere paired with the whole city and every other gangster, the bulk of a crowd's physics.
+    int layer = platform::Physics::NameToLayer("Sight");
+    if (layer < 0) layer = platform::Physics::NameToLayer("Player");
+    if (layer >= 0) gameObject().layer = layer;
 }
 
 void AISight::Start() {

@@ -1,7 +1,8 @@
 #pragma once
-// The enemy's sight: a trigger sphere (on a child object, on the "Player" layer so the commando's
-// capsule meets it) that notices the player and hands it to the brain as its target and destination.
-// It sees all round and through walls. While the player is inside, the brain may shoot (IsAlert).
+// The enemy's sight: a trigger sphere (on a child object, on the "Sight" layer, which meets only the
+// "Player" layer, so the commando's capsule meets it and little else) that notices the player and
+// hands it to the brain as its target and destination. It sees all round and through walls. While the
+// player is inside, the brain may shoot (IsAlert).
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"

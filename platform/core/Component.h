@@ -42,9 +42,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override a per-frame hook reaches these: the world then leaves the
+    // component out of that phase (a city and a crowd hold thousands that never tick).
+    virtual void FixedUpdate() { phaseSkips_ |= kSkipFixedUpdate; }
+    virtual void Update() { phaseSkips_ |= kSkipUpdate; }
+    virtual void LateUpdate() { phaseSkips_ |= kSkipLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -116,6 +118,7 @@ private:
         std::string name;
         std::function<void(const MessageArg&)> fn;
     };
+    static constexpr uint8_t kSkipFixedUpdate = 1, kSkipUpdate = 2, kSkipLateUpdate = 4;
     GameObject* owner_ = nullptr;
     std::string typeName_;
     std::vector<Handler> handlers_;
@@ -125,6 +128,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool listed_ = false;        // in the world's enabled lists
+    uint8_t phaseSkips_ = 0;     // kSkip* of the per-frame hooks its class leaves to the base
     uint64_t enableSerial_ = 0;  // when it last joined them, to keep lists in enable order
 };
 

@@ -276,17 +276,34 @@ void World::MergeBehaviours() {
                                    [](int o, Component* b) { return o < b->ExecutionOrder(); });
         behaviours_.insert(at, c);
     }
+    if (!newBehaviours_.empty())
+        for (bool& stale : phaseListsStale_) stale = true;
     newBehaviours_.clear();
 }
 
-void World::RunPhase(void (Component::*hook)()) {
+void World::RunPhase(void (Component::*hook)(), size_t phase) {
     MergeBehaviours();
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
+    std::vector<Component*>& list = phaseLists_[phase];
+    const uint8_t skip = uint8_t(1u << phase);
+    if (phaseListsStale_[phase]) {
+        phaseListsStale_[phase] = false;
+        list.clear();
+        for (Component* c : behaviours_)
+            if (!(c->phaseSkips_ & skip)) list.push_back(c);
+    }
+    bool skipped = false;
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        // Checked before the call: the hook may destroy its own component.
+        if (c->phaseSkips_ & skip) {
+            skipped = true;
+            continue;
+        }
         (c->*hook)();
     }
+    if (skipped) std::erase_if(list, [skip](const Component* c) { return c && (c->phaseSkips_ & skip); });
 }
 
 // Enabled lists
@@ -438,6 +455,7 @@ void World::DestroyNow(GameObject& o) {
         }
     std::erase_if(behaviours_, [&](Component* c) { return gone.count(c) != 0; });
     std::erase_if(newBehaviours_, [&](Component* c) { return gone.count(c) != 0; });
+    for (auto& list : phaseLists_) std::erase_if(list, [&](Component* c) { return gone.count(c) != 0; });
     if (!o.life()->object) return;
     if (o.transform_.parent_)
         o.transform_.Detach();
@@ -475,6 +493,7 @@ void World::DestroyComponentNow(Component& c) {
     StopAllRoutines(c);
     std::erase(behaviours_, &c);
     std::erase(newBehaviours_, &c);
+    for (auto& list : phaseLists_) std::erase(list, &c);
     auto& list = c.owner_->components_;
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
@@ -703,7 +722,7 @@ void World::Frame(float unscaledDt) {
         }
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        Timed(kFixedUpdate, [this] { RunPhase(&Component::FixedUpdate); });
+        Timed(kFixedUpdate, [this] { RunPhase(&Component::FixedUpdate, 0); });
         eachSystem([&t](System& s) { s.OnFixedStep(t.fixedDeltaTime); });
         t.fixedTime += t.fixedDeltaTime;
         fixedAccumulator_ -= t.fixedDeltaTime;
@@ -713,11 +732,11 @@ void World::Frame(float unscaledDt) {
     }
 
     Timed(kStarts, [this] { RunPendingStarts(); });
-    Timed(kUpdate, [this] { RunPhase(&Component::Update); });
+    Timed(kUpdate, [this] { RunPhase(&Component::Update, 1); });
     Timed(kRoutines, [this] { RunRoutines(); });
     Timed(kInvokes, [this] { RunInvokes(); });
     eachSystem([&t](System& s) { s.OnAnimate(t.deltaTime); });
-    Timed(kLateUpdate, [this] { RunPhase(&Component::LateUpdate); });
+    Timed(kLateUpdate, [this] { RunPhase(&Component::LateUpdate, 2); });
     eachSystem([&t](System& s) { s.OnLateFrame(t.deltaTime); });
     Timed(kDestroys, [this] { ProcessDestroys(false); });
     eachSystem([](System& s) { s.OnEndFrame(); });

@@ -209,7 +209,7 @@ private:
 
     void RunPendingStarts();
     void RunFixedUpdate();
-    void RunPhase(void (Component::*hook)());
+    void RunPhase(void (Component::*hook)(), size_t phase);
     void RunRoutines();
     void RunInvokes();
     void ProcessDestroys(bool all);
@@ -248,6 +248,10 @@ private:
     }
     std::vector<Component*> behaviours_;  // awoken components sorted by execution order
     std::vector<Component*> newBehaviours_;
+    // Per phase (fixed, update, late): behaviours_ in the same order, less those whose class leaves
+    // the phase's hook to the base. Rebuilt after behaviours_ gains members.
+    std::vector<Component*> phaseLists_[3];
+    bool phaseListsStale_[3] = {true, true, true};
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     int loadBatchDepth_ = 0;
