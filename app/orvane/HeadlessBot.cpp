@@ -11,6 +11,7 @@
 #include "game/core/GameSession.h"
 #include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
+#include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
@@ -75,7 +76,7 @@ void HeadlessBot::Tap(const char* button) {
 void HeadlessBot::ReleaseEverything() {
     platform::VirtualInput* pad = Pad();
     if (!pad) return;
-    for (const char* b : {"Fire1", "Crouch", "Reload", "Health", "Sprint"})
+    for (const char* b : {"Fire1", "Crouch", "Reload", "Health", "Sprint", "Zoom"})
         if (pad->HasButton(b)) pad->ReleaseButton(b);
     for (const char* a : {"Mouse X", "Mouse Y", "Vertical", "Horizontal"})
         if (pad->HasAxis(a)) pad->ClearAxis(a);
@@ -193,7 +194,10 @@ void HeadlessBot::Fight(float dt) {
     if (seen != target_.get()) {
         target_ = seen ? platform::Ref<TDKAI_Brain>(seen) : platform::Ref<TDKAI_Brain>();
         targetLost_ = 0;
-        if (seen) {
+        // The same gangster back in sight a moment after he was lost is still in the bot's mind.
+        const bool again = seen && seen == lastTarget_.get() && sinceSeen_ < 2.0f;
+        if (seen) lastTarget_ = platform::Ref<TDKAI_Brain>(seen);
+        if (seen && !again) {
             // A fresh target: a moment to react, then a rough first aim that tracking narrows.
             reaction_ = random.Range(reactionMin, reactionMax);
             const float error = random.Range(aimErrorMin, aimErrorMax);
@@ -232,16 +236,28 @@ void HeadlessBot::Fight(float dt) {
             pad->ReleaseButton("Crouch");
     }
 
+    // Aiming down the sights ("Zoom", the right mouse button) while fighting: the shots then go
+    // where the view points, from the first frame "Fire1" is held.
+    zoomWait_ -= dt;
+    auto* states = commando->GetComponent<AnimStates>();
+    const bool wantZoom = target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_;
+    if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
+        Tap("Zoom");
+        zoomWait_ = 0.4f;
+    }
+    zoomed_ = states && states->Zooming;
+
     if (!target_) {
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
         burstShots_ = 0;
         return;
     }
-    sinceSeen_ = 0;
     TDKAI_Brain& enemy = *target_;
     looking_ = true;
-    lookAt_ = AimPoint(enemy, true);
+    lookAt_ = AimPoint(enemy, aimHead);
+    const bool inSight = Visible(enemy, eye);
+    if (inSight) sinceSeen_ = 0;
     const float settle = std::exp(-dt / std::max(aimSettle, 1e-3f));
     if (reaction_ > 0) {
         reaction_ -= dt;
@@ -252,7 +268,7 @@ void HeadlessBot::Fight(float dt) {
 
     // Closing in while far; standing and shooting when near.
     const float distance = glm::distance(enemy.transform().position(), commando->transform().position());
-    if (distance > engageRange) {
+    if (distance > engageRange || !inSight) {
         moving_ = true;
         moveTo_ = enemy.transform().position();
     }
@@ -266,14 +282,17 @@ void HeadlessBot::Fight(float dt) {
     const float off = std::hypot(math::DeltaAngle(camYaw, yaw), camPitch - pitch);
     // A single shot waits for the head; a burst starts on the upper body and its spray climbs.
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
-    const float radius = automatic ? bodyRadius : headRadius;
+    const float radius = automatic || !aimHead ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
-    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && Visible(enemy, eye);
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight;
     traceClock_ += dt;
     if (traceClock_ >= 1.0f) {
         traceClock_ = 0;
-        spdlog::debug("bot: target {:.1f} m, {:.2f} deg off (on within {:.2f}), error {:.2f}/{:.2f}, ammo {}",
-                      distance, off, onBody, errorYaw_, errorPitch_, gun ? gun->AmmoLeft : -1);
+        spdlog::debug(
+            "bot: target {:.1f} m, {:.2f} deg off (on within {:.2f}), error {:.2f}/{:.2f}, ammo {}, at "
+            "{:.0f} {:.0f}",
+            distance, off, onBody, errorYaw_, errorPitch_, gun ? gun->AmmoLeft : -1,
+            commando->transform().position().x, commando->transform().position().z);
     }
 
     firePause_ -= dt;
@@ -426,11 +445,18 @@ const HeadlessBot* HeadlessBot::Find(platform::World& world) { return world.Find
 
 std::string HeadlessBot::StatsLine() const {
     char line[256];
+    // The run may stop in the frame the result screen came up, before the bot saw it.
+    std::string result = stats_.result;
+    if (!finished_) {
+        const MissionOutcome outcome = CurrentMissionOutcome();
+        if (outcome != MissionOutcome::Running)
+            result = outcome == MissionOutcome::Completed ? "completed" : "failed";
+    }
     const double ratio = stats_.shots > 0 ? 100.0 * stats_.hits / stats_.shots : 0.0;
     std::snprintf(line, sizeof line,
                   "bot: %d kills, %d shots fired, %.0f%% hit, %.0f health lost, %.0f health left, %.1f s of "
                   "game time, %s",
                   stats_.kills, stats_.shots, ratio, stats_.healthLost, stats_.healthLeft, stats_.gameTime,
-                  stats_.result.c_str());
+                  result.c_str());
     return line;
 }

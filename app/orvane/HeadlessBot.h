@@ -58,8 +58,9 @@ public:
     float engageRange = 18;                         // it closes in to this distance, then stands
     float lowHealth = 0.45f;                        // of the maximum: use a pack, take cover
     float headRadius = 0.12f;                       // metres of a head the crosshair must be on
-    float bodyRadius = 0.3f;                        // metres about the head a burst may start in
-    float lowAmmo = 0.25f;                          // of the clip: reload when nobody is in sight
+    bool aimHead = false;
+    float bodyRadius = 0.3f;  // metres about the head a burst may start in
+    float lowAmmo = 0.25f;    // of the clip: reload when nobody is in sight
 
 private:
     struct Contact {
@@ -83,10 +84,13 @@ private:
     bool moving_ = false;
 
     platform::Ref<TDKAI_Brain> target_;
+    platform::Ref<TDKAI_Brain> lastTarget_;
     float targetLost_ = 0;  // seconds the target has been out of sight
     float reaction_ = 0;    // seconds left before the bot acts on a new target
     float errorYaw_ = 0, errorPitch_ = 0;
     bool fireHeld_ = false;
+    bool zoomed_ = false;
+    float zoomWait_ = 0;  // seconds before the zoom may be toggled again
     int burstShots_ = 0;  // shots left in the burst under way
     float traceClock_ = 0;
     float packCooldown_ = 0;  // seconds before another health pack
