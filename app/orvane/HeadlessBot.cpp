@@ -131,7 +131,8 @@ void HeadlessBot::Observe(float dt) {
             contacts_.push_back({platform::Ref<TDKAI_Brain>(enemy), health->health});
             continue;
         }
-        if (health->health < known->lastHealth) ++stats_.hits;
+        // One hit a shot at most: a gangster also loses health to what else hurts him (a blast).
+        if (health->health < known->lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
         known->lastHealth = health->health;
     }
     sinceSeen_ += dt;
@@ -271,6 +272,11 @@ void HeadlessBot::Fight(float dt) {
     if (distance > engageRange || !inSight) {
         moving_ = true;
         moveTo_ = enemy.transform().position();
+    } else if (distance < keepAway) {
+        // Too near: their spray hits more the closer they are, so the bot backs away while shooting.
+        const glm::vec3 away = commando->transform().position() - enemy.transform().position();
+        moving_ = true;
+        moveTo_ = commando->transform().position() + math::SafeNormalize(glm::vec3(away.x, 0, away.z)) * 6.0f;
     }
 
     // Fire when the crosshair is on the body: within the angle the chest takes up at that distance.

@@ -55,10 +55,11 @@ public:
     float aimSettle = 0.5f;                         // the error shrinks by e every this many seconds
     float turnRate = 300;                           // fastest turn of the view, degrees per second
     float sightRange = 70;                          // metres the bot notices an enemy at
-    float engageRange = 18;                         // it closes in to this distance, then stands
+    float keepAway = 16;                            // metres: nearer than this it backs away
+    float engageRange = 35;                         // it closes in to this distance, then stands
     float lowHealth = 0.45f;                        // of the maximum: use a pack, take cover
     float headRadius = 0.12f;                       // metres of a head the crosshair must be on
-    bool aimHead = false;
+    bool aimHead = true;
     float bodyRadius = 0.3f;  // metres about the head a burst may start in
     float lowAmmo = 0.25f;    // of the clip: reload when nobody is in sight
 
