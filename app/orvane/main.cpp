@@ -16,6 +16,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
+#include "game/missions/MissionPointChecks.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         platform::RegisterEngineDataChecks();
         platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
         platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
+        platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }
     if (std::string why; int code = game.CheckMission(why)) {

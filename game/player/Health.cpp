@@ -46,11 +46,11 @@ void Health::Update() {
             Invoke("Respawn", 5.0f, [this] { Respawn(); });
     }
     if (!player_) return;
-    if (!uiSearched_) {
-        uiSearched_ = true;
-        if (!ui)
-            if (platform::GameObject* o = world().Find("HealthBar"))
-                ui = o->GetComponent<Orvane::ProgressUI>();
+    // The HUD's bar is hidden behind the mission's opening, and a look-up sees active objects
+    // only: look again now and then until it shows (a scene without one costs a search a second).
+    if (!ui && world().time().frameCount >= nextUiSearch_) {
+        nextUiSearch_ = world().time().frameCount + kUiSearchEvery;
+        if (platform::GameObject* o = world().Find("HealthBar")) ui = o->GetComponent<Orvane::ProgressUI>();
     }
     ShowHealth();
     if (health < 1) {

@@ -5,6 +5,7 @@
 // player keeps the health bar current, uses a health pack at a quarter of the maximum and asks the gameplay
 // controller for the revive screen at zero. The revive screen calls Respawn; the health pack calls
 // UpdateHealth; the health restocker calls HealthGenerate.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -56,5 +57,6 @@ private:
 
     platform::Ref<platform::Animator> anim;
     platform::Ref<InputControl> player_;
-    bool uiSearched_ = false;
+    static constexpr int64_t kUiSearchEvery = 30;  // frames
+    int64_t nextUiSearch_ = 0;
 };

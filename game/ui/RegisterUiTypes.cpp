@@ -5,6 +5,7 @@
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
+#include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuSimple.h"
 #include "game/ui/MissionDetail.h"
@@ -37,4 +38,6 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<MissionDetail>("MissionDetail");
     r.Component<Orvane::YardHud>("YardHud");
     r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
+    r.Component<HouseVideoInstaller>("HouseVideoInstaller");
+    r.Component<HouseVideoPreview>("HouseVideoPreview");
 }

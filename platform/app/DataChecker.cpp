@@ -18,6 +18,10 @@ std::vector<std::pair<std::string, DataChecker::Check>>& Checks() {
     static std::vector<std::pair<std::string, DataChecker::Check>> checks;
     return checks;
 }
+std::vector<std::pair<std::string, DataChecker::SceneCheck>>& SceneChecks() {
+    static std::vector<std::pair<std::string, DataChecker::SceneCheck>> checks;
+    return checks;
+}
 
 void CheckBuildList(const fs::path& file, DataErrors& errors) {
     nlohmann::json j;
@@ -39,6 +43,10 @@ void CheckBuildList(const fs::path& file, DataErrors& errors) {
 
 void DataChecker::Register(std::string prefix, Check check) {
     Checks().emplace_back(std::move(prefix), std::move(check));
+}
+
+void DataChecker::RegisterSceneCheck(std::string prefix, SceneCheck check) {
+    SceneChecks().emplace_back(std::move(prefix), std::move(check));
 }
 
 DataErrors DataChecker::CheckAll(size_t* filesChecked) {
@@ -69,7 +77,12 @@ DataErrors DataChecker::CheckAll(size_t* filesChecked) {
             if (!parsed) continue;
             InstantiateOptions options;
             options.awaken = false;
+            const size_t before = errors.size();
             SceneLoader::Instantiate(scratch, doc, errors, options);
+            // A scene that does not build has had its say; its whole-scene checks would only repeat it.
+            if (errors.size() == before && rel.starts_with("scenes/"))
+                for (auto& [prefix, check] : SceneChecks())
+                    if (rel.starts_with(prefix)) check(doc, errors);
             continue;
         }
         bool checked = false;

@@ -114,6 +114,18 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+bool HierarchyBefore(const Transform& a, const Transform& b) {
+    auto path = [](const Transform& t, std::vector<int>& out) {
+        out.clear();
+        for (const Transform* p = &t; p; p = p->parent()) out.push_back(p->GetSiblingIndex());
+        std::reverse(out.begin(), out.end());
+    };
+    thread_local std::vector<int> pa, pb;
+    path(a, pa);
+    path(b, pb);
+    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
+}
+
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &other) return true;

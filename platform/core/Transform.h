@@ -97,4 +97,9 @@ private:
     uint64_t version_ = 1;
 };
 
+// Whether `a` comes before `b` in a walk of the hierarchy (parents before children, siblings in
+// order): how a pick among enabled components (the world's lists are in enable order) keeps to the
+// order a search of the scene would find them in.
+bool HierarchyBefore(const Transform& a, const Transform& b);
+
 }  // namespace platform

@@ -1,7 +1,11 @@
 #include "platform/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_set>
 
 #include <spdlog/spdlog.h>
@@ -10,6 +14,30 @@ namespace platform {
 
 namespace {
 World* gCurrent = nullptr;
+
+// The timed phases of the components' side of a frame, in the order of phaseSeconds_.
+enum Phase : size_t {
+    kStarts,
+    kFixedUpdate,
+    kUpdate,
+    kRoutines,
+    kInvokes,
+    kLateUpdate,
+    kDestroys,
+    kPhaseCount
+};
+constexpr const char* kPhaseNames[kPhaseCount] = {"Start",   "FixedUpdate", "Update",  "routines",
+                                                  "invokes", "LateUpdate",  "destroys"};
+
+std::string TypeName(const System& s) {
+    const char* raw = typeid(s).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : raw;
+    std::free(readable);
+    if (name.starts_with("platform::")) name.erase(0, 10);
+    return name;
+}
 
 bool InvokeLater(const auto& a, const auto& b) {  // heap order: smallest (due, seq) on top
     if (a.due != b.due) return a.due > b.due;
@@ -619,6 +647,34 @@ void World::RunInvokes() {
 
 // The frame
 
+template <class F>
+void World::Timed(size_t slot, F&& step) {
+    if (!timing_) {
+        step();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    if (slot >= phaseSeconds_.size()) phaseSeconds_.resize(slot + 1, 0.0);
+    phaseSeconds_[slot] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void World::SetFrameTiming(bool on) {
+    timing_ = on;
+    phaseSeconds_.assign(kPhaseCount + systems_.size(), 0.0);
+}
+
+std::vector<World::PhaseTime> World::FrameTimes() const {
+    std::vector<PhaseTime> out;
+    for (size_t i = 0; i < phaseSeconds_.size(); ++i) {
+        std::string name = i < kPhaseCount                     ? kPhaseNames[i]
+                           : i - kPhaseCount < systems_.size() ? TypeName(*systems_[i - kPhaseCount])
+                                                               : "?";
+        out.push_back({std::move(name), phaseSeconds_[i]});
+    }
+    return out;
+}
+
 void World::Frame(float unscaledDt) {
     MakeCurrent();
     Time& t = time_;
@@ -630,8 +686,12 @@ void World::Frame(float unscaledDt) {
     t.time += t.deltaTime;
     ++t.frameCount;
 
-    RunPendingStarts();
-    for (auto& s : systems_) s->OnInput();
+    // Each system's hooks go into its own slot, after the component phases.
+    auto eachSystem = [this](auto&& hook) {
+        for (size_t i = 0; i < systems_.size(); ++i) Timed(kPhaseCount + i, [&] { hook(*systems_[i]); });
+    };
+    Timed(kStarts, [this] { RunPendingStarts(); });
+    eachSystem([](System& s) { s.OnInput(); });
 
     fixedAccumulator_ += t.deltaTime;
     int steps = 0;
@@ -643,8 +703,8 @@ void World::Frame(float unscaledDt) {
         }
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        RunPhase(&Component::FixedUpdate);
-        for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+        Timed(kFixedUpdate, [this] { RunPhase(&Component::FixedUpdate); });
+        eachSystem([&t](System& s) { s.OnFixedStep(t.fixedDeltaTime); });
         t.fixedTime += t.fixedDeltaTime;
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = false;
@@ -652,15 +712,15 @@ void World::Frame(float unscaledDt) {
         ++steps;
     }
 
-    RunPendingStarts();
-    RunPhase(&Component::Update);
-    RunRoutines();
-    RunInvokes();
-    for (auto& s : systems_) s->OnAnimate(t.deltaTime);
-    RunPhase(&Component::LateUpdate);
-    for (auto& s : systems_) s->OnLateFrame(t.deltaTime);
-    ProcessDestroys(false);
-    for (auto& s : systems_) s->OnEndFrame();
+    Timed(kStarts, [this] { RunPendingStarts(); });
+    Timed(kUpdate, [this] { RunPhase(&Component::Update); });
+    Timed(kRoutines, [this] { RunRoutines(); });
+    Timed(kInvokes, [this] { RunInvokes(); });
+    eachSystem([&t](System& s) { s.OnAnimate(t.deltaTime); });
+    Timed(kLateUpdate, [this] { RunPhase(&Component::LateUpdate); });
+    eachSystem([&t](System& s) { s.OnLateFrame(t.deltaTime); });
+    Timed(kDestroys, [this] { ProcessDestroys(false); });
+    eachSystem([](System& s) { s.OnEndFrame(); });
 }
 
 void World::Render() {

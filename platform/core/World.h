@@ -122,6 +122,18 @@ public:
     void Frame(float unscaledDt);
     void Render();
 
+    // Where the frames' time goes, for benchmarks: while on, Frame adds the wall time of each phase
+    // of the components (FixedUpdate, Update, ...) and of each system (all its hooks together) to a
+    // running total. Off (the default), a frame pays one test of a flag per step. Switching it on
+    // starts the totals from zero.
+    struct PhaseTime {
+        std::string name;
+        double seconds = 0;
+    };
+    void SetFrameTiming(bool on);
+    bool frameTiming() const { return timing_; }
+    std::vector<PhaseTime> FrameTimes() const;
+
     // This world's one T (see WorldState.h): made on first use, destroyed after the world's objects.
     template <class T>
     T& State() {
@@ -211,6 +223,9 @@ private:
     void CollectTree(GameObject& o, std::vector<GameObject*>& out);
     void EndRoutinesOf(GameObject& o);
     void MergeBehaviours();
+    // Runs `step`, timed into phaseSeconds_[slot] when frame timing is on.
+    template <class F>
+    void Timed(size_t slot, F&& step);
     void CancelMatching(const Component& owner, const std::string_view* name, bool forget);
 
     Time time_;
@@ -250,6 +265,8 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     World* previousCurrent_ = nullptr;
+    bool timing_ = false;
+    std::vector<double> phaseSeconds_;  // the component phases, then one per system
     WorldState state_;
 };
 

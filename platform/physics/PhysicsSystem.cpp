@@ -115,8 +115,10 @@ void PhysicsSystem::OnFixedStep(float dt) {
 namespace {
 
 // Every live component of the object, taken before any callback can add or remove one.
-std::vector<Component*> Receivers(GameObject& g) {
-    std::vector<Component*> out;
+// Into a list the caller keeps for the whole dispatch: a crowd's sight spheres bring thousands of
+// stays a step, and a fresh list for each was a good part of the step.
+const std::vector<Component*>& Receivers(GameObject& g, std::vector<Component*>& out) {
+    out.clear();
     for (const auto& c : g.components())
         if (!c->IsDestroying()) out.push_back(c.get());
     return out;
@@ -133,12 +135,13 @@ void PhysicsSystem::Dispatch() {
         Collider* c = ColliderOf(id);
         return c && !c->IsDestroying() ? c : nullptr;
     };
+    std::vector<Component*> receivers;
     for (const TriggerEvent& e : triggers) {
         for (int side = 0; side < 2; ++side) {
             Collider* self = live(side == 0 ? e.a : e.b);
             Collider* other = live(side == 0 ? e.b : e.a);
             if (!self || !other) break;
-            for (Component* comp : Receivers(self->gameObject())) {
+            for (Component* comp : Receivers(self->gameObject(), receivers)) {
                 switch (e.phase) {
                     case TriggerPhase::Enter:
                         comp->OnTriggerEnter(*other);
@@ -164,7 +167,7 @@ void PhysicsSystem::Dispatch() {
             info.rigidbody = other->attachedRigidbody();
             info.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
             info.contacts.push_back({e.point, side == 0 ? e.normal : -e.normal});
-            for (Component* comp : Receivers(self->gameObject())) comp->OnCollisionEnter(info);
+            for (Component* comp : Receivers(self->gameObject(), receivers)) comp->OnCollisionEnter(info);
         }
     }
 }

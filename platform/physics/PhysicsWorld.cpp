@@ -300,6 +300,10 @@ struct PhysicsWorld::Impl {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         // We refresh the boxes of what we move ourselves; resting level geometry costs nothing.
         world.setForceUpdateAllAabbs(false);
+        // Pairs are found once per step, tree against tree, rather than at every move: a crowd's hit
+        // boxes follow their poses each frame, and a search of the level's tree for each box cost more
+        // than the whole rest of the step.
+        broadphase.m_deferedcollide = true;
     }
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher;

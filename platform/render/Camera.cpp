@@ -51,12 +51,26 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, const glm::ivec2& s
             viewport.y * float(screen.y) + (0.5f - ndc.y * 0.5f) * size.y, ahead};
 }
 
+// Asked by every floating bar and label each frame, so it reads the world's list of enabled cameras
+// instead of searching the scene; ties go the way the search would have found them (hierarchy order).
 Camera* Camera::Main(World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world.FindObjectsOfType<Camera>()) {
+    bool bestTagged = false;
+    for (Camera* c : world.Enabled<Camera>()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-        if (!best || c->depth < best->depth) best = c;
+        const bool tagged = c->gameObject().CompareTag("MainCamera");
+        bool better = !best;
+        if (best && tagged != bestTagged)
+            better = tagged;
+        else if (best && tagged)
+            better = HierarchyBefore(c->transform(), best->transform());
+        else if (best)
+            better = c->depth < best->depth ||
+                     (c->depth == best->depth && HierarchyBefore(c->transform(), best->transform()));
+        if (better) {
+            best = c;
+            bestTagged = tagged;
+        }
     }
     return best;
 }

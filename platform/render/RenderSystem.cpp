@@ -13,25 +13,6 @@
 
 namespace platform {
 
-namespace {
-
-// Whether `a` comes before `b` in a walk of the hierarchy (parents before children, siblings in
-// order). Cameras of equal depth and the scene's light are picked in that order, not in the order
-// they were enabled: the player's camera turned off and on again must still draw over the level's.
-bool HierarchyBefore(const Transform& a, const Transform& b) {
-    auto path = [](const Transform& t, std::vector<int>& out) {
-        out.clear();
-        for (const Transform* p = &t; p; p = p->parent()) out.push_back(p->GetSiblingIndex());
-        std::reverse(out.begin(), out.end());
-    };
-    thread_local std::vector<int> pa, pb;
-    path(a, pa);
-    path(b, pb);
-    return std::lexicographical_compare(pa.begin(), pa.end(), pb.begin(), pb.end());
-}
-
-}  // namespace
-
 RenderSystem::RenderSystem(Renderer* renderer, uint64_t particleSeed)
     : renderer_(renderer), particles_(particleSeed) {
     SetQuality(renderer ? renderer->quality().level : 1);
@@ -65,6 +46,8 @@ void RenderSystem::Collect(RenderScene& scene) {
         if (m->mesh())
             scene.draws.push_back(
                 {m, m->transform().localToWorld(), uint32_t(std::clamp(m->gameObject().layer, 0, 31))});
+    // Cameras of equal depth and the scene's light are picked in hierarchy order, not in the order they
+    // were enabled: the player's camera turned off and on again must still draw over the level's.
     Light* sun = nullptr;
     for (Light* light : world().Enabled<Light>())
         if (!sun || HierarchyBefore(light->transform(), sun->transform())) sun = light;

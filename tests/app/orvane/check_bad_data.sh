@@ -22,6 +22,9 @@ sed 's/"soundsVolume": 1,/"soundsVolume": "loud",/' "$2/gamedata.json" > "$data/
 # A controller with two faults: both are reported, each at its place.
 printf '{"name": "W", "layers": [{"name": "B", "weight": 2, "states": [{"name": "S", "clip": "wlak"}]}]}\n' \
     > "$data/anim/Wrong.json"
+# A scene whose mission sends enemies where nobody can walk: a spawn point over a gap, a waypoint on
+# an island, and a wave short of waypoints.
+cp "$(dirname "$0")/../../game/missions/fixtures/BrokenMissionPoints.json" "$data/scenes/BrokenMissions.json"
 # A cut-off file.
 head -c 40 "$2/physics.json" > "$data/physics.json"
 
@@ -43,6 +46,9 @@ for expected in \
     'data/scenes/Far.json: /objects/0/position: expected an array of 3 numbers' \
     'data/gamedata.json: /detail/soundsVolume: expected a number' \
     'data/physics.json: /: not valid JSON at line 3, column' \
+    'data/scenes/BrokenMissions.json: /objects/2/children/3: mission "Broken", wave 1: the spawn point of enemy 2 at (20.00, 0.00, 0.00) is off the navigation mesh' \
+    'data/scenes/BrokenMissions.json: /objects/2/children/4/children/1: mission "Broken", wave 1: waypoint 2 at (40.00, 0.00, 1.00) cannot be reached on foot' \
+    'data/scenes/BrokenMissions.json: /objects/2/components/0/waves/1: mission "Broken", wave 2 has 3 enemies but only 1 waypoint' \
     ; do
     case $out in
         *"$expected"*) ;;

@@ -14,9 +14,11 @@
 #include "game/gameplay/GameController.h"
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
+#include "game/player/Health.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
+#include "game/ui/ProgressUI.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/data/SceneLoader.h"
@@ -200,6 +202,22 @@ TEST(GameplayScene, OpenedWithoutTheMenuItPlaysTheFirstAssaultMission) {
     s.gc->StartGame();
     EXPECT_TRUE(s.gc->gameTutorial->IsRunning());
     EXPECT_EQ(s.gc->gameTutorial->currentType, Orvane::GameTutorial::StepType::Controls);
+}
+
+// The HUD's health bar is hidden behind the opening; once the mission runs it follows the hits.
+TEST(GameplayScene, TheHealthBarFollowsTheCommandosHealthAfterTheOpening) {
+    LoadedScene s(GameType::Assualt, 2);
+    ASSERT_TRUE(s.errors.empty()) << Errors(s.errors);
+    s.world.Frame(0.02f);
+    s.gc->StartGame();
+    for (int i = 0; i < 10; ++i) s.world.Frame(0.02f);
+    Health* health = s.gc->mainPlayer ? s.gc->mainPlayer->GetComponent<Health>() : nullptr;
+    ASSERT_NE(health, nullptr);
+    health->Takedamage(health->maxHealth * 0.4f);
+    for (int i = 0; i < 40; ++i) s.world.Frame(0.02f);
+    platform::GameObject* bar = s.world.Find("HealthBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->GetComponent<Orvane::ProgressUI>()->fill(), 0.6f, 0.01f);
 }
 
 TEST(GameplayScene, MenuStateKeepsItsRoleOverTheScenesCopy) {
