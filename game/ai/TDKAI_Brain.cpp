@@ -11,6 +11,8 @@
 #include "game/core/GameSession.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
+#include "game/player/PickUpItem.h"
+#include "game/ui/OffScreenIndicatorPoint.h"
 #include "game/weapons/CarHealth.h"
 #include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
@@ -390,6 +392,9 @@ void TDKAI_Brain::Death() {
 void TDKAI_Brain::ReportDeath() {
     if (isDeathDone) return;
     isDeathDone = true;
+    // A dead enemy is no longer worth an arrow at the screen edge.
+    for (auto* point : gameObject().GetComponentsInChildren<Orvane::OffScreenIndicatorPoint>(true))
+        point->SetEnabled(false);
     // Reported also when killed before its first frame (a blast on the frame it was spawned).
     Killed().Raise(this);
     Invoke("OnDeath", removeDelay);
@@ -397,7 +402,26 @@ void TDKAI_Brain::ReportDeath() {
 
 void TDKAI_Brain::OnDeath() {
     CancelInvoke("OnDeath");
+    DropItems();
     world().Destroy(gameObject());
+}
+
+void TDKAI_Brain::DropItems() {
+    if (IsAvailable || items.empty() || itemsPrefab.empty()) return;
+    platform::DataErrors errors;
+    platform::GameObject* crate =
+        platform::SceneLoader::InstantiateTemplate(world(), itemsPrefab, nullptr, errors);
+    auto* pickUp = crate ? crate->GetComponent<Orvane::Inventory::PickUpItem>() : nullptr;
+    if (!pickUp) {
+        spdlog::warn("enemy '{}': its loot template '{}' is not a pick-up; nothing dropped",
+                     gameObject().name, itemsPrefab);
+        for (const auto& e : errors) spdlog::warn("  {}", e.ToString());
+        if (crate) world().Destroy(*crate);
+        return;
+    }
+    // At the enemy's feet, with the crate's own rotation.
+    crate->transform().SetPosition(transform().position());
+    pickUp->SetPickUpItem(items, Orvane::Inventory::PickUpItem::ModelType::None);
 }
 
 void TDKAI_Brain::Describe(platform::Fields& f) {
@@ -436,4 +460,7 @@ void TDKAI_Brain::Describe(platform::Fields& f) {
     f.Field("canCover", canCover);
     f.Field("Player", Player);
     f.Field("removeDelay", removeDelay, {.min = 0, .doc = "seconds from death to removal"});
+    f.Field("itemsPrefab", itemsPrefab, {.doc = "pick-up left on death", .assetFolder = "templates"});
+    f.Field("items", items, {.doc = "contents of the pick-up; empty: none"});
+    f.Field("IsAvailable", IsAvailable, {.doc = "holds the drop back"});
 }

@@ -6,12 +6,16 @@
 // to fire, and shoots its weapon through the hit boxes. It fires only with a target in range, while
 // its sight (AISight) sees the player, its weapon animation is idle and the player has shown
 // hostility (GameSession::alertEnemy). Its death is reported once (Killed(), which the gameplay
-// controller hands to the mission) and the enemy is removed `removeDelay` seconds later. The
-// headless bot and tests kill an enemy with the "Death" message.
+// controller hands to the mission) and the enemy is removed `removeDelay` seconds later, leaving a
+// pick-up crate of its `items` (itemsPrefab) unless IsAvailable holds them back. While alive it is
+// marked for the off-screen arrows (an OffScreenIndicatorPoint on the enemy), and the mark goes at its
+// death. The headless bot and tests kill an enemy with the "Death" message.
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "game/common/Enum.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -77,6 +81,9 @@ public:
     bool IsAlert = false;   // the sight sees the player (AISight writes it every frame)
     float removeDelay = 5;  // seconds from the reported death to OnDeath
     float wayPointCoverTime = 5;
+    std::string itemsPrefab;                         // pick-up template left on death
+    std::vector<Orvane::Enum::InventoryType> items;  // the pick-up's contents; empty: no drop
+    bool IsAvailable = false;                        // holds the drop back
 
     static constexpr float kAlertRunSpeed = 7;
     static constexpr float kShotRange = 1000;
@@ -86,6 +93,7 @@ private:
     void Death();
     void OnHurt();
     void ReportDeath();
+    void DropItems();
     platform::Transform& Model();
     void SendAgent(const glm::vec3& point);
     float RemainingDistance() const;

@@ -28,6 +28,8 @@ struct GameSession {
     Enum::InventoryType missionWeapon = Enum::InventoryType::None;
     // The player has shown hostility (GameController::IsAlertEnemy): enemies fire only while set.
     bool alertEnemy = false;
+    double startTime = 0;     // game clock when the mission began (GameController::startTime)
+    bool rewardPaid = false;  // the won mission's reward has been paid (once per gameplay scene)
 
     // Requests the controller hears.
     platform::Event<> missionCompleted;              // OnMissionCompleted
@@ -37,6 +39,8 @@ struct GameSession {
     platform::Event<TutorialStep> tutorialStepDone;  // TutorialCompleted
     platform::Event<> tutorialFinished;              // SetIsTutorialCompleted(true)
     platform::Event<bool> enemyAlert;                // IsAlertEnemy = value
+    platform::Event<> revive;                        // Health.Respawn on the commando
+    platform::Event<float> lookSensitivity;          // the camera rig's look sensitivity
 
     // Whether the running mission's tutorial is done (GameController::IsTutorialCompleted); true when
     // no controller runs.

@@ -8,16 +8,20 @@
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/core/SoundController.h"
+#include "game/gameplay/InventoryLink.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "game/missions/MissionHandler.h"
 #include "game/player/AniamtionStateBehavior.h"
+#include "game/player/CameraRig.h"
+#include "game/player/Health.h"
 #include "game/player/InputControl.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
 #include "game/ui/Indicator.h"
+#include "game/ui/MissionCompleted.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +54,8 @@ void GameController::Subscribe() {
     OffScreenIndicatorPoint::Shown().Add(this, &GameController::OnPointShown);
     OffScreenIndicatorPoint::Hidden().Add(this, &GameController::OnPointHidden);
     Inventory::PlayerInventoryAction::Registering().Add(this, &GameController::OnInventoryActionRegistering);
+    Inventory::InventorySystem::Registering().Add(
+        this, "LinkInventory", [this](Inventory::InventorySystem* system) { LinkInventory(*this, *system); });
     InputControl::Registering().Add(this, &GameController::OnPlayerRegistering);
     GameTutorial::Registering().Add(this, &GameController::OnTutorialRegistering);
     Missions::MissionHandler::WaveStarting().Add(this, &GameController::OnWaveIndex);
@@ -63,6 +69,8 @@ void GameController::Subscribe() {
     session.tutorialStepDone.Add(this, &GameController::TutorialCompleted);
     session.tutorialFinished.Add(this, &GameController::OnTutorialFinished);
     session.enemyAlert.Add(this, &GameController::OnEnemyAlert);
+    session.revive.Add(this, &GameController::OnRevive);
+    session.lookSensitivity.Add(this, &GameController::OnLookSensitivity);
 }
 
 void GameController::OnEnemySpawned(TDKAI_Brain* enemy) {
@@ -95,6 +103,7 @@ void GameController::OnPointHidden(OffScreenIndicatorPoint* point) {
 
 void GameController::OnInventoryActionRegistering(Inventory::PlayerInventoryAction* action) {
     ivAction = action;
+    LinkInventoryAction(*this, *action);
 }
 
 void GameController::OnPlayerRegistering(InputControl* player) {
@@ -172,6 +181,8 @@ void GameController::Awake() {
     session.mainPlayer = mainPlayer;
     session.missionWeapon = iv_Type;
     session.alertEnemy = IsAlertEnemy;
+    session.startTime = startTime;
+    session.rewardPaid = false;  // a new mission: its reward is still to be paid
     if (inputControl) session.commando = &inputControl->gameObject();
 
     if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
@@ -200,6 +211,7 @@ void GameController::RequestEnd(bool isComplete) {
     // A mission that was won cannot then be lost, nor a lost one won.
     if (IsGameEnd) return;
     IsGameEnd = true;
+    wonMission_ = isComplete;
     world().State<GameSession>().gameEnd = true;
     StartRoutine("MissionOver", MissionOver(isComplete));
 }
@@ -225,6 +237,22 @@ platform::Routine GameController::MissionOver(bool isComplete) {
     co_await platform::Wait(isComplete ? kSuccessCloseDelay : kFailureCloseDelay);
     if (gameplayUI)
         gameplayUI->ActiveUI(isComplete ? GamePlayUI::Type::MissionComplete : GamePlayUI::Type::MissionFail);
+}
+
+void GameController::OnRevive() {
+    // The revive screen's video brought the commando back: the Health on the player's object or below.
+    platform::GameObject* player = GameSession::Current().commando.get();
+    if (!player) player = mainPlayer.get();
+    Health* health = player ? player->GetComponentInChildren<Health>() : nullptr;
+    if (health)
+        health->Respawn();
+    else
+        spdlog::warn("GameController: revive asked for, but the player has no Health");
+}
+
+void GameController::OnLookSensitivity(float value) {
+    CameraRig* rig = mainCamera ? mainCamera->GetComponentInChildren<CameraRig>() : nullptr;
+    if (rig) rig->SetSensitiviy(value);
 }
 
 void GameController::WaitForMissionEnd() {
@@ -267,6 +295,9 @@ void GameController::SetIsHeliMissionCompleted(bool value) {
 }
 
 void GameController::OnDestroy() {
+    // A won mission whose result screen never opened (the game closed during the close-down wait)
+    // still pays what was won, once.
+    if (IsGameEnd && wonMission_) GamePlay::MissionCompleted::PayReward(world());
     // The parts below see no controller again, as before it woke.
     GameSession& session = world().State<GameSession>();
     session.running = false;

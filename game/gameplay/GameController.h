@@ -107,8 +107,11 @@ private:
     void OnDrinkModel(bool on);
     void OnTutorialFinished();
     void OnEnemyAlert(bool alert);
+    void OnRevive();
+    void OnLookSensitivity(float value);
 
     bool gameStarted_ = false;
+    bool wonMission_ = false;  // the end request that counted was a success
 };
 
 }  // namespace Orvane

@@ -1,5 +1,6 @@
 #include "game/inventory/RegisterInventoryTypes.h"
 
+#include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "platform/core/TypeRegistry.h"
@@ -7,4 +8,5 @@
 void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InventorySystem>("InventorySystem");
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
+    r.Component<Orvane::Inventory::InventoryItem>("InventoryItem");
 }

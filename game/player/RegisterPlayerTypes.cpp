@@ -16,6 +16,7 @@
 #include "game/player/InputControl.h"
 #include "game/player/Limiter.h"
 #include "game/player/ParkourDetecter.h"
+#include "game/player/PickUpItem.h"
 #include "game/player/RagdollManager.h"
 #include "game/player/Restocker.h"
 #include "game/player/UI_Aim.h"
@@ -40,6 +41,7 @@ void RegisterPlayerTypes(platform::TypeRegistry& r) {
     r.Component<HumanoidBody>("HumanoidBody");
     r.Component<CoverSystemControl>("CoverSystemControl");
     r.Component<ParkourDetecter>("ParkourDetecter");
+    r.Component<Orvane::Inventory::PickUpItem>("PickUpItem");
     Orvane::Player::AniamtionStateBehavior::Register();
     // The commando's controller names these clips; they must be in the library before it loads.
     platform::ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/core/GameSession.h"
+#include "game/core/Generic.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/ProgressUI.h"
@@ -13,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -65,6 +67,71 @@ platform::Event<int>& GamePlayUI::ShoulderChosen() {
 }
 GamePlayUI* GamePlayUI::Current() { return platform::CurrentState<HudEvents>().current.get(); }
 
+void GamePlayUI::OnOpeningOver() {
+    // A double tap on the briefing card or a skip can end the opening twice: one briefing a scene.
+    if (briefed_) return;
+    briefed_ = true;
+    const std::string text = BriefingText();
+    if (text.empty()) {
+        spdlog::debug("HUD: the mission has no briefing to show");
+        return;
+    }
+    const int missionNo = GameSession::Current().missionNo;
+    std::string title = missionNo > 0 ? "Mission " + std::to_string(missionNo) : std::string("Mission");
+    if (Generic* g = Generic::Instance())
+        if (const std::string t = Trim(g->gameData.SelectedMission().Title); !t.empty() && t != "Mission")
+            title = t;
+    ShowBriefing(title, text);
+}
+
+std::string GamePlayUI::BriefingText() const {
+    if (!GameSession::Current().hasMission) return {};
+    if (Generic* g = Generic::Instance())
+        if (std::string own = Trim(g->gameData.SelectedMission().Detail); !own.empty()) return own;
+    if (enemyKillMax_ == 1) return "Eliminate the gangster";
+    if (enemyKillMax_ > 1) return "Eliminate all " + std::to_string(enemyKillMax_) + " gangsters";
+    return {};
+}
+
+void GamePlayUI::ShowBriefing(const std::string& title, const std::string& text) {
+    briefingTitle_ = Trim(title);
+    briefingText_ = Trim(text);
+    if (briefingTitle) briefingTitle->SetText(briefingTitle_);
+    if (briefingText) briefingText->SetText(briefingText_);
+    briefingVisible_ = true;
+    SetBriefingAlpha(1);
+    SetShown(briefingBox, true);
+    spdlog::info("HUD briefing: {} / {}", briefingTitle_, briefingText_);
+    StartRoutine("Briefing", Briefing());
+}
+
+platform::Routine GamePlayUI::Briefing() {
+    co_await platform::Wait(kBriefingHold);
+    for (float faded = 0; faded < kBriefingFade; faded += world().time().deltaTime) {
+        SetBriefingAlpha(1 - faded / kBriefingFade);
+        co_await platform::WaitFrame();
+    }
+    EndBriefing();
+}
+
+void GamePlayUI::SetBriefingAlpha(float alpha) {
+    briefingAlpha_ = platform::math::Clamp01(alpha);
+    if (briefingBox)
+        if (auto* group = briefingBox->GetComponent<platform::CanvasGroup>()) group->alpha = briefingAlpha_;
+}
+
+void GamePlayUI::HideBriefing() {
+    if (!briefingVisible_) return;
+    StopRoutine("Briefing");
+    EndBriefing();
+}
+
+void GamePlayUI::EndBriefing() {
+    briefingVisible_ = false;
+    SetBriefingAlpha(0);
+    SetShown(briefingBox, false);
+}
+
 void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("genericButton", genericButton);
     f.Field("iconImage", iconImage);
@@ -82,6 +149,9 @@ void GamePlayUI::Describe(platform::Fields& f) {
     f.Field("resumeButton", resumeButton);
     f.Field("leftShoulderButton", leftShoulderButton);
     f.Field("rightShoulderButton", rightShoulderButton);
+    f.Field("briefingBox", briefingBox);
+    f.Field("briefingTitle", briefingTitle);
+    f.Field("briefingText", briefingText);
 }
 
 void GamePlayUI::Awake() {
@@ -94,6 +164,7 @@ void GamePlayUI::Awake() {
         ads->gameObject().SendMessage("ShowBannerTop");
     }
     ConnectButtons();
+    GameSession::Current().openingOver.Add(this, &GamePlayUI::OnOpeningOver);
 }
 
 void GamePlayUI::Start() { ConnectButtons(); }
@@ -110,6 +181,8 @@ void GamePlayUI::ConnectButtons() {
 
 void GamePlayUI::ActiveUI(Type type) {
     currentType_ = type;
+    // The briefing belongs to on-foot play; pause, result and camera screens are not read through it.
+    if (type != Type::Player) HideBriefing();
     for (const UIGroup& g : _UIList) {
         if (g.type != type) continue;
         for (const auto& o : g.deactiveList) SetShown(o, false);
@@ -136,6 +209,7 @@ void GamePlayUI::HideMessageBox() {
 }
 
 void GamePlayUI::ShowEnemyKill(int current, int max) {
+    enemyKillMax_ = max;
     enemyKillFill_ =
         max > 0 ? platform::math::Clamp01(static_cast<float>(current) / static_cast<float>(max)) : 0.0f;
     enemyKillText_ = ProgressUI::CountText(static_cast<float>(current), static_cast<float>(max));

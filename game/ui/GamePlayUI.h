@@ -2,7 +2,9 @@
 // The gameplay scene's heads-up display. It switches whole groups of widgets between the eight HUD
 // states, runs the one mission countdown with its state event, and offers the small services the
 // mission, player and weapon code call: the self-hiding message box, the kill counter, the reload
-// widget and hint, a generic action button, the shoulder switch and the pause button. When created
+// widget and hint, a generic action button, the shoulder switch and the pause button. Once the
+// mission's opening is over it shows the briefing (the mission's text, or its objective) under the
+// message box for a few seconds, fading out. When created
 // it becomes the world's HUD (Current) and announces itself (Registering) to the gameplay controller.
 // Every widget reference is scene data and may be
 // missing; a call whose widget is missing does nothing to the screen, but the accessors at the end
@@ -98,6 +100,11 @@ public:
     void StopTimer();
     // Shows a time as "mm : ss" in the timer widget; 0 or less hides the widget.
     void ShowTimerText(float timeSec);
+    // Shows the briefing for kBriefingHold seconds, then fades it out over kBriefingFade seconds.
+    void ShowBriefing(const std::string& title, const std::string& text);
+    // What the briefing says for the running mission: the mission's own text, else its objective
+    // from the kill counter ("Eliminate all 6 gangsters"); empty when there is nothing to say.
+    std::string BriefingText() const;
 
     void Awake() override;
     void Start() override;
@@ -124,6 +131,12 @@ public:
     platform::Ref<platform::GameObject> resumeButton;
     platform::Ref<platform::GameObject> leftShoulderButton;  // the dialog's two choices
     platform::Ref<platform::GameObject> rightShoulderButton;
+    platform::Ref<platform::GameObject> briefingBox;  // faded through its CanvasGroup when it has one
+    platform::Ref<platform::Text> briefingTitle;
+    platform::Ref<platform::Text> briefingText;
+
+    static constexpr float kBriefingHold = 4;  // seconds fully shown
+    static constexpr float kBriefingFade = 1;  // seconds of fading out
 
     // What the widgets show (or would show when they are missing).
     bool messageVisible() const { return messageVisible_; }
@@ -140,6 +153,10 @@ public:
     TimerState currentState() const { return currentState_; }
     float currentTime() const { return currentTime_; }  // seconds left, as last computed
     const TimerDetail& timerDetail() const { return _timerDetail; }
+    bool briefingVisible() const { return briefingVisible_; }
+    const std::string& briefingTitleShown() const { return briefingTitle_; }
+    const std::string& briefingTextShown() const { return briefingText_; }
+    float briefingAlpha() const { return briefingAlpha_; }  // 0..1
 
 private:
     void HideMessageBox();
@@ -147,6 +164,11 @@ private:
     void ChooseLeftShoulder();
     void ChooseRightShoulder();
     platform::Routine Countdown();
+    void OnOpeningOver();
+    platform::Routine Briefing();
+    void SetBriefingAlpha(float alpha);
+    void HideBriefing();
+    void EndBriefing();
 
     Type currentType_ = Type::Player;
     bool messageVisible_ = false;
@@ -165,6 +187,12 @@ private:
     float currentTime_ = 0;  // seconds left
     bool isTimerStoped_ = false;
     TimerState currentState_ = TimerState::Normal;
+    int enemyKillMax_ = 0;  // the kill counter's target, the mission's enemy count
+    bool briefed_ = false;  // the briefing was shown in this scene
+    bool briefingVisible_ = false;
+    std::string briefingTitle_;
+    std::string briefingText_;
+    float briefingAlpha_ = 0;
 };
 
 }  // namespace Orvane

@@ -32,6 +32,8 @@ void MainMenuSimple::Describe(platform::Fields& f) {
     f.Field("sniperMark", sniperMark);
     f.Field("loadingPanel", loadingPanel);
     f.Field("loading", loading);
+    f.Field("cashText", cashText);
+    f.Field("unlockedText", unlockedText);
     f.Field("sniperMissionCount", sniperMissionCount, {.min = 1, .doc = "missions of the sniper campaign"});
 }
 
@@ -91,6 +93,13 @@ void MainMenuSimple::Refresh() {
     mission_ = std::clamp(mission_, 1, MaxMission());
     missionLabel_ = "Mission " + std::to_string(mission_) + " / " + std::to_string(MaxMission());
     if (missionText) missionText->SetText(missionLabel_);
+    Generic* g = Generic::Instance();
+    bool isAssault = campaign_ == Enum::GameType::Assualt;
+    int total = isAssault ? (g ? g->gameData.TotalMissions() : 1) : sniperMissionCount;
+    cashLabel_ = "Cash " + std::to_string(g ? g->Cash() : 0);
+    unlockedLabel_ = "Unlocked " + std::to_string(MaxMission()) + " / " + std::to_string(total);
+    if (cashText) cashText->SetText(cashLabel_);
+    if (unlockedText) unlockedText->SetText(unlockedLabel_);
     bool assault = campaign_ == Enum::GameType::Assualt;
     if (assaultMark) assaultMark->colour = assault ? kChosen : kNotChosen;
     if (sniperMark) sniperMark->colour = assault ? kNotChosen : kChosen;

@@ -35,6 +35,8 @@ public:
     Enum::GameType campaign() const { return campaign_; }
     int mission() const { return mission_; }
     const std::string& missionLabel() const { return missionLabel_; }
+    const std::string& cashLabel() const { return cashLabel_; }
+    const std::string& unlockedLabel() const { return unlockedLabel_; }
 
     platform::Ref<platform::GameObject> assaultButton;
     platform::Ref<platform::GameObject> sniperButton;
@@ -46,7 +48,9 @@ public:
     platform::Ref<platform::Image> sniperMark;
     platform::Ref<platform::GameObject> loadingPanel;  // shown while "Gameplay" loads
     platform::Ref<Loading> loading;
-    int sniperMissionCount = 10;  // missions of the sniper campaign, >= 1
+    platform::Ref<platform::Text> cashText;      // "Cash 1200": the balance the missions pay into
+    platform::Ref<platform::Text> unlockedText;  // "Unlocked 2 / 20" of the chosen campaign
+    int sniperMissionCount = 10;                 // missions of the sniper campaign, >= 1
 
 private:
     void SetCampaign(Enum::GameType type);
@@ -56,6 +60,8 @@ private:
     Enum::GameType campaign_ = Enum::GameType::Assualt;
     int mission_ = 1;
     std::string missionLabel_;
+    std::string cashLabel_;
+    std::string unlockedLabel_;
     bool loadingStarted_ = false;
 };
 

@@ -8,9 +8,12 @@
 #include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuSimple.h"
+#include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionDetail.h"
+#include "game/ui/MissionFailed.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
+#include "game/ui/Paused.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
 #include "game/ui/TweenerUI.h"
@@ -38,6 +41,9 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<MissionDetail>("MissionDetail");
     r.Component<Orvane::YardHud>("YardHud");
     r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
+    r.Component<Orvane::GamePlay::MissionCompleted>("MissionCompleted");
+    r.Component<Orvane::GamePlay::MissionFailed>("MissionFailed");
+    r.Component<Orvane::GamePlay::Paused>("Paused");
     r.Component<HouseVideoInstaller>("HouseVideoInstaller");
     r.Component<HouseVideoPreview>("HouseVideoPreview");
 }
