@@ -17,6 +17,11 @@ void GameOptions::Register(CLI::App& cli) {
         ->needs(chosen);
     cli.add_flag("--autoplay", autoplay, "Let a bot play");
     cli.add_flag("--until-end", untilEnd, "Stop when the mission has ended (exit 3 if it was lost)");
+    cli.add_option("--runs", runs,
+                   "Let the bot play the mission with seeds 1..N, each headless in a fresh world and "
+                   "profile, and print a table of the results")
+        ->check(CLI::PositiveNumber)
+        ->needs(chosen);
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });

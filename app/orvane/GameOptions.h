@@ -24,6 +24,7 @@ struct GameOptions {
     int mission = 0;        // mission number within the campaign, 1..the campaign's count
     bool autoplay = false;  // a bot plays (headless mission runs always have it)
     bool untilEnd = false;  // stop when the mission has ended
+    int runs = 0;           // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
 
     void Register(CLI::App& cli);
     static std::vector<platform::ExitCodeInfo> ExitCodes();

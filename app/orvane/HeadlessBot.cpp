@@ -1,45 +1,468 @@
 #include "HeadlessBot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include <spdlog/spdlog.h>
 
 #include "MissionOutcome.h"
 #include "game/ai/TDKAI_Brain.h"
+#include "game/core/GameSession.h"
 #include "game/gameplay/GameController.h"
 #include "game/missions/MissionHandler.h"
+#include "game/player/AnimStates.h"
+#include "game/player/CameraRig.h"
+#include "game/player/Health.h"
+#include "game/player/HumanoidBody.h"
+#include "game/player/InputControl.h"
+#include "game/ui/GamePlayUI.h"
+#include "game/weapons/WeaponControl.h"
+#include "game/weapons/WeaponInfo.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace math = platform::math;
+
+namespace {
+
+constexpr float kEyeProbeMargin = 0.6f;     // metres short of the target a wall may be and not hide it
+constexpr float kCornerReached = 1.2f;      // metres from a path corner that count as there
+constexpr float kRepathEvery = 0.75f;       // seconds between path queries
+constexpr float kAutomaticFireRate = 0.2f;  // seconds between shots at or under which a gun is automatic
+constexpr float kTargetMemory = 0.8f;       // seconds a target out of sight is still followed
+constexpr float kWalk = 0.9f;               // "Vertical" as the W key gives it: a walk, not a sprint
+
+platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
+
+Orvane::GameController* Controller() { return Orvane::GameController::Instance(); }
+
+platform::GameObject* Commando() { return Orvane::GameSession::Current().commando.get(); }
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
+
+// The view's yaw and pitch (degrees, the rig's convention: pitch grows looking down) towards `to`.
+void Angles(const glm::vec3& from, const glm::vec3& to, float& yaw, float& pitch) {
+    const glm::vec3 d = to - from;
+    yaw = glm::degrees(std::atan2(d.x, d.z));
+    pitch = -glm::degrees(std::atan2(d.y, glm::length(Flat(d))));
+}
+
+}  // namespace
+
+void HeadlessBot::OnDestroy() {
+    ReleaseEverything();
+    if (weapons_) weapons_->ShotTaken.Remove(this, &HeadlessBot::OnShot);
+}
+
+void HeadlessBot::OnShot(WeaponDetail*) {
+    ++stats_.shots;
+    if (platform::GameObject* commando = Commando(); commando && target_)
+        spdlog::debug("bot: shot at {:.1f} s, target {:.1f} m away", world().time().time,
+                      glm::distance(commando->transform().position(), target_->transform().position()));
+    if (burstShots_ > 0) --burstShots_;
+}
+
+void HeadlessBot::Tap(const char* button) {
+    if (platform::VirtualInput* pad = Pad()) pad->PressButton(button);
+    tapped_.push_back(button);
+}
+
+void HeadlessBot::ReleaseEverything() {
+    platform::VirtualInput* pad = Pad();
+    if (!pad) return;
+    for (const char* b : {"Fire1", "Crouch", "Reload", "Health", "Sprint", "Zoom"})
+        if (pad->HasButton(b)) pad->ReleaseButton(b);
+    for (const char* a : {"Mouse X", "Mouse Y", "Vertical", "Horizontal"})
+        if (pad->HasAxis(a)) pad->ClearAxis(a);
+    fireHeld_ = false;
+}
+
+glm::vec3 HeadlessBot::AimPoint(TDKAI_Brain& enemy, bool head) {
+    // The head, where one shot of most guns takes a gangster down, or the chest, the larger target
+    // (a crouched gangster's parts are lower).
+    if (auto* body = enemy.gameObject().GetComponent<HumanoidBody>())
+        if (platform::GameObject* part =
+                body->Part(head ? platform::HumanBone::Head : platform::HumanBone::Chest))
+            return part->transform().position();
+    return enemy.transform().position() + glm::vec3(0, head ? 1.65f : 1.3f, 0);
+}
+
+bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
+    const glm::vec3 to = AimPoint(enemy, false) - eye;
+    const float distance = glm::length(to);
+    if (distance > sightRange || distance < 1e-3f) return distance < 1e-3f;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(eye, to / distance, hit, distance, platform::kDefaultQueryLayers,
+                                    platform::QueryTriggers::Ignore, Commando()))
+        return true;
+    if (hit.distance >= distance - kEyeProbeMargin) return true;
+    // The ray stopped on the enemy itself (its capsule or a part of it).
+    for (platform::Transform* t = hit.transform(); t; t = t->parent())
+        if (t == &enemy.transform()) return true;
+    return false;
+}
+
+void HeadlessBot::Observe(float dt) {
+    // What the HUD shows: the kill counter, the health bar; the enemies' bars show them hurt.
+    if (auto* handler = Controller()->missionHandler.get()) stats_.kills = handler->KillCount();
+    if (platform::GameObject* commando = Commando())
+        if (auto* health = commando->GetComponent<Health>()) {
+            if (lastHealth_ >= 0 && health->health < lastHealth_) {
+                stats_.healthLost += lastHealth_ - health->health;
+                spdlog::debug("bot: hit for {:.0f} at {:.1f} s, {:.0f} left", lastHealth_ - health->health,
+                              world().time().time, health->health);
+            }
+            lastHealth_ = health->health;
+            stats_.healthLeft = health->health;
+        }
+    std::erase_if(contacts_, [](const Contact& c) { return !c.brain; });
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+        auto* health = enemy->gameObject().GetComponent<Health>();
+        if (!health) continue;
+        auto known = std::find_if(contacts_.begin(), contacts_.end(),
+                                  [&](const Contact& c) { return c.brain.get() == enemy; });
+        if (known == contacts_.end()) {
+            contacts_.push_back({platform::Ref<TDKAI_Brain>(enemy), health->health});
+            continue;
+        }
+        // One hit a shot at most: a gangster also loses health to what else hurts him (a blast).
+        if (health->health < known->lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
+        known->lastHealth = health->health;
+    }
+    sinceSeen_ += dt;
+}
+
+void HeadlessBot::Look(float dt, glm::vec3 at, float rate) {
+    platform::VirtualInput* pad = Pad();
+    auto* rig = world().FindObjectOfType<CameraRig>();
+    platform::Camera* camera = platform::Camera::Main(world());
+    if (!pad || !rig || !camera) return;
+    float yaw = 0, pitch = 0;
+    Angles(camera->transform().position(), at, yaw, pitch);
+    yaw += errorYaw_;
+    pitch += errorPitch_;
+    const float s = rig->getSensitivity();
+    const float most = rate * dt;
+    const float dYaw = std::clamp(math::DeltaAngle(rig->yaw(), yaw), -most, most);
+    const float dPitch = std::clamp(pitch - rig->pitch(), -most, most);
+    // The rig turns by sensitivity x axis each frame; "Mouse Y" grows looking up.
+    pad->SetAxis("Mouse X", s > 0 ? dYaw / s : 0);
+    pad->SetAxis("Mouse Y", s > 0 ? -dPitch / s : 0);
+}
+
+void HeadlessBot::Fight(float dt) {
+    platform::VirtualInput* pad = Pad();
+    platform::GameObject* commando = Commando();
+    platform::Camera* camera = platform::Camera::Main(world());
+    if (!pad || !commando || !camera) return;
+    const glm::vec3 eye = camera->transform().position();
+    auto* weapons = commando->GetComponent<WeaponControl>();
+    if (weapons && weapons != weapons_.get()) {
+        // Counted as the HUD's shot feedback sees them; the commando may be made anew on a restart.
+        if (weapons_) weapons_->ShotTaken.Remove(this, &HeadlessBot::OnShot);
+        weapons->ShotTaken.Add(this, &HeadlessBot::OnShot);
+        weapons_ = platform::Ref<WeaponControl>(weapons);
+    }
+    WeaponInfo* gun = weapons ? weapons->CurrentInfo() : nullptr;
+    platform::Random& random = world().random();
+
+    // The nearest enemy in sight; a target being tracked keeps the bot's attention while it stays in
+    // sight.
+    TDKAI_Brain* seen = nullptr;
+    float nearest = 1e9f;
+    bool targetSeen = false;
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+        if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
+        if (!Visible(*enemy, eye)) continue;
+        const float d = glm::distance(enemy->transform().position(), commando->transform().position());
+        if (enemy == target_.get()) targetSeen = true;
+        if (d < nearest) nearest = d, seen = enemy;
+    }
+    // The one being fought keeps the bot's attention while it is alive and was in sight a moment
+    // ago, unless another comes much nearer: a player does not flick between two gangsters.
+    TDKAI_Brain* current = target_ && !target_->IsDead() ? target_.get() : nullptr;
+    targetLost_ = targetSeen ? 0 : targetLost_ + dt;
+    if (current && targetLost_ < kTargetMemory) {
+        const float d = glm::distance(current->transform().position(), commando->transform().position());
+        if (!seen || nearest > 0.5f * d) seen = current;
+    }
+    if (seen != target_.get()) {
+        target_ = seen ? platform::Ref<TDKAI_Brain>(seen) : platform::Ref<TDKAI_Brain>();
+        targetLost_ = 0;
+        // The same gangster back in sight a moment after he was lost is still in the bot's mind.
+        const bool again = seen && seen == lastTarget_.get() && sinceSeen_ < 2.0f;
+        if (seen) lastTarget_ = platform::Ref<TDKAI_Brain>(seen);
+        if (seen && !again) {
+            // A fresh target: a moment to react, then a rough first aim that tracking narrows.
+            reaction_ = random.Range(reactionMin, reactionMax);
+            const float error = random.Range(aimErrorMin, aimErrorMax);
+            const float angle = random.Range(0.0f, 6.2831853f);
+            errorYaw_ = error * std::cos(angle);
+            errorPitch_ = error * std::sin(angle) * 0.5f;
+        }
+    }
+
+    packCooldown_ -= dt;
+    auto* health = commando->GetComponent<Health>();
+    auto* control = commando->GetComponent<InputControl>();
+    const float maxHealth = health ? std::max(health->maxHealth, 1.0f) : 100;
+    const bool hurt = health && health->health < lowHealth * maxHealth;
+    // A pack when hurt, as long as it would not be wasted (the game refuses a pack above the
+    // pack's worth of lost health).
+    if (hurt && control && control->IsHealthPack() &&
+        health->maxHealth - health->health >= control->healthInPack)
+        if (packCooldown_ <= 0) {
+            Tap("Health");
+            packCooldown_ = 2.0f;
+        }
+
+    const bool reloading = gun && gun->AmmoLeft <= 0;
+    const bool lowOnAmmo =
+        gun && gun->AmmoLeft < std::max(1.0f, lowAmmo * static_cast<float>(gun->Totalammo));
+    if (gun && gun->AmmoLeft < gun->Totalammo && lowOnAmmo && !target_) Tap("Reload");
+
+    // Down, out of the line of fire, while the gun is empty or the commando hurt.
+    const bool crouch = target_ && (reloading || hurt);
+    if (crouch != crouching_) {
+        crouching_ = crouch;
+        if (crouch)
+            pad->PressButton("Crouch");
+        else
+            pad->ReleaseButton("Crouch");
+    }
+
+    // Aiming down the sights ("Zoom", the right mouse button) while fighting: the shots then go
+    // where the view points, from the first frame "Fire1" is held.
+    zoomWait_ -= dt;
+    auto* states = commando->GetComponent<AnimStates>();
+    const bool wantZoom = target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_;
+    if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
+        Tap("Zoom");
+        zoomWait_ = 0.4f;
+    }
+    zoomed_ = states && states->Zooming;
+
+    if (!target_) {
+        if (fireHeld_) pad->ReleaseButton("Fire1");
+        fireHeld_ = false;
+        burstShots_ = 0;
+        return;
+    }
+    TDKAI_Brain& enemy = *target_;
+    looking_ = true;
+    lookAt_ = AimPoint(enemy, aimHead);
+    const bool inSight = Visible(enemy, eye);
+    if (inSight) sinceSeen_ = 0;
+    const float settle = std::exp(-dt / std::max(aimSettle, 1e-3f));
+    if (reaction_ > 0) {
+        reaction_ -= dt;
+    } else {
+        errorYaw_ *= settle;
+        errorPitch_ *= settle;
+    }
+
+    // Closing in while far; standing and shooting when near.
+    const float distance = glm::distance(enemy.transform().position(), commando->transform().position());
+    if (distance > engageRange || !inSight) {
+        moving_ = true;
+        moveTo_ = enemy.transform().position();
+    } else if (distance < keepAway) {
+        // Too near: their spray hits more the closer they are, so the bot backs away while shooting.
+        const glm::vec3 away = commando->transform().position() - enemy.transform().position();
+        moving_ = true;
+        moveTo_ = commando->transform().position() + math::SafeNormalize(glm::vec3(away.x, 0, away.z)) * 6.0f;
+    }
+
+    // Fire when the crosshair is on the body: within the angle the chest takes up at that distance.
+    float yaw = 0, pitch = 0;
+    Angles(eye, lookAt_, yaw, pitch);
+    const glm::vec3 forward = camera->transform().forward();
+    const float camYaw = glm::degrees(std::atan2(forward.x, forward.z));
+    const float camPitch = -glm::degrees(std::asin(std::clamp(forward.y, -1.0f, 1.0f)));
+    const float off = std::hypot(math::DeltaAngle(camYaw, yaw), camPitch - pitch);
+    // A single shot waits for the head; a burst starts on the upper body and its spray climbs.
+    const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
+    const float radius = automatic || !aimHead ? bodyRadius : headRadius;
+    const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight;
+    traceClock_ += dt;
+    if (traceClock_ >= 1.0f) {
+        traceClock_ = 0;
+        spdlog::debug(
+            "bot: target {:.1f} m, {:.2f} deg off (on within {:.2f}), error {:.2f}/{:.2f}, ammo {}, at "
+            "{:.0f} {:.0f}",
+            distance, off, onBody, errorYaw_, errorPitch_, gun ? gun->AmmoLeft : -1,
+            commando->transform().position().x, commando->transform().position().z);
+    }
+
+    firePause_ -= dt;
+    if (fireHeld_ && (burstShots_ <= 0 || !onTarget)) {
+        pad->ReleaseButton("Fire1");
+        fireHeld_ = false;
+        firePause_ = automatic ? random.Range(0.15f, 0.4f) : random.Range(0.05f, 0.2f);
+    } else if (!fireHeld_ && onTarget && firePause_ <= 0) {
+        pad->PressButton("Fire1");
+        fireHeld_ = true;
+        burstShots_ = automatic ? random.Range(3, 7) : 1;
+    }
+}
+
+void HeadlessBot::Walk(float dt) {
+    platform::VirtualInput* pad = Pad();
+    platform::GameObject* commando = Commando();
+    if (!pad || !commando) return;
+    const glm::vec3 at = commando->transform().position();
+    auto* handler = Controller()->missionHandler.get();
+
+    // Where to: the enemy being fought (Fight set it), else the target marker, else the nearest
+    // enemy the HUD's arrows point at.
+    if (!moving_ && !target_) {
+        if (handler && handler->indicator && handler->indicator->activeInHierarchy()) {
+            moving_ = true;
+            moveTo_ = handler->indicator->transform().position();
+        } else {
+            float nearest = 1e9f;
+            for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+                if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
+                const float d = glm::distance(enemy->transform().position(), at);
+                if (d < nearest) nearest = d, moveTo_ = enemy->transform().position(), moving_ = true;
+            }
+        }
+    }
+    if (!moving_) {
+        pad->SetAxis("Vertical", 0);
+        pad->SetAxis("Horizontal", 0);
+        stuckTime_ = 0;
+        lastPos_ = at;
+        return;
+    }
+
+    repath_ -= dt;
+    if (repath_ <= 0 || glm::distance(moveTo_, pathGoal_) > 2.0f || corner_ >= path_.size()) {
+        repath_ = kRepathEvery;
+        pathGoal_ = moveTo_;
+        path_.clear();
+        corner_ = 0;
+        if (auto* nav = world().GetSystem<platform::NavSystem>(); nav && nav->ready()) {
+            platform::NavPath p = nav->CalculatePath(at, moveTo_);
+            if (!p.corners.empty()) path_ = std::move(p.corners);
+        }
+        if (path_.empty()) path_ = {at, moveTo_};
+    }
+    while (corner_ < path_.size() && glm::length(Flat(path_[corner_] - at)) < kCornerReached) ++corner_;
+    const glm::vec3 next = corner_ < path_.size() ? path_[corner_] : moveTo_;
+    const glm::vec2 way = Flat(next - at);
+
+    // Stuck against something the mesh does not know (a car, a crate): a step aside.
+    if (glm::length(Flat(at - lastPos_)) > 0.6f) {
+        lastPos_ = at;
+        stuckTime_ = 0;
+    } else {
+        stuckTime_ += dt;
+    }
+    if (stuckTime_ > 1.5f && sidestep_ <= 0) {
+        sidestep_ = 0.8f;
+        sidestepDir_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
+        stuckTime_ = 0;
+        repath_ = 0;
+    }
+
+    float forward = kWalk, side = 0;
+    if (looking_) {
+        // Aiming at an enemy: walk towards the way point relative to where the view points.
+        auto* rig = world().FindObjectOfType<CameraRig>();
+        const float viewYaw = rig ? rig->yaw() : 0;
+        const float wayYaw = glm::degrees(std::atan2(way.x, way.y));
+        const float rel = glm::radians(math::DeltaAngle(viewYaw, wayYaw));
+        forward = kWalk * std::cos(rel);
+        side = kWalk * std::sin(rel);
+    } else {
+        looking_ = true;
+        lookAt_ = glm::vec3(next.x, at.y + 1.3f, next.z) + glm::vec3(way.x, 0, way.y) * 4.0f;
+    }
+    if (sidestep_ > 0) {
+        sidestep_ -= dt;
+        side = sidestepDir_;
+        forward = 0.3f;
+    }
+    pad->SetAxis("Vertical", forward);
+    pad->SetAxis("Horizontal", side);
+}
 
 void HeadlessBot::Update() {
-    auto* controller = Orvane::GameController::Instance();
-    if (!controller || finished_) return;
-    float dt = world().time().deltaTime;
-    if (!started_) {
-        started_ = true;
-        controller->StartGame();
-    }
+    auto* controller = Controller();
+    platform::VirtualInput* pad = Pad();
+    if (!controller || finished_ || !pad) return;
+    const float dt = world().time().deltaTime;
+    for (const char* b : tapped_) pad->ReleaseButton(b);
+    tapped_.clear();
+    stats_.gameTime = world().time().time;
+    Observe(dt);
     if (controller->IsGameEnd) {
+        ReleaseEverything();
         const MissionOutcome outcome = CurrentMissionOutcome();
         if (outcome != MissionOutcome::Running) {
             finished_ = true;
             succeeded_ = outcome == MissionOutcome::Completed;
+            stats_.result = succeeded_ ? "completed" : "failed";
+            if (auto* handler = controller->missionHandler.get()) stats_.kills = handler->KillCount();
         }
         return;
     }
-    auto* handler = controller->missionHandler.get();
-    if (handler && handler->indicator && handler->indicator->activeInHierarchy()) {
-        onMarker_ += dt;
-        if (onMarker_ >= markerWalk) {
-            onMarker_ = 0;
-            handler->ReachedOnPoint();
-        }
-    } else {
-        onMarker_ = 0;
-    }
-    sinceKill_ += dt;
-    if (sinceKill_ < interval) return;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (enemy->IsDead()) continue;
-        sinceKill_ = 0;
-        enemy->gameObject().SendMessage("Death");
+    // The opening (the camera's fly-in and the briefing) plays out as it does for a player; the
+    // controls are the player's once the HUD is up.
+    const auto* hud = Orvane::GamePlayUI::Current();
+    if (!hud || hud->currentType() != Orvane::GamePlayUI::Type::Player || dt <= 0) {
+        ReleaseEverything();
         return;
     }
+    platform::GameObject* commando = Commando();
+    auto* health = commando ? commando->GetComponent<Health>() : nullptr;
+    if (!commando || (health && !health->alive)) {
+        ReleaseEverything();
+        downFor_ = health ? downFor_ + dt : 0;
+        if (downFor_ >= giveUpAfter) {
+            finished_ = down_ = true;
+            stats_.result = "failed";
+            spdlog::info("bot: the commando is down and nothing brings him back; the run is lost");
+        }
+        return;
+    }
+    downFor_ = 0;
+    looking_ = false;
+    moving_ = false;
+    Fight(dt);
+    Walk(dt);
+    if (looking_)
+        Look(dt, lookAt_, turnRate);
+    else {
+        pad->SetAxis("Mouse X", 0);
+        pad->SetAxis("Mouse Y", 0);
+    }
+}
+
+const HeadlessBot* HeadlessBot::Find(platform::World& world) { return world.FindObjectOfType<HeadlessBot>(); }
+
+std::string HeadlessBot::StatsLine() const {
+    char line[256];
+    // The run may stop in the frame the result screen came up, before the bot saw it.
+    std::string result = stats_.result;
+    if (!finished_) {
+        const MissionOutcome outcome = CurrentMissionOutcome();
+        if (outcome != MissionOutcome::Running)
+            result = outcome == MissionOutcome::Completed ? "completed" : "failed";
+    }
+    const double ratio = stats_.shots > 0 ? 100.0 * stats_.hits / stats_.shots : 0.0;
+    std::snprintf(line, sizeof line,
+                  "bot: %d kills, %d shots fired, %.0f%% hit, %.0f health lost, %.0f health left, %.1f s of "
+                  "game time, %s",
+                  stats_.kills, stats_.shots, ratio, stats_.healthLost, stats_.healthLeft, stats_.gameTime,
+                  result.c_str());
+    return line;
 }

@@ -1,25 +1,120 @@
 #pragma once
-// Stands in for a player in headless runs until the commando can fight: it ends the mission's
-// opening (as the intro card's start button does), walks to the target marker when the mission
-// waits for it, and takes out one live enemy every `interval` seconds. It reports when the mission
-// has ended and the result screen is up, so `--until-end` knows when to stop.
+// Plays the selected mission as a player would, through the same virtual input a player's keyboard
+// and mouse feed ("Mouse X"/"Mouse Y" turn the camera, "Vertical"/"Horizontal" walk, "Fire1" shoots,
+// "Reload", "Health", "Crouch"). It changes nothing in the world by itself: it reads what a player
+// sees on the screen and the HUD (enemies in line of sight, the target marker and the off-screen
+// arrows to the enemies, its health, ammunition and health packs, the camera) and plans its walks on
+// the navigation mesh. A player takes a moment to react to an enemy and aims roughly at first, then
+// better while tracking; every such draw comes from the world's seeded random numbers, so one seed is
+// one run. It reports when the result screen is up, so `--until-end` knows when to stop, and keeps
+// the figures of the run for the line main() prints at the end.
 #include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class World;
+}
+
+class TDKAI_Brain;
+class WeaponControl;
+class WeaponDetail;
 
 class HeadlessBot : public platform::Component {
 public:
+    struct Stats {
+        int kills = 0;
+        int shots = 0;
+        int hits = 0;                    // shots that took health off an enemy
+        float healthLost = 0;            // hit points the commando lost
+        float healthLeft = 0;            // at the end
+        double gameTime = 0;             // seconds of game time played
+        std::string result = "running";  // "completed", "failed" or "running"
+    };
+
     void Update() override;
+    void OnDestroy() override;
 
     bool Finished() const { return finished_; }
+    // The commando fell and stayed down (the revive screen offers nothing to press): the run is lost
+    // although the mission never shows its result screen.
+    bool Down() const { return finished_ && down_; }
+    static const HeadlessBot* Find(platform::World& world);
     bool Succeeded() const { return succeeded_; }
-    float interval = 0.6f;    // seconds between take-downs, > 0
-    float markerWalk = 1.5f;  // seconds it takes to "reach" an active marker
+    const Stats& stats() const { return stats_; }
+    // "bot: K kills, S shots fired, H% hit, L health lost, H health left, T s of game time, result".
+    std::string StatsLine() const;
+
+    // How the bot plays (seconds, degrees, metres).
+    float reactionMin = 0.25f, reactionMax = 0.5f;  // from first sight to the first correction
+    float aimErrorMin = 2.0f, aimErrorMax = 7.0f;   // first aim's error
+    float aimSettle = 0.5f;                         // the error shrinks by e every this many seconds
+    float turnRate = 300;                           // fastest turn of the view, degrees per second
+    float sightRange = 70;                          // metres the bot notices an enemy at
+    float keepAway = 16;                            // metres: nearer than this it backs away
+    float engageRange = 35;                         // it closes in to this distance, then stands
+    float lowHealth = 0.45f;                        // of the maximum: use a pack, take cover
+    float headRadius = 0.12f;                       // metres of a head the crosshair must be on
+    bool aimHead = true;
+    float bodyRadius = 0.3f;  // metres about the head a burst may start in
+    float lowAmmo = 0.25f;    // of the clip: reload when nobody is in sight
 
 private:
-    float sinceKill_ = 0;
-    float onMarker_ = 0;
-    bool started_ = false;
+    struct Contact {
+        platform::Ref<TDKAI_Brain> brain;
+        float lastHealth = 0;
+    };
+    void Observe(float dt);
+    void Fight(float dt);
+    void Walk(float dt);
+    void Look(float dt, glm::vec3 at, float rate);
+    void Tap(const char* button);
+    void ReleaseEverything();
+    bool Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const;
+    static glm::vec3 AimPoint(TDKAI_Brain& enemy, bool head);
+    void OnShot(WeaponDetail*);
+
+    // The view's goals this frame: where to look and how to move relative to the ground.
+    bool looking_ = false;
+    glm::vec3 lookAt_{0};
+    glm::vec3 moveTo_{0};
+    bool moving_ = false;
+
+    platform::Ref<TDKAI_Brain> target_;
+    platform::Ref<TDKAI_Brain> lastTarget_;
+    float targetLost_ = 0;  // seconds the target has been out of sight
+    float reaction_ = 0;    // seconds left before the bot acts on a new target
+    float errorYaw_ = 0, errorPitch_ = 0;
+    bool fireHeld_ = false;
+    bool zoomed_ = false;
+    float zoomWait_ = 0;  // seconds before the zoom may be toggled again
+    int burstShots_ = 0;  // shots left in the burst under way
+    float traceClock_ = 0;
+    float packCooldown_ = 0;  // seconds before another health pack
+    float firePause_ = 0;     // seconds before the next burst
+    float sinceSeen_ = 100;   // seconds since any enemy was in sight
+
+    std::vector<glm::vec3> path_;
+    size_t corner_ = 0;
+    glm::vec3 pathGoal_{0};
+    float repath_ = 0;
+    glm::vec3 lastPos_{0};
+    float stuckTime_ = 0;
+    float sidestep_ = 0, sidestepDir_ = 1;
+
+    std::vector<const char*> tapped_;  // buttons pressed last frame, let go this one
+    std::vector<Contact> contacts_;
+    float lastHealth_ = -1;
+    bool crouching_ = false;
+    bool down_ = false;
+    float downFor_ = 0;  // seconds the commando has lain dead
+    float giveUpAfter = 8;
+    platform::Ref<WeaponControl> weapons_;  // whose shots are counted
     bool finished_ = false;
     bool succeeded_ = false;
+    Stats stats_;
 };

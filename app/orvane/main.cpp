@@ -7,7 +7,9 @@
 #include <spdlog/spdlog.h>
 
 #include "GameOptions.h"
+#include "HeadlessBot.h"
 #include "MissionOutcome.h"
+#include "SeedRuns.h"
 #include "game/GameTypes.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
                      code == platform::kExitBadArguments ? "Run with --help for more information.\n" : "");
         return code;
     }
+    if (game.runs > 0) return PlaySeedRuns(argc, argv, game.runs);
 
     platform::App app(config);
     if (!app.Init()) return platform::kExitStartFailed;
@@ -87,8 +90,13 @@ int main(int argc, char** argv) {
     }
     if (!app.scenes().LoadScene(first)) return platform::kExitStartFailed;
 
-    int code = app.Run([&] { return game.untilEnd && CurrentMissionOutcome() != MissionOutcome::Running; });
-    const MissionOutcome outcome = CurrentMissionOutcome();
+    auto botDown = [&app] {
+        const HeadlessBot* bot = HeadlessBot::Find(app.world());
+        return bot && bot->Down();
+    };
+    int code = app.Run(
+        [&] { return game.untilEnd && (CurrentMissionOutcome() != MissionOutcome::Running || botDown()); });
+    const MissionOutcome outcome = botDown() ? MissionOutcome::Failed : CurrentMissionOutcome();
     double seconds = app.world().time().time;
     if (!game.campaign.empty()) {
         if (outcome != MissionOutcome::Running)
@@ -99,6 +107,8 @@ int main(int argc, char** argv) {
             std::printf("mission %d (%s): still running after %lld frames (%.1f s of game time)\n",
                         game.mission, game.campaign.c_str(), static_cast<long long>(app.framesRun()),
                         seconds);
+        if (const auto* bot = app.world().FindObjectOfType<HeadlessBot>())
+            std::printf("%s\n", bot->StatsLine().c_str());
     }
     if (game.untilEnd && outcome == MissionOutcome::Failed) code = Worst(code, kExitMissionLost);
     // A run stopped from outside (window closed, SIGINT) did not run out of frames.

@@ -15,8 +15,9 @@
 
 namespace {
 
-// A run that has not ended by then is taken to hang (a mission that never ends, a frozen clock).
-constexpr unsigned kRunLimitSeconds = 120;
+// A run that has not ended by then is taken to hang (a mission that never ends, a frozen clock). The
+// bot plays mission 1 through in about 70 s of game time, several minutes in a loaded debug build.
+constexpr unsigned kRunLimitSeconds = 400;
 
 struct Result {
     int code = -1;       // the exit status, or -1 when the program did not exit by itself (or hung)

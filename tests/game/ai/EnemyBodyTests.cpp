@@ -196,7 +196,7 @@ TEST(GangsterTemplates, TheCommandosUpgradesDoNotReachTheGangstersGuns) {
     ASSERT_NE(g, nullptr);
     s.Frames(2);
     auto* info = g->GetComponent<HumanoidBody>()->HeldWeapon()->GetComponent<WeaponInfo>();
-    EXPECT_FLOAT_EQ(info->Damage, 25.0f);
+    EXPECT_FLOAT_EQ(info->Damage, 10.0f);  // weapons/GangsterAK47's own, not the upgraded 60
     EXPECT_EQ(info->Totalammo, 30);
     EXPECT_FLOAT_EQ(info->fireRate, 0.12f);
 }
