@@ -8,6 +8,7 @@
 #include "game/core/SoundController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
+#include "game/inventory/InventorySystem.h"
 #include "game/player/InputControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -71,6 +72,7 @@ void PickUpItem::OnTriggerEnter(platform::Collider& other) {
 }
 
 void PickUpItem::Collect(platform::GameObject& commando) {
+    auto& ItemPick = InventorySystem::ItemPick;
     taken_ = true;
     Generic* generic = Generic::Instance();
     InventoryDetail* catalogue = generic ? generic->ivDetail.get() : nullptr;
@@ -86,7 +88,12 @@ void PickUpItem::Collect(platform::GameObject& commando) {
             continue;
         }
         const float amount = record->pickAmount;
-        catalogue->PickItem(type, amount);
+        // The gameplay inventory takes picks through its event (it adds to the catalogue, flies
+        // the icon, refreshes its entries); without one listening, straight into the catalogue.
+        if (ItemPick().HasSubscribers())
+            ItemPick().Raise(type, amount);
+        else
+            catalogue->PickItem(type, amount);
         if (type == InventoryType::Health) health = true;
         if (type == InventoryType::Grenade) grenades += amount;
     }

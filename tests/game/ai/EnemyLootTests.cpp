@@ -3,6 +3,7 @@
 // crate takes the items into the catalogue once, while enemies and props touching it take nothing.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,6 +14,7 @@
 #include "game/core/SoundController.h"
 #include "game/inventory/Details.h"
 #include "game/inventory/InventoryDetail.h"
+#include "game/inventory/InventorySystem.h"
 #include "game/player/PickUpItem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -145,6 +147,32 @@ TEST(EnemyLoot, TheCommandoWalkingIntoTheCrateTakesItsItemsOnceWithThePickUpSoun
     EXPECT_TRUE(s.generic->ivDetail->getCurrentDetail(InventoryType::Grenade)->picked);
     EXPECT_EQ(sound->soundRequests(), soundsBefore + 1);
     EXPECT_TRUE(s.Crates().empty()) << "the crate goes once taken";
+}
+
+// With the gameplay inventory listening, the crate's items go through its pick event (which credits
+// the catalogue, flies the icon and refreshes the entries), each once, and not a second time straight.
+TEST(EnemyLoot, WithTheInventoryListeningTheItemsGoThroughItsPickEvent) {
+    Street s;
+    platform::GameObject* commando = s.Spawn("Player", glm::vec3(0, 0, 10));
+    platform::GameObject* crateObject = s.Spawn("pickups/PickUpItem", glm::vec3(0, 0, 0));
+    ASSERT_TRUE(commando && crateObject);
+    crateObject->GetComponent<PickUpItem>()->SetPickUpItem({InventoryType::Grenade, InventoryType::Health},
+                                                           PickUpItem::ModelType::Bag);
+    std::vector<std::pair<InventoryType, float>> picks;
+    platform::GameObject& listener = s.world.Create("inventory");
+    Orvane::Inventory::InventorySystem::ItemPick().Add(
+        &listener, "record",
+        [&picks](InventoryType type, float amount) { picks.emplace_back(type, amount); });
+    const float grenades = s.Count(InventoryType::Grenade);
+    s.Seconds(0.5f);
+    commando->transform().SetPosition(glm::vec3(0, 0, 0));
+    s.Seconds(0.5f);
+    const float grenadePick = s.generic->ivDetail->getCurrentDetail(InventoryType::Grenade)->pickAmount;
+    const float healthPick = s.generic->ivDetail->getCurrentDetail(InventoryType::Health)->pickAmount;
+    const std::vector<std::pair<InventoryType, float>> expected{{InventoryType::Grenade, grenadePick},
+                                                                {InventoryType::Health, healthPick}};
+    EXPECT_EQ(picks, expected);
+    EXPECT_FLOAT_EQ(s.Count(InventoryType::Grenade), grenades) << "credited besides the event";
 }
 
 // The capsule and a body part reaching the crate in the same physics step, before it is gone.

@@ -54,13 +54,15 @@ struct Street {
 
 AISight* SightOf(platform::GameObject& enemy) { return enemy.GetComponentInChildren<AISight>(true); }
 
-TEST(AISight, TheSphereIsOnThePlayerLayerAndItsRadiusIsTheSightRange) {
+// The sphere has a layer of its own that meets only the commando's (what it meets is checked with a
+// crowd and a city around it in the sight-layer tests).
+TEST(AISight, TheSphereIsOnTheSightLayerAndItsRadiusIsTheSightRange) {
     Street s;
     platform::GameObject* g = s.Spawn("enemies/GangsterRifle");
     ASSERT_NE(g, nullptr);
     AISight* sight = SightOf(*g);
     ASSERT_NE(sight, nullptr);
-    EXPECT_EQ(sight->gameObject().layer, platform::Physics::NameToLayer("Player"));
+    EXPECT_EQ(sight->gameObject().layer, platform::Physics::NameToLayer("Sight"));
     auto* sphere = sight->gameObject().GetComponent<platform::SphereCollider>();
     ASSERT_NE(sphere, nullptr);
     EXPECT_TRUE(sphere->isTrigger());
