@@ -37,6 +37,15 @@ constexpr float kRepathEvery = 0.75f;       // seconds between path queries
 constexpr float kAutomaticFireRate = 0.2f;  // seconds between shots at or under which a gun is automatic
 constexpr float kTargetMemory = 0.8f;       // seconds a target out of sight is still followed
 constexpr float kWalk = 0.9f;               // "Vertical" as the W key gives it: a walk, not a sprint
+constexpr float kRun = 1.0f;                // the stick at full tilt: a run
+constexpr float kGunHeight = 1.5f;          // metres above a gangster's feet his rifle fires from
+constexpr float kChestHeight = 1.0f;        // metres above the commando's feet the gangsters aim at
+constexpr float kHeadHeight = 1.6f;         // and where his head is
+constexpr float kEyeHeight = 1.7f;          // metres above the feet a player's view is, roughly
+constexpr float kCoverEvery = 0.5f;         // seconds between looks for a better place to stand
+constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
+constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
+constexpr int kCoverDirections = 16;
 
 platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
 
@@ -52,6 +61,26 @@ void Angles(const glm::vec3& from, const glm::vec3& to, float& yaw, float& pitch
     yaw = glm::degrees(std::atan2(d.x, d.z));
     pitch = -glm::degrees(std::atan2(d.y, glm::length(Flat(d))));
 }
+
+// Nothing but people stands between `from` and `to`: walls, cars and crates stop a bullet, a
+// gangster in the way steps aside a moment later and the commando is where the line ends.
+bool ClearLine(const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    if (length < 0.6f) return true;
+    const glm::vec3 dir = d / length;
+    // Out of the shooter's own capsule first.
+    const glm::vec3 start = from + dir * 0.5f;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(start, dir, hit, length - 0.5f, platform::kDefaultQueryLayers,
+                                    platform::QueryTriggers::Ignore, Commando()))
+        return true;
+    if (hit.distance >= length - 0.5f - kEyeProbeMargin) return true;
+    platform::GameObject* object = hit.gameObject();
+    return object && object->GetComponentInParent<TDKAI_Brain>();
+}
+
+bool Fightable(TDKAI_Brain& enemy) { return !enemy.IsDead() && enemy.gameObject().activeInHierarchy(); }
 
 }  // namespace
 
@@ -106,6 +135,70 @@ bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
     for (platform::Transform* t = hit.transform(); t; t = t->parent())
         if (t == &enemy.transform()) return true;
     return false;
+}
+
+int HeadlessBot::Exposure(const glm::vec3& feet) const {
+    int exposed = 0;
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+        if (!Fightable(*enemy)) continue;
+        const glm::vec3 at = enemy->transform().position();
+        if (glm::distance(at, feet) > threatRange) continue;
+        // The chest is what they aim at; the head, which their spray reaches, is where a round
+        // does four times the harm.
+        const glm::vec3 gun = at + glm::vec3(0, kGunHeight, 0);
+        if (ClearLine(gun, feet + glm::vec3(0, kChestHeight, 0)) ||
+            ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0)))
+            ++exposed;
+    }
+    return exposed;
+}
+
+bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
+        if (!Fightable(*enemy)) continue;
+        const glm::vec3 chest = AimPoint(*enemy, false);
+        if (glm::distance(chest, feet) > engageRange) continue;
+        if (ClearLine(feet + glm::vec3(0, kEyeHeight, 0), chest)) return true;
+    }
+    return false;
+}
+
+// Lower is better: every gangster with a clear shot weighs most, then (when fighting) a place from
+// which none can be shot at, then the way there, then being near the gangsters at all.
+float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
+    float score = 10.0f * static_cast<float>(Exposure(spot)) + 0.5f * glm::distance(at, spot);
+    if (fight && !SeesAnEnemy(spot)) score += 6;
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
+        if (Fightable(*enemy)) {
+            const float d = glm::distance(enemy->transform().position(), spot);
+            if (d < threatRange) score += 0.1f * (threatRange - d);
+        }
+    return score;
+}
+
+// The places within reach on foot: straight walks out along the mesh in every direction, stopping
+// at the walls (where cover is), and some way along each.
+void HeadlessBot::ChooseCover(const glm::vec3& at, bool fight) {
+    auto* nav = world().GetSystem<platform::NavSystem>();
+    if (!nav || !nav->ready()) return;
+    glm::vec3 best = at;
+    float bestScore = CoverScore(at, at, fight);
+    for (int i = 0; i < kCoverDirections; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kCoverDirections;
+        const glm::vec3 far = at + glm::vec3(std::sin(a), 0, std::cos(a)) * coverSearch;
+        const platform::NavMeshHit walk = nav->Raycast(at, far);
+        const glm::vec3 end = walk.hit ? walk.position : far;
+        for (const float f : {0.35f, 0.7f, 1.0f}) {
+            const glm::vec3 spot = at + (end - at) * f;
+            if (glm::length(Flat(spot - at)) < 1.0f) continue;
+            const float score = CoverScore(at, spot, fight);
+            if (score < bestScore) bestScore = score, best = spot;
+        }
+    }
+    // The place already chosen is kept unless another is clearly better: no dithering between two.
+    if (hasCover_ && CoverScore(at, cover_, fight) <= bestScore + 1.5f) return;
+    cover_ = best;
+    hasCover_ = true;
 }
 
 void HeadlessBot::Observe(float dt) {
@@ -213,8 +306,11 @@ void HeadlessBot::Fight(float dt) {
     auto* control = commando->GetComponent<InputControl>();
     const float maxHealth = health ? std::max(health->maxHealth, 1.0f) : 100;
     const bool hurt = health && health->health < lowHealth * maxHealth;
-    // A pack when hurt, as long as it would not be wasted (the game refuses a pack above the
-    // pack's worth of lost health).
+    const glm::vec3 at = commando->transform().position();
+    exposedHere_ = Exposure(at);
+    // A pack when hurt and nobody has a shot at the commando (or he would not live to find cover),
+    // as long as it would not be wasted (the game refuses a pack above the pack's worth of lost
+    // health).
     if (hurt && control && control->IsHealthPack() &&
         health->maxHealth - health->health >= control->healthInPack)
         if (packCooldown_ <= 0) {
@@ -225,7 +321,39 @@ void HeadlessBot::Fight(float dt) {
     const bool reloading = gun && gun->AmmoLeft <= 0;
     const bool lowOnAmmo =
         gun && gun->AmmoLeft < std::max(1.0f, lowAmmo * static_cast<float>(gun->Totalammo));
-    if (gun && gun->AmmoLeft < gun->Totalammo && lowOnAmmo && !target_) Tap("Reload");
+    if (gun && gun->AmmoLeft < gun->Totalammo &&
+        (reloading || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
+        Tap("Reload");
+
+    // Gangsters within reach: stand where the fewest of them have a shot, fighting from there, or
+    // out of every line of fire while empty or hurt with a pack to use.
+    bool threatened = false;
+    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
+        if (Fightable(*enemy) && glm::distance(enemy->transform().position(), at) < threatRange)
+            threatened = true;
+    const bool fight = !reloading;
+    coverClock_ -= dt;
+    // A place chosen from somewhere else is no longer near enough to judge.
+    // A stand-off where nobody gets hurt for long ends with the bot pushing on, out of cover.
+    stall_ = threatened && lastHealth_ >= 0 ? stall_ + dt : 0;
+    if (stats_.hits != stallHits_ || stats_.kills != stallKills_ || stats_.healthLost != stallLost_)
+        stall_ = 0;
+    stallLost_ = stats_.healthLost;
+    stallHits_ = stats_.hits;
+    stallKills_ = stats_.kills;
+    if (stall_ > 8) push_ = 4, stall_ = 0;
+    push_ -= dt;
+    if (push_ > 0) threatened = false;
+    if (!threatened || (hasCover_ && glm::distance(cover_, at) > coverSearch + 1.0f)) {
+        hasCover_ = false;
+    } else if (coverClock_ <= 0 || !hasCover_) {
+        coverClock_ = kCoverEvery;
+        ChooseCover(at, fight);
+    }
+    rush_ = false;
+    // Far from the place chosen: a run there, the sights down (aiming slows the walk to a creep).
+    // A run does not shoot: only out of the fight (empty, or hurt with a pack to use) is it a run.
+    const bool relocating = !fight && hasCover_ && glm::length(Flat(cover_ - at)) > kCoverRun;
 
     // Down, out of the line of fire, while the gun is empty or the commando hurt.
     const bool crouch = target_ && (reloading || hurt);
@@ -241,7 +369,8 @@ void HeadlessBot::Fight(float dt) {
     // where the view points, from the first frame "Fire1" is held.
     zoomWait_ -= dt;
     auto* states = commando->GetComponent<AnimStates>();
-    const bool wantZoom = target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_;
+    const bool wantZoom =
+        !relocating && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
     if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
         Tap("Zoom");
         zoomWait_ = 0.4f;
@@ -249,9 +378,24 @@ void HeadlessBot::Fight(float dt) {
     zoomed_ = states && states->Zooming;
 
     if (!target_) {
+        traceClock_ += dt;
+        if (traceClock_ >= 1.0f) {
+            traceClock_ = 0;
+            spdlog::debug(
+                "bot: nobody in sight, at {:.0f} {:.0f}, {} with a shot at it, cover {} {:.1f} m off", at.x,
+                at.z, exposedHere_, hasCover_, glm::distance(cover_, at));
+        }
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
         burstShots_ = 0;
+        // Shot at by someone out of sight, or empty or hurt: into cover; else on with the mission.
+        if (hasCover_ && (!fight || exposedHere_ > 0) && glm::length(Flat(cover_ - at)) > kCoverReached) {
+            moving_ = true;
+            moveTo_ = cover_;
+            rush_ = true;
+        } else {
+            hasCover_ = false;
+        }
         return;
     }
     TDKAI_Brain& enemy = *target_;
@@ -269,7 +413,15 @@ void HeadlessBot::Fight(float dt) {
 
     // Closing in while far; standing and shooting when near.
     const float distance = glm::distance(enemy.transform().position(), commando->transform().position());
-    if (distance > engageRange || !inSight) {
+    // Fighting, the bot moves for cover only when more than one gangster has a shot at it: one it
+    // fights where it stands, backing off when he comes near.
+    if (hasCover_ && (!fight || exposedHere_ >= 2)) {
+        if (glm::length(Flat(cover_ - at)) > kCoverReached) {
+            moving_ = true;
+            moveTo_ = cover_;
+            rush_ = relocating || exposedHere_ > 0;
+        }
+    } else if (distance > engageRange || !inSight) {
         moving_ = true;
         moveTo_ = enemy.transform().position();
     } else if (distance < keepAway) {
@@ -291,14 +443,22 @@ void HeadlessBot::Fight(float dt) {
     const float radius = automatic || !aimHead ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
     const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight;
+    // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
+    // beside or behind him: a step back out of it.
+    if (states && states->InCover && off > 30) {
+        moving_ = true;
+        rush_ = true;
+        moveTo_ = at - commando->transform().forward() * 3.0f;
+    }
     traceClock_ += dt;
     if (traceClock_ >= 1.0f) {
         traceClock_ = 0;
         spdlog::debug(
             "bot: target {:.1f} m, {:.2f} deg off (on within {:.2f}), error {:.2f}/{:.2f}, ammo {}, at "
-            "{:.0f} {:.0f}",
+            "{:.0f} {:.0f}, {} with a shot at it, cover {} {:.1f} m off",
             distance, off, onBody, errorYaw_, errorPitch_, gun ? gun->AmmoLeft : -1,
-            commando->transform().position().x, commando->transform().position().z);
+            commando->transform().position().x, commando->transform().position().z, exposedHere_, hasCover_,
+            glm::distance(cover_, at));
     }
 
     firePause_ -= dt;
@@ -373,15 +533,16 @@ void HeadlessBot::Walk(float dt) {
         repath_ = 0;
     }
 
-    float forward = kWalk, side = 0;
+    const float pace = rush_ ? kRun : kWalk;
+    float forward = pace, side = 0;
     if (looking_) {
         // Aiming at an enemy: walk towards the way point relative to where the view points.
         auto* rig = world().FindObjectOfType<CameraRig>();
         const float viewYaw = rig ? rig->yaw() : 0;
         const float wayYaw = glm::degrees(std::atan2(way.x, way.y));
         const float rel = glm::radians(math::DeltaAngle(viewYaw, wayYaw));
-        forward = kWalk * std::cos(rel);
-        side = kWalk * std::sin(rel);
+        forward = pace * std::cos(rel);
+        side = pace * std::sin(rel);
     } else {
         looking_ = true;
         lookAt_ = glm::vec3(next.x, at.y + 1.3f, next.z) + glm::vec3(way.x, 0, way.y) * 4.0f;

@@ -62,6 +62,12 @@ public:
     bool aimHead = true;
     float bodyRadius = 0.3f;  // metres about the head a burst may start in
     float lowAmmo = 0.25f;    // of the clip: reload when nobody is in sight
+    // A gangster shoots while the commando is inside his sight (a sphere of about 25 m, walls or
+    // not), so within this reach he is a threat unless a wall stands between his gun and the
+    // commando's chest.
+    float threatRange = 26;
+    float coverSearch = 9;         // metres about the commando searched for a better place to stand
+    float criticalHealth = 0.25f;  // of the maximum: a pack even out in the open
 
 private:
     struct Contact {
@@ -77,6 +83,12 @@ private:
     bool Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const;
     static glm::vec3 AimPoint(TDKAI_Brain& enemy, bool head);
     void OnShot(WeaponDetail*);
+    // The gangsters within reach that have a clear shot at a commando standing at `feet`.
+    int Exposure(const glm::vec3& feet) const;
+    // Whether a commando standing at `feet` would see any gangster near enough to fight.
+    bool SeesAnEnemy(const glm::vec3& feet) const;
+    float CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const;
+    void ChooseCover(const glm::vec3& at, bool fight);
 
     // The view's goals this frame: where to look and how to move relative to the ground.
     bool looking_ = false;
@@ -97,6 +109,16 @@ private:
     float packCooldown_ = 0;  // seconds before another health pack
     float firePause_ = 0;     // seconds before the next burst
     float sinceSeen_ = 100;   // seconds since any enemy was in sight
+
+    glm::vec3 cover_{0};  // where the bot means to stand while gangsters are within reach
+    bool hasCover_ = false;
+    float coverClock_ = 0;  // seconds before the place is looked for again
+    int exposedHere_ = 0;   // gangsters with a clear shot at where the commando stands
+    bool rush_ = false;     // running, not walking: out in the open on the way to cover
+    float stall_ = 0;       // seconds within reach of gangsters without a hit either way
+    int stallHits_ = 0, stallKills_ = 0;
+    float stallLost_ = 0;
+    float push_ = 0;  // seconds left of pushing on regardless of cover
 
     std::vector<glm::vec3> path_;
     size_t corner_ = 0;
