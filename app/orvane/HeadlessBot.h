@@ -66,8 +66,7 @@ public:
     // not), so within this reach he is a threat unless a wall stands between his gun and the
     // commando's chest.
     float threatRange = 26;
-    float coverSearch = 9;         // metres about the commando searched for a better place to stand
-    float criticalHealth = 0.25f;  // of the maximum: a pack even out in the open
+    float coverSearch = 9;  // metres about the commando searched for a better place to stand
 
 private:
     struct Contact {
