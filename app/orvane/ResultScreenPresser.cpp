@@ -99,13 +99,7 @@ void ResultScreenPresser::PressNext() {
     platform::GameObject* next = screen ? screen->nextButton.get() : nullptr;
     auto* button = next ? next->GetComponent<platform::Button>() : nullptr;
     if (!ui || !button || !next->activeInHierarchy() || !button->IsInteractable()) {
-        waited_ += world().time().unscaledDeltaTime;
-        if (waited_ >= kNextButtonPatience) {
-            std::printf("mission %d (%s): the success screen offers no \"next\" button; the run ends\n",
-                        mission_, campaign_.c_str());
-            spdlog::error("run of missions: mission {} was won but the next one is not offered", mission_);
-            done_ = true;
-        }
+        WaitForButton();
         return;
     }
     ui->SetInputSource(&pointer_);
@@ -125,14 +119,31 @@ void ResultScreenPresser::PressNext() {
     } else {
         // Covered, and not the focused button: a player would have to move the focus to it first.
         pointer_.own.Navigate(0, -1);
+        WaitForButton();
         return;
     }
     pressed_ = true;
+    waited_ = 0;
     spdlog::info("run of missions: \"next\" {} after mission {}",
                  onButton ? "clicked at (" + std::to_string(static_cast<int>(at.x)) + ", " +
                                 std::to_string(static_cast<int>(at.y)) + ")"
                           : std::string("submitted"),
                  mission_);
+}
+
+void ResultScreenPresser::WaitForButton() {
+    waited_ += world().time().unscaledDeltaTime;
+    if (waited_ < kNextButtonPatience) return;
+    const char* why = pressed_ ? "the next mission did not load after \"next\" was pressed"
+                               : "the success screen offers no \"next\" button to press";
+    std::printf("mission %d (%s): %s; the run ends\n", mission_, campaign_.c_str(), why);
+    spdlog::error("run of missions: mission {} was won but {}", mission_, why);
+    done_ = true;
+}
+
+void ResultScreenPresser::OnDestroy() {
+    // The UI must not read from a source that is gone: the player's own input goes back to it.
+    if (auto* ui = world().GetSystem<platform::UISystem>()) ui->SetInputSource(pointer_.player);
 }
 
 void ResultScreenPresser::Update() {
@@ -150,5 +161,8 @@ void ResultScreenPresser::Update() {
         // The screen was laid out for the first time this frame; its button is pressed from the next.
         return;
     }
-    if (!pressed_) PressNext();
+    if (!pressed_)
+        PressNext();
+    else
+        WaitForButton();
 }

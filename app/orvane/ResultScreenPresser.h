@@ -34,6 +34,7 @@ public:
     void Setup(std::string campaign, int first, int last, platform::UIInputSource* playerInput);
 
     void Update() override;
+    void OnDestroy() override;
 
     // The run is over: every mission won, one lost, or the next one could not be started.
     bool Done() const { return done_; }
@@ -53,6 +54,9 @@ private:
     void Begin(Orvane::GameController& controller);
     void Report(bool won);
     void PressNext();
+    // Counts the real time the button has not been pressable, or the next mission has not loaded
+    // since it was pressed; ends the run after a player's patience.
+    void WaitForButton();
 
     std::string campaign_;
     int first_ = 1, last_ = 1;
