@@ -24,7 +24,9 @@ void GameOptions::Register(CLI::App& cli) {
            "--missions",
            [this](const std::string& text) {
                int first = 0, last = 0;
-               if (!ParseMissionRange(text, first, last)) throw CLI::ValidationError("--missions", text);
+               if (!ParseMissionRange(text, first, last))
+                   throw CLI::ValidationError("--missions",
+                                              "expected A or A-B with 1 <= A <= B, not \"" + text + "\"");
                mission = first;
                lastMission = last;
            },
