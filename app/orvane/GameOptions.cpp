@@ -5,26 +5,74 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessBot.h"
+#include "ResultScreenPresser.h"
 #include "game/core/Generic.h"
 #include "game/ui/MainMenuSimple.h"
 #include "platform/app/App.h"
+#include "platform/app/SdlUIInput.h"
+#include "platform/core/World.h"
+#include "platform/store/Prefs.h"
 
 void GameOptions::Register(CLI::App& cli) {
     auto* chosen = cli.add_option("--campaign", campaign, "Start a mission of this campaign at once")
                        ->check(CLI::IsMember({"assault", "sniper"}));
-    cli.add_option("--mission", mission, "Mission number within the campaign (default 1)")
-        ->check(CLI::PositiveNumber)
-        ->needs(chosen);
-    cli.add_flag("--autoplay", autoplay, "Let a bot play");
+    auto* one = cli.add_option("--mission", mission, "Mission number within the campaign (default 1)")
+                    ->check(CLI::PositiveNumber)
+                    ->needs(chosen);
+    auto* bot = cli.add_flag("--autoplay", autoplay, "Let a bot play");
+    cli.add_option_function<std::string>(
+           "--missions",
+           [this](const std::string& text) {
+               int first = 0, last = 0;
+               if (!ParseMissionRange(text, first, last))
+                   throw CLI::ValidationError("--missions",
+                                              "expected A or A-B with 1 <= A <= B, not \"" + text + "\"");
+               mission = first;
+               lastMission = last;
+           },
+           "Let the bot play missions A to B (\"A-B\", or \"A\") one after another on one profile, "
+           "pressing \"next\" on each success screen; the run stops after the last win or the first "
+           "loss (exit 3). A profile that has not reached A is brought up to it. Not with --mission")
+        ->type_name("A-B")
+        ->needs(chosen)
+        ->needs(bot)
+        ->excludes(one);
     cli.add_flag("--until-end", untilEnd, "Stop when the mission has ended (exit 3 if it was lost)");
-    cli.add_option("--runs", runs,
-                   "Let the bot play the mission with seeds 1..N, each headless in a fresh world and "
-                   "profile, and print a table of the results")
-        ->check(CLI::PositiveNumber)
-        ->needs(chosen);
+    auto* seeds =
+        cli.add_option("--runs", runs,
+                       "Let the bot play the mission with seeds 1..N, each headless in a fresh world and "
+                       "profile, and print a table of the results")
+            ->check(CLI::PositiveNumber)
+            ->needs(chosen);
+    seeds->excludes("--missions");
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });
+}
+
+bool GameOptions::ParseMissionRange(const std::string& text, int& first, int& last) {
+    int a = 0, b = 0;
+    size_t used = 0;
+    try {
+        a = std::stoi(text, &used);
+        if (used == text.size()) {
+            b = a;
+        } else {
+            if (text[used] != '-') return false;
+            const std::string rest = text.substr(used + 1);
+            size_t more = 0;
+            // stoi would take a sign or leading blanks: "2- 4" and "2--4" are not ranges.
+            if (rest.empty() || rest[0] < '0' || rest[0] > '9') return false;
+            b = std::stoi(rest, &more);
+            if (more != rest.size()) return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (text.empty() || text[0] < '0' || text[0] > '9' || a < 1 || b < a) return false;
+    first = a;
+    last = b;
+    return true;
 }
 
 std::vector<platform::ExitCodeInfo> GameOptions::ExitCodes() {
@@ -43,9 +91,10 @@ int GameOptions::CheckMission(std::string& why) const {
     }
     const bool sniper = campaign == "sniper";
     const int count = sniper ? Orvane::MainMenuSimple{}.sniperMissionCount : probe.gameData.TotalMissions();
-    if (mission >= 1 && mission <= count) return 0;
-    why = "--mission: the " + campaign + " campaign has missions 1 to " + std::to_string(count) + ", not " +
-          std::to_string(mission);
+    if (mission >= 1 && mission <= count && lastMission <= count) return 0;
+    why = std::string(IsRun() ? "--missions" : "--mission") + ": the " + campaign +
+          " campaign has missions 1 to " + std::to_string(count) + ", not " +
+          std::to_string(IsRun() ? lastMission : mission);
     return platform::kExitBadArguments;
 }
 
@@ -67,5 +116,29 @@ bool GameOptions::StartMission(platform::App& app) const {
         world.DontDestroyOnLoad(host);
         host.AddComponent<HeadlessBot>();
     }
+    return true;
+}
+
+bool GameOptions::StartRun(platform::App& app) const {
+    Generic* generic = Generic::Instance();
+    if (!generic) {
+        spdlog::error("a run of missions needs the game state");
+        return false;
+    }
+    // Each win unlocks one mission more than the profile had (a replayed mission unlocks none), so a
+    // run from mission A needs A unlocked for its "next" buttons to be offered.
+    if (campaign == "sniper") {
+        if (generic->gameData.SniperMission() < mission) {
+            spdlog::info("run of missions: sniper missions up to {} unlocked for the run", mission);
+            generic->gameData.SetSniperMission(mission - 1);
+        }
+    } else if (platform::Prefs::GetInt("UnlockedMission", 1) < mission) {
+        spdlog::info("run of missions: assault missions up to {} unlocked for the run", mission);
+        platform::Prefs::SetInt("UnlockedMission", mission);
+        generic->gameData.SetUnlockedMission();
+    }
+    platform::GameObject& host = app.world().Create("ResultScreenPresser");
+    app.world().DontDestroyOnLoad(host);
+    host.AddComponent<ResultScreenPresser>().Setup(campaign, mission, lastMission, app.uiInput());
     return true;
 }

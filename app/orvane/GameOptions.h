@@ -22,11 +22,15 @@ inline constexpr int kExitMissionUnfinished = 4;  // --frames ran out before the
 struct GameOptions {
     std::string campaign;   // "assault" or "sniper": start that campaign's mission at once
     int mission = 0;        // mission number within the campaign, 1..the campaign's count
+    int lastMission = 0;    // --missions A-B: the run's last mission (B; `mission` is A), else 0
     bool autoplay = false;  // a bot plays (headless mission runs always have it)
     bool untilEnd = false;  // stop when the mission has ended
     int runs = 0;           // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
 
     void Register(CLI::App& cli);
+    // Reads "A" or "A-B" (1 <= A <= B) into the run's first and last mission; false when it is neither.
+    static bool ParseMissionRange(const std::string& text, int& first, int& last);
+    bool IsRun() const { return lastMission > 0; }
     static std::vector<platform::ExitCodeInfo> ExitCodes();
     // The mission number must be one of the campaign's missions, as the game data counts them.
     // Returns 0 when it is, else the exit code with `why` set: kExitBadArguments for a mission the
@@ -37,4 +41,8 @@ struct GameOptions {
     // "Gameplay" opens; and the bot, which plays with --autoplay and in every headless run (nobody
     // else can). False (logged) when the game state cannot be made.
     bool StartMission(platform::App& app) const;
+    // A run of missions: hosts the result-screen presser beside the bot. A profile that has not
+    // reached the run's first mission is brought up to it, as if the missions before had been won,
+    // so that each win of the run unlocks the next. False (logged) when there is no game state.
+    bool StartRun(platform::App& app) const;
 };

@@ -9,6 +9,7 @@
 #include "GameOptions.h"
 #include "HeadlessBot.h"
 #include "MissionOutcome.h"
+#include "ResultScreenPresser.h"
 #include "SeedRuns.h"
 #include "game/GameTypes.h"
 #include "game/core/GameDataChecks.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
     if (!game.campaign.empty()) {
         if (!game.StartMission(app)) return platform::kExitStartFailed;
+        if (game.IsRun() && !game.StartRun(app)) return platform::kExitStartFailed;
         first = "Gameplay";
     }
     if (!app.scenes().LoadScene(first)) return platform::kExitStartFailed;
@@ -94,6 +96,18 @@ int main(int argc, char** argv) {
         const HeadlessBot* bot = HeadlessBot::Find(app.world());
         return bot && bot->Down();
     };
+    auto* run = game.IsRun() ? app.world().FindObjectOfType<ResultScreenPresser>() : nullptr;
+    if (run) {
+        int code = app.Run([run] { return run->Done(); });
+        std::printf("%s\n", run->SummaryLine().c_str());
+        if (!run->AllWon())
+            code = Worst(code, run->Done() && !run->played().empty() && !run->played().back().won
+                                   ? kExitMissionLost
+                                   : kExitMissionUnfinished);
+        app.Shutdown();
+        spdlog::info("stopped after {} frames", app.framesRun());
+        return code;
+    }
     int code = app.Run(
         [&] { return game.untilEnd && (CurrentMissionOutcome() != MissionOutcome::Running || botDown()); });
     const MissionOutcome outcome = botDown() ? MissionOutcome::Failed : CurrentMissionOutcome();

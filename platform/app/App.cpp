@@ -71,6 +71,9 @@ bool App::Init() {
             spdlog::warn("no window could be opened: running headless");
         }
     }
+    // Without a window the frames have a fixed length, and a run replays a seed only if a scene
+    // load takes the same frames every time.
+    scenes_->SetWaitForParse(!window);
     AddEngineSystems(*this, window);
     return true;
 }

@@ -120,6 +120,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
 
 void SceneManager::OnEndFrame() {
     if (!op_) return;
+    if (waitForParse_ && parse_.valid()) parse_.wait();
     if (!parsed_->load()) {
         // Creep towards 0.9 while the worker parses, so the bar moves.
         op_->progress = std::min(0.85f, op_->progress + 0.02f);

@@ -46,6 +46,12 @@ public:
     const std::string& activeScene() const { return active_; }
     bool loading() const { return op_ != nullptr; }
 
+    // A background load waits for its parse at the end of the frame it started in, so it always
+    // takes the same number of frames, however fast the machine is: headless runs replay a seed
+    // exactly, also across missions. Off by default (a window keeps its frames going).
+    void SetWaitForParse(bool wait) { waitForParse_ = wait; }
+    bool waitForParse() const { return waitForParse_; }
+
     // Raised after a scene's objects were built and awoken, with its name.
     Event<const std::string&> SceneLoaded;
 
@@ -57,6 +63,7 @@ private:
     std::vector<std::string> buildList_;
     std::string active_;
     std::shared_ptr<SceneLoadOperation> op_;
+    bool waitForParse_ = false;
     struct Parsed {
         SceneDocument doc;
         DataErrors errors;

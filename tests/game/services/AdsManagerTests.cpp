@@ -9,6 +9,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AdvertProvider.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 
@@ -207,10 +208,11 @@ TEST(AdsManagerLife, OneManagerSurvivesTheSceneChange) {
     EXPECT_EQ(AdsManager::Instance(), w.ads);
     // The next scene brings its own copy, which gives way.
     w.world.UnloadScene();
-    auto& copy = w.world.Create("ads copy").AddComponent<AdsManager>();
+    // Held by a Ref: the copy is gone (freed) by the end of the frame.
+    platform::Ref<AdsManager> copy = &w.world.Create("ads copy").AddComponent<AdsManager>();
     w.Frames(1);
     EXPECT_EQ(AdsManager::Instance(), w.ads);
-    EXPECT_TRUE(copy.IsDestroying() || w.world.FindObjectsOfType<AdsManager>().size() == 1);
+    EXPECT_TRUE(!copy || copy->IsDestroying());
     EXPECT_EQ(w.world.FindObjectsOfType<AdsManager>().size(), 1u);
     // The survivor still shows videos.
     Payer& payer = w.MakePayer();

@@ -88,6 +88,29 @@ TEST_F(ScenesFixture, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(scenes->activeScene(), "Play");
 }
 
+// A headless run's load takes the same frames on a fast or a slow machine: it is built at the end
+// of the frame it was started in, whatever the worker's pace (held back, it waits at 0.9 as ever).
+TEST_F(ScenesFixture, WaitingForTheParseBuildsTheSceneAtTheEndOfTheStartingFrame) {
+    scenes->SetWaitForParse(true);
+    ASSERT_TRUE(scenes->LoadScene("Menu"));
+    auto op = scenes->LoadSceneAsync("Play");
+    ASSERT_NE(op, nullptr);
+    world.Frame(0.02f);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(MarkerValue(), 2);
+
+    auto held = scenes->LoadSceneAsync("Menu");
+    ASSERT_NE(held, nullptr);
+    held->allowSceneActivation = false;
+    world.Frame(0.02f);
+    EXPECT_EQ(held->progress, 0.9f);
+    EXPECT_FALSE(held->isDone);
+    held->allowSceneActivation = true;
+    world.Frame(0.02f);
+    EXPECT_TRUE(held->isDone);
+    EXPECT_EQ(MarkerValue(), 1);
+}
+
 TEST_F(ScenesFixture, KeptObjectsSurviveAndNewObjectsStartBeforeTheirFirstFrame) {
     GameObject& keeper = world.Create("keeper");
     world.DontDestroyOnLoad(keeper);
