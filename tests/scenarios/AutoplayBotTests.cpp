@@ -3,16 +3,13 @@
 // seed after another in fresh worlds and tabulates them. The seeds are runs the bot wins (a seed is
 // a run: the same seed gives the same world frame by frame, see DeterminismTests.cpp).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/orvane/SeedRuns.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,44 +17,12 @@ namespace {
 // A debug build plays a mission at a few times its game time; a run still going by then hangs.
 constexpr unsigned kRunLimitSeconds = 400;
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout only: the lines the program prints
-};
+using Result = testsupport::ChildResult;
 
 Result RunOrvane(std::vector<std::string> args) {
     testsupport::TempDir profile("orvane-bot");
     args.insert(args.begin(), {ORVANE_BIN, "--profile", profile.path().string(), "--log-level", "off"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        alarm(kRunLimitSeconds);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    Result r;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        r.output.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::RunChildProgram(std::move(args), kRunLimitSeconds);
 }
 
 struct Win {

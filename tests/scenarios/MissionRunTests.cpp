@@ -3,14 +3,10 @@
 // loads through the loading screen. Afterwards the profile holds what the success screens paid and
 // what the missions counted, by the game's own formulas over the mission records.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/orvane/GameOptions.h"
@@ -19,6 +15,7 @@
 #include "game/ui/MissionCompleted.h"
 #include "platform/store/ProfileDir.h"
 #include "platform/store/Store.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,43 +28,11 @@ constexpr unsigned kRunLimitSeconds = 1200;
 // one loses; every run's store is checked all the same.
 constexpr int kSeeds[] = {6, 9, 1, 2, 3, 4};
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout only: the lines the program prints
-};
+using Result = testsupport::ChildResult;
 
 Result RunOrvane(const std::filesystem::path& profile, std::vector<std::string> args) {
     args.insert(args.begin(), {ORVANE_BIN, "--profile", profile.string(), "--log-level", "off"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return {};
-    if (child == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        alarm(kRunLimitSeconds);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    Result r;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        r.output.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::RunChildProgram(std::move(args), kRunLimitSeconds);
 }
 
 // Each mission's pair of lines: the bot's read back as the seed table reads it, the mission's time

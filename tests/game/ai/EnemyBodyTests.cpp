@@ -37,6 +37,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "tests/game/ai/GangsterStreet.h"
 #include "tests/support/CommandoWorld.h"
 
 namespace {
@@ -46,31 +47,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kVariants[] = {"Enemy", "enemies/GangsterRifle", "enemies/GangsterPistol",
                                      "enemies/GangsterShotgun"};
 
-struct Street {
-    platform::World world;
-
-    Street() {
-        platform::DataErrors errors;
-        testsupport::SetUpCommandoWorld(world, errors);
-        platform::GameObject& floor = world.Create("floor");
-        floor.layer = platform::Physics::NameToLayer("Ground");
-        floor.transform().SetPosition(glm::vec3(0, -0.5f, 0));
-        floor.AddComponent<platform::BoxCollider>().SetSize(glm::vec3(100, 1, 100));
-    }
-    platform::GameObject* Spawn(const char* templateName, glm::vec3 at = glm::vec3(0)) {
-        platform::DataErrors errors;
-        world.BeginLoadBatch();
-        platform::GameObject* o =
-            platform::SceneLoader::InstantiateTemplate(world, templateName, nullptr, errors);
-        if (o) o->transform().SetPosition(at);
-        world.EndLoadBatch();
-        for (auto& e : errors) ADD_FAILURE() << templateName << ": " << e.ToString();
-        return o;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(kFrame);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+struct Street : testsupport::GangsterStreet {
+    Street() : GangsterStreet(100) {}
 };
 
 glm::vec3 BoxCentre(const platform::GameObject& box) {

@@ -23,6 +23,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/game/ai/GangsterStreet.h"
 #include "tests/support/CommandoWorld.h"
 #include "tests/support/GameplayStart.h"
 
@@ -34,32 +35,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // A street with the game's types, physics, the kept game state and its catalogue (from
 // data/catalogue.json on an in-memory profile).
-struct Street {
-    platform::World world;
+struct Street : testsupport::GangsterStreet {
     Generic* generic = nullptr;
 
-    Street() {
-        platform::DataErrors errors;
-        testsupport::SetUpCommandoWorld(world, errors);
-        generic = &testsupport::OpenGameplayStart(world, {});
-        platform::GameObject& floor = world.Create("floor");
-        floor.layer = platform::Physics::NameToLayer("Ground");
-        floor.transform().SetPosition(glm::vec3(0, -0.5f, 0));
-        floor.AddComponent<platform::BoxCollider>().SetSize(glm::vec3(100, 1, 100));
-    }
-    platform::GameObject* Spawn(const char* templateName, glm::vec3 at = glm::vec3(0)) {
-        platform::DataErrors errors;
-        world.BeginLoadBatch();
-        platform::GameObject* o =
-            platform::SceneLoader::InstantiateTemplate(world, templateName, nullptr, errors);
-        if (o) o->transform().SetPosition(at);
-        world.EndLoadBatch();
-        for (auto& e : errors) ADD_FAILURE() << templateName << ": " << e.ToString();
-        return o;
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Frame(kFrame);
-    }
+    Street() : GangsterStreet(100) { generic = &testsupport::OpenGameplayStart(world, {}); }
     std::vector<PickUpItem*> Crates() {
         std::vector<PickUpItem*> out;
         for (PickUpItem* p : world.FindObjectsOfType<PickUpItem>()) out.push_back(p);

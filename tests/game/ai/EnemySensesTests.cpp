@@ -20,37 +20,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/game/ai/GangsterStreet.h"
 #include "tests/support/CommandoWorld.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Street {
-    platform::World world;
-
-    Street() {
-        platform::DataErrors errors;
-        testsupport::SetUpCommandoWorld(world, errors);
-        platform::GameObject& floor = world.Create("floor");
-        floor.layer = platform::Physics::NameToLayer("Ground");
-        floor.transform().SetPosition(glm::vec3(0, -0.5f, 0));
-        floor.AddComponent<platform::BoxCollider>().SetSize(glm::vec3(200, 1, 200));
-    }
-    platform::GameObject* Spawn(const char* templateName, glm::vec3 at = glm::vec3(0)) {
-        platform::DataErrors errors;
-        world.BeginLoadBatch();
-        platform::GameObject* o =
-            platform::SceneLoader::InstantiateTemplate(world, templateName, nullptr, errors);
-        if (o) o->transform().SetPosition(at);
-        world.EndLoadBatch();
-        for (auto& e : errors) ADD_FAILURE() << templateName << ": " << e.ToString();
-        return o;
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world.Frame(kFrame);
-    }
-};
+using Street = testsupport::GangsterStreet;
 
 AISight* SightOf(platform::GameObject& enemy) { return enemy.GetComponentInChildren<AISight>(true); }
 
