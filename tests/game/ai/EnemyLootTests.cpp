@@ -31,7 +31,6 @@ namespace {
 
 using Orvane::Enum::InventoryType;
 using Orvane::Inventory::PickUpItem;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A street with the game's types, physics, the kept game state and its catalogue (from
 // data/catalogue.json on an in-memory profile).
