@@ -527,3 +527,25 @@ TEST(MissionHandler, BombWaveReplacingAnotherCountdownStartsOnce) {
     EXPECT_EQ(s.handler->currentWaveIndex(), 3);
     EXPECT_EQ(s.Enemies().size(), 1u);
 }
+
+TEST(MissionHandler, WaveObjectsWakeWithTheirWaveOnTheRunningMissionOnly) {
+    MissionScene s({.waves = {{WaveType::Simple, 1}, {WaveType::Hostage}}});
+    platform::GameObject& hostage = s.world.Create("hostage");
+    hostage.SetActive(false);
+    auto& wake = s.handler->gameObject().AddComponent<Orvane::Missions::WaveObjects>();
+    wake.entries.push_back({.wave = 1, .objects = {&hostage}});
+    // A mission that is not running keeps its objects asleep, whatever wave the running one starts.
+    platform::GameObject& otherMission = s.world.Create("other mission");
+    otherMission.SetActive(false);
+    platform::GameObject& otherHostage = s.world.Create("other hostage");
+    otherHostage.SetActive(false);
+    auto& otherWake = otherMission.AddComponent<Orvane::Missions::WaveObjects>();
+    otherWake.entries.push_back({.wave = 1, .objects = {&otherHostage}});
+    s.world.Frame(0.02f);
+
+    EXPECT_FALSE(hostage.activeSelf());
+    s.Kill(1);
+    EXPECT_EQ(s.handler->currentWaveIndex(), 2);
+    EXPECT_TRUE(hostage.activeSelf());
+    EXPECT_FALSE(otherHostage.activeSelf());
+}

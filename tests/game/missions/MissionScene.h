@@ -17,6 +17,7 @@
 #include "game/missions/GameTutorial.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionRescueVehicle.h"
+#include "game/missions/WaveObjects.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
