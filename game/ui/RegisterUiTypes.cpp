@@ -7,6 +7,7 @@
 #include "game/ui/GoingToDie.h"
 #include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/MainMenuSimple.h"
 #include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionDetail.h"
@@ -33,6 +34,7 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::AutoScrolling>("AutoScrolling");
     r.Component<Orvane::UIBaseRotation>("UIBaseRotation");
     r.Component<Orvane::RandomBg>("RandomBg");
+    r.Component<Orvane::MainMenuController>("MainMenuController");
     r.Component<Orvane::MainMenuSimple>("MainMenuSimple");
     r.Component<Orvane::GamePlayUI>("GamePlayUI");
     r.Component<Orvane::GameBox>("GameBox");
