@@ -113,7 +113,7 @@ void StaticEnemy::AttackStep(float dt) {
     if (alertRing) alertRing->SetActive(true);
     if (anim) anim->SetBool("Alert", true);
     if (isTimerEnd)
-        Fire(*hitTransform);
+        Fire(*hitTransform, hit.point);
     else
         AdvanceTimer(dt);
 }
@@ -135,7 +135,7 @@ void StaticEnemy::ResetTimer() {
     if (GamePlayUI* hud = GamePlayUI::Current()) hud->ShowTimerText(0);
 }
 
-void StaticEnemy::Fire(platform::Transform& hit) {
+void StaticEnemy::Fire(platform::Transform& hit, const glm::vec3& aimedAt) {
     const double now = world().time().time;
     if (now <= fireTime || GameSession::Current().gameEnd) return;
     fireTime = now + fireRate;
@@ -151,7 +151,9 @@ void StaticEnemy::Fire(platform::Transform& hit) {
         if (rocket) {
             rocket->SetActive(false);
             rocket->transform().SetPositionAndRotation(bulletPoint->position(), glm::quat(1, 0, 0, 0));
-            rocket->transform().LookAt(hit.position());
+            // At the point his aim line ends on, not at the target's feet: a rocket aimed at the
+            // feet from a roof meets the ground short of the target.
+            rocket->transform().LookAt(aimedAt);
             if (bullet) {
                 bullet->damage = damage;
                 bullet->shooter = &gameObject();

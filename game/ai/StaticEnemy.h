@@ -74,7 +74,7 @@ private:
     platform::Routine Fall();
     void RotateToTarget(float dt);
     void AttackStep(float dt);
-    void Fire(platform::Transform& hit);
+    void Fire(platform::Transform& hit, const glm::vec3& aimedAt);
     void AdvanceTimer(float dt);
     void ResetTimer();
     platform::Transform& LineObject() const;
