@@ -52,10 +52,18 @@ void GangsterGunner::Start() {
     if (!target) {
         Orvane::GameSession& session = Orvane::GameSession::Current();
         platform::GameObject* player = session.mainPlayer ? session.mainPlayer.get() : session.commando.get();
+        // A scene without a gameplay controller (a practice yard) still has its commando.
+        if (!player) player = world().FindWithTag("Player");
         if (player) target = player->transformRef();
     }
     hitMask = hitLayers.empty() ? HitBoxes::ShotLayers() : Blast::Mask(hitLayers);
     bulletRotation = Muzzle().localEulerAngles();
+}
+
+void GangsterGunner::Update() {
+    if (attackRange <= 0 || IsDead || !target) return;
+    const bool near = glm::distance(target->position(), transform().position()) <= attackRange;
+    if (near != IsFire) Attack(near);
 }
 
 void GangsterGunner::Attack(bool value) {
@@ -65,6 +73,7 @@ void GangsterGunner::Attack(bool value) {
     if (anim) {
         anim->SetInteger("Type", TypeIndex);
         anim->SetBool("Fire", value);
+        anim->SetBool("Aim", value);
     }
     if (value)
         StartRoutine("Attack", AttackRoutine());
@@ -120,7 +129,10 @@ void GangsterGunner::Fire() {
 void GangsterGunner::Death() {
     // Damage can send "Death" more than once; the kill counts once.
     if (IsDead) return;
-    if (anim) anim->SetTrigger("Death");
+    if (anim) {
+        anim->SetTrigger("Death");
+        anim->SetBool("Dead", true);  // the humanoid body's death clip
+    }
     Attack(false);
     IsDead = true;
     Orvane::GameSession& session = Orvane::GameSession::Current();
@@ -144,4 +156,6 @@ void GangsterGunner::Describe(platform::Fields& f) {
     f.Field("bulletspawn", bulletspawn, {.doc = "muzzle"});
     f.Field("fireSound", fireSound, {.doc = "shot sound name"});
     f.Field("audioSource", audioSource);
+    f.Field("attackRange", attackRange,
+            {.min = 0, .doc = "metres: fires by himself while the target is this near; 0: when told"});
 }

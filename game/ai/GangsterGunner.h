@@ -33,6 +33,7 @@ public:
     bool isDead() const { return IsDead; }
 
     void Start() override;
+    void Update() override;
     void Describe(platform::Fields& f) override;
 
     // Raised once, when he dies.
@@ -52,6 +53,9 @@ public:
     platform::Ref<platform::Transform> bulletspawn;  // muzzle
     std::string fireSound;
     platform::Ref<platform::AudioSource> audioSource;
+    // A gunman on his own opens fire while his target is this near and stops when it leaves; 0: he
+    // fires only when told (a vehicle's gunner).
+    float attackRange = 0;
 
 private:
     platform::Routine AttackRoutine();

@@ -6,6 +6,7 @@
 
 #include "game/ai/GangsterGunner.h"
 #include "game/core/GameSession.h"
+#include "game/ui/OffScreenIndicatorPoint.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
@@ -120,6 +121,9 @@ void GangsterHeli::Death() {
     // Whoever was aboard goes down with it: his kill first, then the helicopter's.
     if (gunner && !gunner->isDead()) gunner->Death();
     if (destroyEffect) destroyEffect->SetActive(true);
+    // A wreck is no longer worth an arrow at the screen edge.
+    for (auto* point : gameObject().GetComponentsInChildren<Orvane::OffScreenIndicatorPoint>(true))
+        world().Destroy(*point);
     platform::Rigidbody* body = gameObject().GetComponent<platform::Rigidbody>();
     if (!body) body = &gameObject().AddComponent<platform::Rigidbody>();
     body->SetKinematic(false);

@@ -38,7 +38,11 @@ platform::Routine GangsterVan::Approach() {
     while (true) {
         co_await platform::WaitFrame();
         if (!agent || !targetPoint) co_return;
-        if (!agent->hasPath()) continue;
+        if (!agent->hasPath()) {
+            // Woken before the mesh was there (or the plan failed): ask again.
+            if (!agent->pathPending()) agent->SetDestination(targetPoint->position());
+            continue;
+        }
         const float remaining = agent->remainingDistance();
         const float stop = agent->stoppingDistance;
         if (remaining < stop + kArrivalSlack) break;
@@ -58,9 +62,23 @@ platform::Routine GangsterVan::Approach() {
 void GangsterVan::ReleaseRiders() {
     if (IsAttacker) return;
     IsAttacker = true;
+    if (slidingDoor) StartRoutine("Door", SlideDoor());
     for (auto& rider : attackers)
         if (rider) rider->Attack();
     if (gunner) gunner->Attack(true);
+}
+
+platform::Routine GangsterVan::SlideDoor() {
+    constexpr float kDoorTime = 0.4f;
+    platform::Transform& door = slidingDoor->transform();
+    const glm::vec3 from = door.localPosition();
+    const glm::vec3 to = from - glm::vec3(0, 0, doorTravel);
+    float t = 0;
+    while (t < kDoorTime && slidingDoor) {
+        co_await platform::WaitFrame();
+        t += world().time().deltaTime;
+        door.SetLocalPosition(math::Lerp(from, to, t / kDoorTime));
+    }
 }
 
 void GangsterVan::Describe(platform::Fields& f) {
@@ -71,4 +89,6 @@ void GangsterVan::Describe(platform::Fields& f) {
     f.Field("agentObstacle", agentObstacle);
     f.Field("attackers", attackers, {.doc = "the riders"});
     f.Field("gunner", gunner);
+    f.Field("slidingDoor", slidingDoor, {.doc = "slides back as the riders jump out"});
+    f.Field("doorTravel", doorTravel, {.min = 0, .doc = "metres"});
 }

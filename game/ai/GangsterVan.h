@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
@@ -35,6 +36,8 @@ public:
     platform::Ref<platform::NavMeshObstacle> agentObstacle;
     std::vector<platform::Ref<GangsterAttack>> attackers;
     platform::Ref<GangsterGunner> gunner;
+    platform::Ref<platform::GameObject> slidingDoor;  // slid back along its local z as the riders go
+    float doorTravel = 1.3f;                          // metres
 
     static constexpr float kArrivalSlack = 0.5f;   // metres past the stopping distance
     static constexpr float kReleaseWithin = 2.5f;  // metres left when the riders jump
@@ -42,6 +45,7 @@ public:
 private:
     platform::Routine Approach();
     void ReleaseRiders();
+    platform::Routine SlideDoor();
 
     bool IsAttacker = false;
     bool parked_ = false;

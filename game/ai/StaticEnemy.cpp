@@ -27,7 +27,6 @@ namespace Orvane {
 
 namespace {
 constexpr float kMinHorizontal = 1e-4f;
-constexpr float kFallTime = 0.6f;  // seconds the body takes to topple
 }  // namespace
 
 StaticEnemy::StaticEnemy() { Handles("Death", &StaticEnemy::Death); }
@@ -48,13 +47,19 @@ platform::Transform& StaticEnemy::LineObject() const {
 
 void StaticEnemy::BeginAlert(platform::Transform& target) {
     IsAlert = true;
-    if (anim) anim->SetBool("Alert", true);
+    if (anim) {
+        anim->SetBool("Alert", true);
+        anim->SetBool("Aim", true);
+    }
     Target = target.gameObject().transformRef();
 }
 
 void StaticEnemy::EndAlert() {
     IsAlert = false;
-    if (anim) anim->SetBool("Alert", false);
+    if (anim) {
+        anim->SetBool("Alert", false);
+        anim->SetBool("Aim", false);
+    }
     Target = {};
     if (alertRing) alertRing->SetActive(false);
     // Out of his sphere the count starts again, as it does behind cover.
@@ -172,7 +177,10 @@ void StaticEnemy::Fire(platform::Transform& hit, const glm::vec3& aimedAt) {
 void StaticEnemy::Death() {
     if (!IsAlive) return;
     IsAlive = false;
-    if (anim) anim->SetTrigger("Die");
+    if (anim) {
+        anim->SetTrigger("Die");
+        anim->SetBool("Dead", true);  // the humanoid body's death clip
+    }
     if (lineRender) lineRender->gameObject().SetActive(false);
     if (alertRing) alertRing->SetActive(false);
     ResetTimer();
@@ -184,21 +192,7 @@ void StaticEnemy::Death() {
             enemyType == Type::Sniper ? Achievements::Type::SniperEnemy : Achievements::Type::RescueMission,
             1);
     if (point) world().Destroy(*point);
-    if (model) {
-        // He topples over backwards where he stood.
-        StartRoutine("Fall", Fall());
-    }
     world().Destroy(gameObject(), kRemoveDelay);
-}
-
-platform::Routine StaticEnemy::Fall() {
-    const glm::quat upright = model->localRotation();
-    float t = 0;
-    while (t < kFallTime && model) {
-        co_await platform::WaitFrame();
-        t += world().time().deltaTime;
-        if (model) model->SetLocalRotation(upright * math::Euler(-90 * math::Clamp01(t / kFallTime), 0, 0));
-    }
 }
 
 void StaticEnemy::Describe(platform::Fields& f) {
@@ -212,7 +206,6 @@ void StaticEnemy::Describe(platform::Fields& f) {
     f.Field("maxHitTime", maxHitTime, {.min = 0, .doc = "seconds of exposure before he fires"});
     f.Field("fireSound", fireSound, {.doc = "shot sound name"});
     f.Field("audioSource", audioSource);
-    f.Field("model", model, {.doc = "what topples when he dies"});
 }
 
 }  // namespace Orvane

@@ -65,13 +65,11 @@ public:
     float maxHitTime = 5;                              // seconds of exposure before he fires
     std::string fireSound;
     platform::Ref<platform::AudioSource> audioSource;
-    platform::Ref<platform::Transform> model;  // what falls over when he dies; none: nothing falls
 
     static constexpr float kTurnRate = 20;
     static constexpr float kRemoveDelay = 5;
 
 private:
-    platform::Routine Fall();
     void RotateToTarget(float dt);
     void AttackStep(float dt);
     void Fire(platform::Transform& hit, const glm::vec3& aimedAt);

@@ -14,7 +14,11 @@
 #include "game/ai/GangsterVan.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
+#include "game/core/Generic.h"
+#include "game/gameplay/GameController.h"
+#include "game/missions/MissionHandler.h"
 #include "game/player/Health.h"
+#include "game/ui/GamePlayUI.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/ObjectHealth.h"
 #include "platform/core/GameObject.h"
@@ -27,9 +31,11 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/game/ai/GangsterStreet.h"
+#include "tests/support/GameplayStart.h"
 
 namespace {
 
+using Orvane::Missions::MissionHandler;
 using testsupport::GangsterStreet;
 
 // Counts the kills that reach the mission.
@@ -427,4 +433,48 @@ TEST(GangsterVan, ARiderJumpsOnceAndAVanThatStopsShortOfTheWindowKeepsItsRiders)
     int soldiers = 0;
     for (TDKAI_Brain* b : y.s.world.FindObjectsOfType<TDKAI_Brain>()) soldiers += b ? 1 : 0;
     EXPECT_EQ(soldiers, 1);
+}
+
+TEST(GangsterHeli, InARunningMissionItsWaveWakesItAndShootingItDownCountsTwoKills) {
+    platform::World world;
+    platform::DataErrors errors;
+    testsupport::SetUpCommandoWorld(world, errors);
+    Generic& generic = testsupport::OpenGameplayStart(world, {});
+    generic.gameData.gameType = Orvane::Enum::GameType::Assualt;
+    generic.gameData.detail.selectedMission.No = 2;
+    world.BeginLoadBatch();
+    platform::GameObject& player = world.Create("player");
+    platform::GameObject& rig = world.Create("rig");
+    world.Create("camera", &rig.transform());
+    Heli h(world, {45, 20, 0}, {50, 20, 0}, false);
+    auto& gc = world.Create("controller").AddComponent<Orvane::GameController>();
+    gc.mainPlayer = &player;
+    gc.mainCamera = &rig;
+    std::vector<MissionHandler*> handlers;
+    for (int i = 0; i < 2; ++i) {
+        platform::GameObject& o = world.Create("mission" + std::to_string(i + 1));
+        o.SetActive(false);
+        auto& handler = o.AddComponent<MissionHandler>();
+        // The gunship's wave lists it twice: it is worth two kills. A second, empty wave follows.
+        MissionHandler::Wave wave;
+        wave.currentType = MissionHandler::WaveType::DestroyHeli;
+        for (int k = 0; k < 2; ++k) {
+            MissionHandler::WaveEnemy e;
+            e.enemyObject = &h.heli->gameObject();
+            wave.waveEnemies.push_back(e);
+        }
+        handler.waves.push_back(wave);
+        handler.waves.emplace_back();
+        handlers.push_back(&handler);
+        gc.missions.emplace_back(&handler);
+    }
+    world.Create("hud").AddComponent<Orvane::GamePlayUI>();
+    world.EndLoadBatch();
+    testsupport::RunGameTime(world, 1, 1.0f / 60);
+    MissionHandler& mission = *handlers[1];
+    ASSERT_TRUE(h.heli->gameObject().activeSelf()) << "its wave did not wake it";
+    Kill(h.heli->gameObject());
+    testsupport::RunGameTime(world, 0.5, 1.0f / 60);
+    EXPECT_EQ(mission.KillCount(), 2);
+    EXPECT_EQ(handlers[0]->KillCount(), 0);
 }
