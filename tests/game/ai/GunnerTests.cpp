@@ -19,6 +19,7 @@
 #include "game/missions/MissionHandler.h"
 #include "game/player/Health.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/weapons/HitBoxes.h"
 #include "game/weapons/Hitmark.h"
 #include "game/weapons/ObjectHealth.h"
 #include "platform/core/GameObject.h"
@@ -477,4 +478,89 @@ TEST(GangsterHeli, InARunningMissionItsWaveWakesItAndShootingItDownCountsTwoKill
     testsupport::RunGameTime(world, 0.5, 1.0f / 60);
     EXPECT_EQ(mission.KillCount(), 2);
     EXPECT_EQ(handlers[0]->KillCount(), 0);
+}
+
+TEST(GangTemplates, TheCommandosShotsReachEachArmouredGangstersOwnArmour) {
+    struct Case {
+        const char* templateName;
+        glm::vec3 from, to;
+        const char* armourOn;  // name of the object whose ObjectHealth the shot must reach
+    };
+    const std::vector<Case> cases{
+        {"enemies/GangsterGunner", {0, 1.2f, 10}, {0, 1.2f, 0}, "GangsterGunner"},
+        {"enemies/Sniper", {0, 1.2f, 10}, {0, 1.2f, 0}, "Sniper"},
+        {"enemies/RocketGunner", {0, 1.2f, 10}, {0, 1.2f, 0}, "RocketGunner"},
+        {"enemies/GangsterHeli", {0, 1.6f, 15}, {0, 1.6f, 0}, "GangsterHeli"},
+        // The door gunner stands in the right-hand door: a shot from that side meets him, not the hull.
+        {"enemies/GangsterHeli", {10, 1.8f, 0.3f}, {0, 1.8f, 0.3f}, "DoorGunner"},
+        {"enemies/GangsterVan", {0, 1.2f, 15}, {0, 1.2f, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " from " + std::to_string(c.from.x) + "," +
+                     std::to_string(c.from.z));
+        GangsterStreet s;
+        platform::GameObject* o = s.Spawn(c.templateName, {0, 0, 0});
+        ASSERT_NE(o, nullptr);
+        s.Frames(2);
+        platform::RaycastHit hit;
+        ASSERT_TRUE(platform::Physics::Raycast(c.from, glm::normalize(c.to - c.from), hit, 30,
+                                               HitBoxes::ShotLayers()))
+            << "the shot passes through";
+        auto* armour = hit.gameObject()->GetComponentInParent<Orvane::ObjectHealth>();
+        if (std::string(c.armourOn).empty()) {
+            EXPECT_EQ(armour, nullptr) << "the van is not armoured, its gunner is";
+            EXPECT_TRUE(hit.transform()->IsChildOf(o->transform()));
+            continue;
+        }
+        ASSERT_NE(armour, nullptr) << "hit " << hit.gameObject()->name << ", which has no armour";
+        EXPECT_EQ(armour->gameObject().name, c.armourOn);
+    }
+}
+
+TEST(GangTemplates, TheGunshipFliesInOpensItsDoorsAndItsGunnerFiresAtTheCommando) {
+    GangsterStreet s;
+    KillCounter counter;
+    Dummy commando(s.world, {0, 0, 0});
+    commando.root->tag = "Player";
+    platform::GameObject& hover = s.world.Create("hover");
+    hover.transform().SetPositionAndRotation({0, 8, 14}, platform::math::Euler(0, 90, 0));
+    platform::GameObject* o = s.Spawn("enemies/GangsterHeli", {30, 8, 14});
+    ASSERT_NE(o, nullptr);
+    auto* heli = o->GetComponent<GangsterHeli>();
+    heli->targetPoint = hover.transformRef();
+    heli->Attack();
+    s.Seconds(5);
+    EXPECT_TRUE(heli->doorsOpen());
+    ASSERT_TRUE(heli->gunner);
+    EXPECT_TRUE(heli->gunner->isFiring());
+    s.Seconds(3);
+    EXPECT_LT(commando.health->health, 1000) << "the door gunner never hit the commando";
+    Kill(*o);
+    s.Frames(2);
+    EXPECT_EQ(counter.kills, 2);
+}
+
+TEST(GangTemplates, TheVanDrivesInAndItsTwoRidersBecomeRiflemenOnTheirPatrol) {
+    VanYard y;  // for its nav mesh, stop point and patrol; the template van drives instead
+    y.van->gameObject().SetActive(false);
+    platform::GameObject* o = y.s.Spawn("enemies/GangsterVan", {10, 0, -15});
+    ASSERT_NE(o, nullptr);
+    auto* van = o->GetComponent<GangsterVan>();
+    van->targetPoint = y.stop->transformRef();
+    for (auto& rider : van->attackers) rider->waypoint = y.patrol->transformRef();
+    const glm::vec3 doorClosed = van->slidingDoor->transform().localPosition();
+    van->Attack();
+    y.s.Seconds(9);
+    EXPECT_TRUE(van->parked());
+    EXPECT_TRUE(van->ridersReleased());
+    EXPECT_NEAR(van->slidingDoor->transform().localPosition().z, doorClosed.z - van->doorTravel, 1e-3f);
+    ASSERT_EQ(van->attackers.size(), 2u);
+    for (auto& rider : van->attackers) {
+        platform::GameObject* soldier = rider->replacement();
+        ASSERT_NE(soldier, nullptr);
+        auto* brain = soldier->GetComponent<TDKAI_Brain>();
+        ASSERT_NE(brain, nullptr);
+        EXPECT_EQ(brain->waypointParent.get(), &y.patrol->transform());
+    }
+    EXPECT_TRUE(van->gunner && van->gunner->isFiring());
 }
