@@ -254,6 +254,9 @@ TEST(StaticEnemy, HisDeathCountsOnceHidesHisLineAndArrowAndCountsTowardHisAchiev
         auto& achievements =
             r.s.world.Create("achievements").AddComponent<Orvane::Achievements::AchievementsManager>();
         KillCounter counter;
+        int arrowsGone = 0;
+        Orvane::OffScreenIndicatorPoint::Hidden().Add(
+            nullptr, "test arrows", [&](Orvane::OffScreenIndicatorPoint*) { ++arrowsGone; });
         r.s.Seconds(1);
         const platform::Ref<platform::GameObject> enemy(&r.enemy->gameObject());
         platform::LineRenderer* line = enemy->GetComponentInChildren<platform::LineRenderer>();
@@ -265,6 +268,8 @@ TEST(StaticEnemy, HisDeathCountsOnceHidesHisLineAndArrowAndCountsTowardHisAchiev
         EXPECT_EQ(achievements.progress(c.achievement), 1);
         EXPECT_FALSE(line->gameObject().activeSelf());
         EXPECT_EQ(enemy->GetComponentInChildren<Orvane::OffScreenIndicatorPoint>(true), nullptr);
+        EXPECT_EQ(arrowsGone, 1) << "his off-screen arrow was not taken down";
+        Orvane::OffScreenIndicatorPoint::Hidden().Remove(nullptr, "test arrows");
         EXPECT_EQ(enemy->layer, 0);
         r.s.Seconds(4);
         EXPECT_EQ(HealthOf(*r.player), 1000) << "a dead man fired";
