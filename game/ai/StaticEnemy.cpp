@@ -145,6 +145,17 @@ void StaticEnemy::Fire(platform::Transform& hit, const glm::vec3& aimedAt) {
     if (now <= fireTime || GameSession::Current().gameEnd) return;
     fireTime = now + fireRate;
     if (audioSource && !fireSound.empty()) audioSource->PlayOneShot(fireSound);
+    if (!muzzleFlash.empty() && bulletPoint) {
+        platform::World& w = world();
+        platform::DataErrors errors;
+        w.BeginLoadBatch();
+        platform::GameObject* flash =
+            platform::SceneLoader::InstantiateTemplate(w, muzzleFlash, nullptr, errors);
+        if (flash)
+            flash->transform().SetPositionAndRotation(bulletPoint->position(), bulletPoint->rotation());
+        w.EndLoadBatch();
+        if (flash) w.Destroy(*flash, kFlashLife);
+    }
     if (enemyType == Type::RPG) {
         if (!bulletPoint || bulletPrefab.empty()) return;
         platform::World& w = world();
@@ -205,6 +216,7 @@ void StaticEnemy::Describe(platform::Fields& f) {
     f.Field("alertRing", alertRing, {.doc = "marker put on the commando while aimed at"});
     f.Field("maxHitTime", maxHitTime, {.min = 0, .doc = "seconds of exposure before he fires"});
     f.Field("fireSound", fireSound, {.doc = "shot sound name"});
+    f.Field("muzzleFlash", muzzleFlash, {.doc = "effect at the muzzle per shot", .assetFolder = "templates"});
     f.Field("audioSource", audioSource);
 }
 

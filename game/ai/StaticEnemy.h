@@ -64,10 +64,12 @@ public:
     platform::Ref<platform::GameObject> alertRing;     // put on the commando while aimed at
     float maxHitTime = 5;                              // seconds of exposure before he fires
     std::string fireSound;
+    std::string muzzleFlash;  // effect template shown at the muzzle on each shot
     platform::Ref<platform::AudioSource> audioSource;
 
     static constexpr float kTurnRate = 20;
     static constexpr float kRemoveDelay = 5;
+    static constexpr float kFlashLife = 1;  // seconds
 
 private:
     void RotateToTarget(float dt);
