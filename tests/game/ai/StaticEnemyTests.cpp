@@ -277,3 +277,25 @@ TEST(StaticEnemy, HisDeathCountsOnceHidesHisLineAndArrowAndCountsTowardHisAchiev
         EXPECT_FALSE(enemy) << "not removed five seconds after his death";
     }
 }
+
+TEST(StaticEnemy, TheRealCommandoIsSeenAimedAtAndShotThroughHisOwnColliders) {
+    for (const char* name : {"enemies/Sniper", "enemies/RocketGunner"}) {
+        SCOPED_TRACE(name);
+        GangsterStreet s;
+        auto& hud = s.world.Create("hud").AddComponent<Orvane::GamePlayUI>();
+        platform::GameObject* commando = s.Spawn("Player", {0, 0, 20});
+        ASSERT_NE(commando, nullptr);
+        auto* health = commando->GetComponent<Health>();
+        health->Invincible = false;
+        platform::GameObject* o = s.Spawn(name, {0, 0, 0});
+        ASSERT_NE(o, nullptr);
+        auto* enemy = o->GetComponent<StaticEnemy>();
+        s.Seconds(2);
+        EXPECT_TRUE(enemy->IsAlert);
+        EXPECT_TRUE(enemy->timerRunning()) << "his aim never reached the commando";
+        EXPECT_TRUE(hud.timerVisible());
+        const float before = health->health;
+        s.Seconds(6);
+        EXPECT_LT(health->health, before) << "the commando was never hurt";
+    }
+}
