@@ -517,11 +517,13 @@ TEST(GangTemplates, TheCommandosShotsReachEachArmouredGangstersOwnArmour) {
     }
 }
 
-TEST(GangTemplates, TheGunshipFliesInOpensItsDoorsAndItsGunnerFiresAtTheCommando) {
+TEST(GangTemplates, TheGunshipFliesInOpensItsDoorsAndItsGunnerHitsTheRealCommando) {
     GangsterStreet s;
     KillCounter counter;
-    Dummy commando(s.world, {0, 0, 0});
-    commando.root->tag = "Player";
+    platform::GameObject* commando = s.Spawn("Player", {0, 0, 0});
+    ASSERT_NE(commando, nullptr);
+    Health* health = commando->GetComponent<Health>();
+    const float full = health->health;
     platform::GameObject& hover = s.world.Create("hover");
     hover.transform().SetPositionAndRotation({0, 8, 14}, platform::math::Euler(0, 90, 0));
     platform::GameObject* o = s.Spawn("enemies/GangsterHeli", {30, 8, 14});
@@ -534,7 +536,7 @@ TEST(GangTemplates, TheGunshipFliesInOpensItsDoorsAndItsGunnerFiresAtTheCommando
     ASSERT_TRUE(heli->gunner);
     EXPECT_TRUE(heli->gunner->isFiring());
     s.Seconds(3);
-    EXPECT_LT(commando.health->health, 1000) << "the door gunner never hit the commando";
+    EXPECT_LT(health->health, full) << "the door gunner never hit the commando";
     Kill(*o);
     s.Frames(2);
     EXPECT_EQ(counter.kills, 2);
