@@ -20,7 +20,10 @@ void GameOptions::Register(CLI::App& cli) {
     auto* one = cli.add_option("--mission", mission, "Mission number within the campaign (default 1)")
                     ->check(CLI::PositiveNumber)
                     ->needs(chosen);
-    auto* bot = cli.add_flag("--autoplay", autoplay, "Let a bot play");
+    auto* bot = cli.add_flag("--autoplay", autoplay,
+                             "Let a bot play; without --campaign it starts in the main menu and picks the "
+                             "newest assault mission there "
+                             "with clicks, as a player does");
     cli.add_option_function<std::string>(
            "--missions",
            [this](const std::string& text) {
