@@ -184,6 +184,7 @@ void MainMenuController::Describe(platform::Fields& f) {
     f.Field("selectedColor", selectedColor);
     f.Field("normalColor", normalColor);
     f.Field("topBar", topBar);
+    f.Field("tabBar", tabBar);
     f.Field("totalDollarsText", totalDollarsText);
     f.Field("spendCurrenyParticles", spendCurrenyParticles);
     f.Field("currencyParent", currencyParent);
@@ -381,6 +382,7 @@ void MainMenuController::OpenScreen(int index) {
 
 void MainMenuController::ShowTopBar() {
     isTopBar = true;
+    if (tabBar) tabBar->SetActive(true);
     if (topBar) {
         platform::Tween::Cancel(*topBar);
         platform::Tween::Move(*topBar, glm::vec3(0), kTopBarIn).SetEase(platform::Ease::Linear);
@@ -389,6 +391,7 @@ void MainMenuController::ShowTopBar() {
 
 void MainMenuController::HideTopBar() {
     isTopBar = false;
+    if (tabBar) tabBar->SetActive(false);
     if (topBar) {
         platform::Tween::Cancel(*topBar);
         platform::Tween::Move(*topBar, kTopBarHidden, kTopBarOut).SetEase(platform::Ease::Linear);

@@ -156,6 +156,7 @@ public:
     glm::vec4 normalColor{1, 1, 1, 1};
 
     platform::Ref<platform::GameObject> topBar;
+    platform::Ref<platform::GameObject> tabBar;  // the tabs: shown and hidden with the top bar
     bool isTopBar = false;
     platform::Ref<platform::Text> totalDollarsText;
     int dollars = 0;
