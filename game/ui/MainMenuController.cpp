@@ -378,6 +378,8 @@ void MainMenuController::OpenScreen(int index) {
         SelectFirst(*now);
     }
     Click();
+    // Closing the daily bonus is when the welcome cash is offered.
+    if (previousIndex == screenIndex.dailyBonus) ShowStartReward();
 }
 
 void MainMenuController::ShowTopBar() {

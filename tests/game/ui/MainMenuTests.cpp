@@ -225,6 +225,23 @@ TEST(MainMenu, SeveralFlightsCreditEachAmountOnceAlsoWhenTheMenuGoesFirst) {
     EXPECT_EQ(w.generic->Cash(), cash + 50 + 25 + 250);
 }
 
+TEST(MainMenu, WelcomeCashIsOfferedOnceARunWhenTheDailyBonusCloses) {
+    MenuWorld w;
+    auto& menu = w.Menu([&](MainMenuController& m) { m.welcomeMsgObj = &w.Object("welcome", w.menuObject); });
+    const int cash = w.generic->Cash();
+    menu.OnDailyBonusButtonClick();
+    EXPECT_FALSE(menu.welcomeMsgObj->activeSelf());
+    menu.OnBackToMainMenu();
+    ASSERT_TRUE(menu.welcomeMsgObj->activeSelf());
+    menu.takeStartCashOnClick();
+    EXPECT_FALSE(menu.welcomeMsgObj->activeSelf());
+    w.Run(0.6f);
+    EXPECT_EQ(w.generic->Cash(), cash + 250);
+    menu.OnDailyBonusButtonClick();
+    menu.OnBackToMainMenu();
+    EXPECT_FALSE(menu.welcomeMsgObj->activeSelf()) << "once per run";
+}
+
 TEST(MainMenu, GrenadeVideoAddsToTheStoredCountAndSaysSo) {
     MenuWorld w;
     auto& menu = w.Menu();
