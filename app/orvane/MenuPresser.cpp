@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MissionSelection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -32,9 +33,10 @@ void MenuPresser::OnDestroy() {
     if (auto* ui = world().GetSystem<platform::UISystem>()) ui->SetInputSource(pointer_.player);
 }
 
-bool MenuPresser::Press(const char* id) {
+bool MenuPresser::Press(const char* id) { return Press(world().FindById(id), id); }
+
+bool MenuPresser::Press(platform::GameObject* target, const std::string& id) {
     auto* ui = world().GetSystem<platform::UISystem>();
-    platform::GameObject* target = world().FindById(id);
     auto* button = target ? target->GetComponent<platform::Button>() : nullptr;
     if (!ui || !button || !target->activeInHierarchy() || !button->IsInteractable()) return false;
     ui->SetInputSource(&pointer_);
@@ -54,7 +56,7 @@ bool MenuPresser::Press(const char* id) {
     } else {
         return false;
     }
-    pressed_ += (pressed_.empty() ? "" : " ") + std::string(id);
+    pressed_ += (pressed_.empty() ? "" : " ") + id;
     spdlog::info("menu bot: pressed \"{}\"", id);
     return true;
 }
@@ -91,9 +93,11 @@ void MenuPresser::Update() {
         pressed = Press(sniper ? "modeSniper" : "modeAssault");
     else if (at == i.inventory)
         pressed = Press("invPlay");
-    else if (at == i.assualtMission)
-        pressed = Press("assaultPlay");
-    else if (at == i.loading) {
+    else if (at == i.assualtMission) {
+        // The list opens on the newest playable mission; its PLAY starts the mission it shows.
+        Orvane::MissionSelection* list = Orvane::MissionSelection::Instance();
+        pressed = list && Press(list->playButton.get(), "play");
+    } else if (at == i.loading) {
         done_ = true;
         spdlog::info("menu bot: the mission is loading");
         return;

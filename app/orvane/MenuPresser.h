@@ -10,6 +10,10 @@
 #include "platform/core/Component.h"
 #include "platform/ui/UIInputSource.h"
 
+namespace platform {
+class GameObject;
+}
+
 class MenuPresser : public platform::Component {
 public:
     // `campaign` is "assault" or "sniper"; `playerInput` is the window's pointer and keys (null when
@@ -19,7 +23,7 @@ public:
     void OnDestroy() override;
 
     bool Done() const { return done_; }
-    // The buttons pressed, in order ("menuCampaign modeAssault invPlay assaultPlay").
+    // The buttons pressed, in order ("menuCampaign modeAssault invPlay play").
     const std::string& pressed() const { return pressed_; }
 
 private:
@@ -29,6 +33,7 @@ private:
         void Drain(std::vector<platform::UIInputEvent>& out) override;
     };
     bool Press(const char* id);
+    bool Press(platform::GameObject* target, const std::string& id);
 
     std::string campaign_ = "assault";
     Pointer pointer_;

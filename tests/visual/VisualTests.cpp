@@ -32,6 +32,7 @@
 #include "game/player/HumanoidBody.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/MissionSelection.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
@@ -124,7 +125,8 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
         // Play goes the way a player goes: the inventory, the mission list, then the loading panel.
         press("menuPlay");
         press("invPlay");
-        press("assaultPlay");
+        ASSERT_TRUE(Orvane::MissionSelection::Instance() && Orvane::MissionSelection::Instance()->playButton);
+        Orvane::MissionSelection::Instance()->playButton->GetComponent<platform::Button>()->onClick.Invoke();
         ASSERT_TRUE(g.FramesUntil([&] { return scenes.activeScene() == "Gameplay"; }, 600));
         Generic* generic = Generic::Instance();
         ASSERT_TRUE(generic) << "the game state came with the first scene and was kept";

@@ -15,6 +15,7 @@
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/MissionSelection.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/ProgressUI.h"
 #include "platform/app/EngineSystems.h"
@@ -101,8 +102,9 @@ struct MenuInput {
         s.Frames(2);
         menu = s.world.FindObjectOfType<MainMenuController>();
     }
-    glm::vec2 Centre(const char* id) {
-        auto* rt = s.world.FindById(id)->GetComponent<platform::RectTransform>();
+    glm::vec2 Centre(const char* id) { return CentreOf(*s.world.FindById(id)); }
+    glm::vec2 CentreOf(platform::GameObject& o) {
+        auto* rt = o.GetComponent<platform::RectTransform>();
         return rt->canvas()->CanvasToScreen(rt->rect()).center();
     }
     void Click(const char* id) {
@@ -128,7 +130,10 @@ TEST(FrontScenes, MenuAnswersThePointer) {
     m.Click("invPlay");
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.assualtMission);
     EXPECT_FALSE(m.LoadingShown());
-    m.Click("assaultPlay");
+    auto* list = MissionSelection::Instance();
+    ASSERT_TRUE(list && list->playButton);
+    m.input.Click(m.CentreOf(*list->playButton));
+    m.s.Frames(2);
     Generic* generic = Generic::Instance();
     ASSERT_TRUE(generic);
     EXPECT_EQ(generic->gameData.gameType, Enum::GameType::Assualt);
@@ -151,7 +156,7 @@ TEST(FrontScenes, MenuIsPlayedWithTheKeyboardAlone) {
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.inventory);
     m.Key(&platform::ScriptedUIInput::Submit);  // next: the mission list
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.assualtMission);
-    m.Key(&platform::ScriptedUIInput::Submit);  // PLAY
+    m.Key(&platform::ScriptedUIInput::Submit);  // the newest mission has the focus: it starts
     Generic* generic = Generic::Instance();
     ASSERT_TRUE(generic);
     EXPECT_EQ(generic->gameData.SelectedMission().No, 5);
