@@ -312,6 +312,8 @@ void MainMenuController::Update() {
 
 void MainMenuController::OnCancel() {
     if (dropdownWasOpen_) return;
+    // A screen's own back (a button that answers Escape itself) already used this cancel.
+    if (openedFrame_ == world().time().frameCount) return;
     // Escape (or a pad's B) closes what lies on top first, then backs out of the screen.
     if (gameBox) {
         platform::GameObject* box = gameBox->panel ? gameBox->panel.get() : &gameBox->gameObject();
@@ -353,6 +355,7 @@ void MainMenuController::SelectFirst(Screen& screen) {
 
 void MainMenuController::OpenScreen(int index) {
     if (index == currentIndex) return;
+    openedFrame_ = world().time().frameCount;
     previousIndex = currentIndex;
     if (Screen* old = ScreenAt(previousIndex); old && old->_Object) {
         old->_Object->SetActive(false);

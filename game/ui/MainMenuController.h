@@ -8,6 +8,7 @@
 //
 // The scene wires its buttons through `buttons`: each entry names a button object and the handler it
 // calls ("OnStatsButtonClick", "watchVideoOnClick"...), so a layout can add a button without code.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +205,7 @@ private:
     std::vector<Flight> flights_;
     int nextFlight_ = 1;
     bool dropdownWasOpen_ = false;
+    int64_t openedFrame_ = -1;  // the frame the last screen switch happened in
     bool cashVideoSubscribed_ = false;
     bool grenadeVideoSubscribed_ = false;
 };

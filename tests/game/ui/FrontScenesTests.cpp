@@ -152,6 +152,11 @@ TEST(FrontScenes, MenuIsPlayedWithTheKeyboardAlone) {
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.exit) << "Escape on the menu offers to quit";
     m.Key(&platform::ScriptedUIInput::Cancel);
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu);
+    // Statistics' own back button answers Escape: one Escape is one step back, not two.
+    m.menu->OnStatsButtonClick();
+    m.s.Frames(2);
+    m.Key(&platform::ScriptedUIInput::Cancel);
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu);
     m.Key(&platform::ScriptedUIInput::Submit);  // PLAY: the inventory
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.inventory);
     m.Key(&platform::ScriptedUIInput::Submit);  // next: the mission list
