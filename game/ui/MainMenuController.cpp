@@ -292,6 +292,7 @@ void MainMenuController::Start() {
     ++promotionTime;
     if (promotionTime == 1 && platform::Prefs::GetInt("GamePromotion", 0) == 0 && promotionScreen)
         promotionScreen->SetActive(true);
+    const bool promotionShown = promotionScreen && promotionScreen->activeSelf();
     if (const std::string& start = StartScreen(); !start.empty()) {
         int index = ScreenIndexOf(start);
         if (index == screenIndex.modeSelection)
@@ -302,7 +303,13 @@ void MainMenuController::Start() {
             OpenScreen(index);
         if (promotionScreen) promotionScreen->SetActive(false);  // the screen asked for is what shows
     }
-    if (Screen* s = ScreenAt(currentIndex)) SelectFirst(*s);
+    platform::Button* promoted = promotionShown && promotionScreen->activeSelf()
+                                     ? promotionScreen->GetComponentInChildren<platform::Button>()
+                                     : nullptr;
+    if (promoted)
+        promoted->Select();  // the pop-up on top has the focus
+    else if (Screen* s = ScreenAt(currentIndex))
+        SelectFirst(*s);
 }
 
 void MainMenuController::Update() {
@@ -646,12 +653,17 @@ void MainMenuController::ShowStartReward() {
     Generic* g = Generic::Instance();
     if (!g || g->gameData.detail.isCollectedStartCash) return;
     g->gameData.detail.isCollectedStartCash = true;
-    if (welcomeMsgObj) welcomeMsgObj->SetActive(true);
+    if (welcomeMsgObj) {
+        welcomeMsgObj->SetActive(true);
+        // A keyboard or pad player takes it with Enter.
+        if (auto* take = welcomeMsgObj->GetComponentInChildren<platform::Button>()) take->Select();
+    }
     Click();
 }
 
 void MainMenuController::takeStartCashOnClick() {
     if (welcomeMsgObj) welcomeMsgObj->SetActive(false);
+    if (Screen* s = ScreenAt(currentIndex)) SelectFirst(*s);
     showAddCurrencyParticles(glm::vec3(0), 250, 0);
 }
 

@@ -148,6 +148,14 @@ TEST(FrontScenes, MenuIsPlayedWithTheKeyboardAlone) {
     auto selected = [&] { return m.s.ui->events().selected(); };
     ASSERT_TRUE(selected()) << "a control has the focus from the start";
     EXPECT_EQ(selected()->name, "menuPlay");
+    // The welcome cash (offered when the daily bonus closes) takes the focus and gives it back.
+    m.menu->OnDailyBonusButtonClick();
+    m.menu->OnBackToMainMenu();
+    ASSERT_TRUE(m.menu->welcomeMsgObj->activeSelf());
+    m.Key(&platform::ScriptedUIInput::Submit);
+    EXPECT_FALSE(m.menu->welcomeMsgObj->activeSelf());
+    ASSERT_TRUE(selected());
+    EXPECT_EQ(selected()->name, "menuPlay");
     m.Key(&platform::ScriptedUIInput::Cancel);
     EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.exit) << "Escape on the menu offers to quit";
     m.Key(&platform::ScriptedUIInput::Cancel);
