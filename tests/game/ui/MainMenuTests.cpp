@@ -17,7 +17,10 @@
 #include "game/ui/NoCashPanel.h"
 #include "game/ui/UnlockMessage.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Slider.h"
 
 using namespace Orvane;
 using fronttest::FrontWorld;
@@ -300,6 +303,32 @@ TEST(MainMenu, MusicToggleFlipsTheFlagAndTheAudioPausesWhileItIsOff) {
     EXPECT_EQ(menu.soundsImg->sprite, "ui/sound_on");
     menu.soundsBtnOnClick();
     EXPECT_FALSE(audio.paused());
+}
+
+TEST(MainMenu, QualityDropdownSetsTheRenderersLevelAndTheSliderTheSensitivity) {
+    MenuWorld w;
+    auto& render = w.world.AddSystem<platform::RenderSystem>(nullptr, 1);
+    w.generic->gameData.SetGraphicsSettingsLevel(Enum::GraphicsSettings::High);
+    w.generic->gameData.SetSensitivityValue(2.5f);
+    auto& menu = w.Menu([&](MainMenuController& m) {
+        auto& dd = w.Object("quality", w.menuObject).AddComponent<platform::Dropdown>();
+        dd.options = {"Low", "Medium", "High"};
+        m.graphicsSettingsDropDown = &dd;
+        auto& slider = w.Object("sensitivity", w.menuObject).AddComponent<platform::Slider>();
+        slider.maxValue = 3;
+        m.sensitivitySlider = &slider;
+    });
+    EXPECT_EQ(menu.graphicsSettingsDropDown->value(), 2) << "the dropdown shows the game data's level";
+    EXPECT_EQ(render.quality().level, 2);
+    menu.graphicsSettingsDropDown->Set(0, true);  // the player picks Low
+    EXPECT_EQ(render.quality().level, 0);
+    EXPECT_FALSE(render.quality().shadows());
+    EXPECT_EQ(w.generic->gameData.GetGraphicsSettingsLevel(), Enum::GraphicsSettings::Low);
+    menu.OnSettingsButtonClick();
+    EXPECT_EQ(menu.currentIndex, menu.screenIndex.settings);
+    EXPECT_FLOAT_EQ(menu.sensitivitySlider->value(), 2.5f);
+    menu.sensitivitySlider->Set(1.25f, true);
+    EXPECT_FLOAT_EQ(w.generic->gameData.SensitivityValue(), 1.25f);
 }
 
 TEST(MainMenu, StartScreenOpensTheNamedScreenAndRefusesUnknownNames) {
