@@ -36,7 +36,7 @@ struct BombEvents {
 };
 constexpr float kDefaultExplosionTime = 100;  // seconds, without a Time upgrade
 constexpr float kDefaultDefuseTime = 10;      // seconds, without a Time upgrade
-constexpr const char* kInteract = "Interact";
+constexpr const char* kUse = "Use";
 // The HUD's bomb widgets (data/templates/ui/HUD.json), used when the fields are unset.
 constexpr const char* kPlantButtonId = "bombPlantButton";
 constexpr const char* kDefuseButtonId = "bombDefuseButton";
@@ -124,14 +124,14 @@ void BombPlantingController::OnDisable() {
 }
 
 void BombPlantingController::Update() {
-    const bool down = platform::Input::GetButtonDown(kInteract);
-    const bool up = platform::Input::GetButtonUp(kInteract);
+    const bool down = platform::Input::GetButtonDown(kUse);
+    const bool up = platform::Input::GetButtonUp(kUse);
     if (down && BombPlantingButton && BombPlantingButton->activeInHierarchy()) OnBombPlantingButtonClick();
     if (down && BombDefusingButton && BombDefusingButton->activeInHierarchy()) {
-        interactDefuse_ = true;
+        keyDefuse_ = true;
         OnDefuseButtonClick(true);
-    } else if (up && interactDefuse_) {
-        interactDefuse_ = false;
+    } else if (up && keyDefuse_) {
+        keyDefuse_ = false;
         OnDefuseButtonClick(false);
     }
 }

@@ -69,7 +69,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    // The desktop and pad route: "Interact" presses the plant button or holds the defuse control.
+    // The desktop and pad route: "Use" presses the plant button or holds the defuse control.
     void Update() override;
     void Describe(platform::Fields& f) override;
 
@@ -121,10 +121,10 @@ private:
     platform::Ref<BombPlantingPoint> plantingPoint;
     platform::Ref<PlantedBombBehaviour> DefusingBomb;
     bool isDefusing = false;
-    double defuseStartTime = 0;    // game clock at the press
-    float defuseCurrentTime = 0;   // seconds held
-    float defuseTime = 10;         // seconds needed
-    bool interactDefuse_ = false;  // the defuse hold came from "Interact": its release ends it
+    double defuseStartTime = 0;   // game clock at the press
+    float defuseCurrentTime = 0;  // seconds held
+    float defuseTime = 10;        // seconds needed
+    bool keyDefuse_ = false;      // the defuse hold came from "Use": its release ends it
 };
 
 }  // namespace Orvane::Bomb

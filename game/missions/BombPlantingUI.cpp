@@ -40,8 +40,8 @@ void BombPlantingUI::ConnectButton() {
 
 void BombPlantingUI::Update() {
     if (!plantButton || !plantButton->activeInHierarchy()) return;
-    if (platform::Input::GetButtonDown("Interact")) OnPlantingButtonClick(true);
-    if (platform::Input::GetButtonUp("Interact")) OnPlantingButtonClick(false);
+    if (platform::Input::GetButtonDown("Use")) OnPlantingButtonClick(true);
+    if (platform::Input::GetButtonUp("Use")) OnPlantingButtonClick(false);
 }
 
 void BombPlantingUI::OnDisable() { held_ = false; }

@@ -1,7 +1,7 @@
 #pragma once
 // The panel of the planting close-up: the plant control and the progress bar ("46 %"). The control is
-// a hold: its on-screen button reports press and release, and "Interact" (the keyboard's F, the pad's
-// Y) is the same hold for players without a touch screen. Both go to the planting controller.
+// a hold: its on-screen button reports press and release, and "Use" (the keyboard's E, the pad's
+// X) is the same hold for players without a touch screen. Both go to the planting controller.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -183,12 +183,12 @@ TEST(BombPlanting, NeedsTheFullHoldAndAReleaseStartsOver) {
     EXPECT_EQ(w.panel->percentageText(), "00 %");
 
     // Held with the desktop key, as a player without a touch screen does.
-    platform::Input::PressButton("Interact");
+    platform::Input::PressButton("Use");
     w.Run(3.0);
     EXPECT_NEAR(w.ctl->plantedSeconds(), 3.0f, 0.05f);
     EXPECT_EQ(w.panel->percentageText(), "60 %");
     EXPECT_FALSE(w.hands->GetBombPlantedString().empty()) << "the hands type while the control is held";
-    platform::Input::ReleaseButton("Interact");
+    platform::Input::ReleaseButton("Use");
     w.Run(0.1);
     EXPECT_EQ(w.ctl->plantedSeconds(), 0.0f);
     EXPECT_EQ(w.panel->percentageText(), "00 %");
@@ -263,9 +263,9 @@ TEST(BombPlanting, WithoutBombsTheOfferOpensAndNoView) {
     EXPECT_TRUE(w.plantButton->activeSelf()) << "the plant button stays for a bomb bought from the offer";
 
     w.generic->ivDetail->getCurrentDetail(ItemType::Bomb)->amount = 1;  // bought
-    platform::Input::PressButton("Interact");
+    platform::Input::PressButton("Use");
     w.Run(0.1);
-    platform::Input::ReleaseButton("Interact");
+    platform::Input::ReleaseButton("Use");
     w.Run(1.3);
     EXPECT_TRUE(w.ViewOpen());
     EXPECT_FALSE(w.plantButton->activeSelf());
@@ -388,17 +388,17 @@ TEST(Defusing, CompletesTheMissionAndALaterBlastChangesNothing) {
     BombWorld w;
     PlantedBombBehaviour& bomb = w.EnemyBomb(30);
     bomb.OnPlayerContact(true);
-    platform::Input::PressButton("Interact");
+    platform::Input::PressButton("Use");
     w.Run(0.5);
     EXPECT_TRUE(w.defuseBar->gameObject().activeSelf());
     EXPECT_EQ(w.defuseBar->titleText(), "Defusing....");
     w.Run(8.5);
-    platform::Input::ReleaseButton("Interact");  // let go at 9 s of 10
+    platform::Input::ReleaseButton("Use");  // let go at 9 s of 10
     w.Run(0.5);
     EXPECT_FALSE(bomb.defused());
     EXPECT_FALSE(w.defuseBar->gameObject().activeSelf());
 
-    platform::Input::PressButton("Interact");
+    platform::Input::PressButton("Use");
     w.Run(9.5);
     EXPECT_FALSE(bomb.defused()) << "the second hold starts from 0";
     w.Run(0.7);
@@ -409,7 +409,7 @@ TEST(Defusing, CompletesTheMissionAndALaterBlastChangesNothing) {
     EXPECT_EQ(w.completed, 1);
     EXPECT_EQ(w.Amount(ItemType::DefuseKit), 1.0f) << "one kit for the whole defuse";
     w.Run(1.1);
-    platform::Input::ReleaseButton("Interact");
+    platform::Input::ReleaseButton("Use");
     EXPECT_FALSE(w.defuseBar->gameObject().activeSelf());
     EXPECT_EQ(w.Stat(StatType::BombDefuse), 1);
 
