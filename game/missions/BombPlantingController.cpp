@@ -124,6 +124,12 @@ void BombPlantingController::OnDisable() {
 }
 
 void BombPlantingController::Update() {
+    // A bomb that went off (or was put away) sends no trigger exit: its button goes with it.
+    if (BombDefusingButton && BombDefusingButton->activeSelf() && !isDefusing) {
+        PlantedBombBehaviour* bomb = DefusingBomb.get();
+        if (!bomb || !bomb->gameObject().activeInHierarchy() || !bomb->acceptsContact())
+            BombDefusingButton->SetActive(false);
+    }
     const bool down = platform::Input::GetButtonDown(kUse);
     const bool up = platform::Input::GetButtonUp(kUse);
     if (down && BombPlantingButton && BombPlantingButton->activeInHierarchy()) OnBombPlantingButtonClick();

@@ -343,8 +343,10 @@ TEST(EnemyBomb, ItsBlastFailsTheMission) {
     w.Run(1);
     EXPECT_TRUE(w.hud->timerVisible());
     EXPECT_EQ(w.hud->timerText(), "00 : 04");
+    bomb.OnPlayerContact(true);  // he stands at it without a defuse
     w.Run(4.2);
     EXPECT_EQ(w.failed, 1);
+    EXPECT_FALSE(w.defuseButton->activeSelf()) << "no defuse button for a bomb that went off";
     EXPECT_TRUE(AdsManager::HasEvent("Failed_Bomb_Blast"));
     EXPECT_FALSE(bomb.gameObject().activeSelf());
     EXPECT_FALSE(w.hud->timerVisible());
