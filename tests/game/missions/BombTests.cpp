@@ -21,6 +21,7 @@
 #include "game/player/Health.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/OffScreenIndicatorPoint.h"
 #include "game/ui/ProgressUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -237,6 +238,10 @@ TEST(BombPlanting, PlantPressesOutsideTheViewAreIgnored) {
 
 TEST(BombPlanting, EachEntryAndExitCountsAndLeavingStillOpensTheView) {
     BombWorld w;
+    // Its off-screen arrow goes when the point does.
+    std::vector<Orvane::OffScreenIndicatorPoint*> hidden;
+    Orvane::OffScreenIndicatorPoint::Hidden().Add(
+        nullptr, "test", [&](Orvane::OffScreenIndicatorPoint* p) { hidden.push_back(p); });
     w.point->OnPlayerContact(true);
     EXPECT_EQ(w.Stat(StatType::BombPlant), 1);
     w.Run(0.3);
@@ -245,6 +250,7 @@ TEST(BombPlanting, EachEntryAndExitCountsAndLeavingStillOpensTheView) {
     w.point->OnPlayerContact(false);
     EXPECT_EQ(w.Stat(StatType::BombPlant), 2);
     EXPECT_FALSE(w.point->gameObject().activeSelf());
+    EXPECT_EQ(hidden, std::vector<Orvane::OffScreenIndicatorPoint*>{w.point});
     EXPECT_EQ(w.ctl->lastPoint(), w.point);
     w.Run(1.3);
     EXPECT_TRUE(w.ViewOpen());
