@@ -6,10 +6,14 @@
 #include "game/missions/BombPlantingController.h"
 #include "game/missions/BombPlantingPoint.h"
 #include "game/missions/BombPlantingUI.h"
+#include "game/missions/EnemyEscape.h"
 #include "game/missions/GameTutorial.h"
+#include "game/missions/HelicopterRemoter.h"
+#include "game/missions/HostageRescue.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionRescueVehicle.h"
 #include "game/missions/PlantedBombBehaviour.h"
+#include "game/missions/PlayerFriend.h"
 #include "game/missions/WaveObjects.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/core/TypeRegistry.h"
@@ -26,4 +30,8 @@ void RegisterMissionsTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Bomb::AnimationEventsReceiver>("AnimationEventsReceiver");
     r.Component<Orvane::Bomb::BombDestroyer>("BombDestroyer");
     platform::ClipLibrary::AddHumanoidClips(&Orvane::Bomb::BombClips::AddAll);
+    r.Component<Orvane::Mission::HostageRescue>("HostageRescue");
+    r.Component<Orvane::Mission::PlayerFriend>("PlayerFriend");
+    r.Component<Orvane::Mission::EnemyEscape>("EnemyEscape");
+    r.Component<Orvane::Mission::HelicopterRemoter>("HelicopterRemoter");
 }
