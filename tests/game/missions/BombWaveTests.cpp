@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "game/core/GameSession.h"
 #include "game/core/ScreenFader.h"
 #include "game/inventory/Details.h"
 #include "game/missions/BombPlantingController.h"
@@ -105,6 +106,31 @@ TEST(BombWave, HoldingThePlantControlAtTheSiteStopsTheCountdownAndStartsTheNextW
     EXPECT_FALSE(s.site->gameObject().activeSelf());
 
     s.Run(70);  // past the wave's 60 s: the stopped countdown fails nothing
+    EXPECT_FALSE(s.gc->IsGameEnd);
+}
+
+TEST(BombWave, AnAlertedGangsterCloseByDoesNotStopThePlanting) {
+    BombWaveScene s({.waves = {{WaveType::BombPlant, 0}, {WaveType::Simple, 1}}}, 0);
+    platform::DataErrors errors;
+    s.world.BeginLoadBatch();
+    platform::GameObject* gangster =
+        platform::SceneLoader::InstantiateTemplate(s.world, "Enemy", nullptr, errors);
+    ASSERT_NE(gangster, nullptr);
+    gangster->transform().SetPosition(PointOf(0) + glm::vec3(4, 0, 4));
+    s.world.EndLoadBatch();
+    s.Run(0.1);
+    Orvane::GameSession::Current().alertEnemy = true;
+    gangster->GetComponent<TDKAI_Brain>()->Alert();
+
+    s.commando->transform().SetPosition(PointOf(0));
+    s.Run(1.5);
+    ASSERT_FALSE(s.commando->activeSelf());
+    s.ctl->StartBombPlanting(true);
+    s.Run(6);  // held through the plant and the throw, while the gangster looks for him
+    ASSERT_NE(s.ctl->plantedBomb(), nullptr);
+    s.Run(3);
+    EXPECT_TRUE(s.commando->activeSelf());
+    EXPECT_EQ(s.handler->currentWaveIndex(), 2);
     EXPECT_FALSE(s.gc->IsGameEnd);
 }
 
