@@ -1,5 +1,6 @@
 #include "game/missions/AnimationEventsReceiver.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -20,6 +21,11 @@ void AnimationEventsReceiver::Awake() {
 }
 
 void AnimationEventsReceiver::BombButtonPress() {
+    // The typing clip still plays while it blends out after a release; the hands are letting go
+    // then, and a key it passes on the way is not typed.
+    if (auto* animator = gameObject().GetComponent<platform::Animator>();
+        animator && animator->HasController() && !animator->GetBool("startBombPlant"))
+        return;
     number = world().random().Range(0, 10);
     numberString += static_cast<char>('0' + number);
     ShowDigits();

@@ -193,8 +193,7 @@ TEST(BombPlanting, NeedsTheFullHoldAndAReleaseStartsOver) {
     w.Run(0.1);
     EXPECT_EQ(w.ctl->plantedSeconds(), 0.0f);
     EXPECT_EQ(w.panel->percentageText(), "00 %");
-    // Cleared; at most the key the hands were on while letting go is typed again.
-    EXPECT_LE(w.hands->GetBombPlantedString().size(), 1u);
+    EXPECT_TRUE(w.hands->GetBombPlantedString().empty()) << "the hands letting go type nothing";
 
     w.panel->OnPlantingButtonClick(true);  // the on-screen control
     w.Run(4.9);
