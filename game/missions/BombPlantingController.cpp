@@ -166,8 +166,9 @@ void BombPlantingController::OnBombPlantingButtonClick() {
         SetShown(BombPlantingButton, false);
         Fade(0.2f, &BombPlantingController::OnOpenSwitch);
     } else if (bombs <= 0) {
-        // Kept on screen so a bomb bought from the offer can still be planted here.
-        SetShown(BombPlantingButton, true);
+        // Kept on screen while he stands at the point, so a bomb bought from the offer can still be
+        // planted there; leaving the point puts it away.
+        SetShown(BombPlantingButton, plantingPoint && plantingPoint->gameObject().activeInHierarchy());
         if (Inventory::Details* record = BombDetail()) Inventory::InstantPurchase::Show(*record);
     }
 }

@@ -266,6 +266,12 @@ TEST(BombPlanting, WithoutBombsTheOfferOpensAndNoView) {
     EXPECT_FALSE(w.closeUp->activeSelf());
     EXPECT_TRUE(w.player->activeSelf());
     EXPECT_TRUE(w.plantButton->activeSelf()) << "the plant button stays for a bomb bought from the offer";
+    w.point->OnPlayerContact(false);
+    EXPECT_FALSE(w.plantButton->activeSelf()) << "and goes when he walks off";
+    EXPECT_EQ(w.offers.size(), 2u) << "leaving asks again, as entering does";
+    w.point->gameObject().SetActive(true);  // back at the point
+    w.point->OnPlayerContact(true);
+    EXPECT_TRUE(w.plantButton->activeSelf());
 
     w.generic->ivDetail->getCurrentDetail(ItemType::Bomb)->amount = 1;  // bought
     platform::Input::PressButton("Use");
