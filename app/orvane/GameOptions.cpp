@@ -45,6 +45,8 @@ void GameOptions::Register(CLI::App& cli) {
             ->check(CLI::PositiveNumber)
             ->needs(chosen);
     seeds->excludes("--missions");
+    cli.add_flag("--menu-ready", menuReady,
+                 "Print \"menu-ready MS\" (milliseconds since start) once the main menu takes input");
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });
