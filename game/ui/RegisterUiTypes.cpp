@@ -4,6 +4,7 @@
 #include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/GameSettingsPanel.h"
 #include "game/ui/GoingToDie.h"
 #include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::MainMenuSimple>("MainMenuSimple");
     r.Component<Orvane::GamePlayUI>("GamePlayUI");
     r.Component<Orvane::GameBox>("GameBox");
+    r.Component<Orvane::GameSettingsPanel>("GameSettingsPanel");
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");

@@ -35,6 +35,32 @@ std::string KeyName(int code) {
     return SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
 }
 
+// What the player reads on the screen for SDL's controller names.
+std::string PadShownName(const std::string& sdl) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"a", "A"},
+        {"b", "B"},
+        {"x", "X"},
+        {"y", "Y"},
+        {"back", "Back"},
+        {"start", "Start"},
+        {"guide", "Guide"},
+        {"leftstick", "left stick press"},
+        {"rightstick", "right stick press"},
+        {"leftshoulder", "left bumper"},
+        {"rightshoulder", "right bumper"},
+        {"dpup", "d-pad up"},
+        {"dpdown", "d-pad down"},
+        {"dpleft", "d-pad left"},
+        {"dpright", "d-pad right"},
+        {"lefttrigger", "left trigger"},
+        {"righttrigger", "right trigger"},
+    };
+    for (const auto& [from, to] : names)
+        if (sdl == from) return to;
+    return sdl;
+}
+
 bool Contains(const std::vector<InputRef>& list, const InputRef& r) {
     return std::find(list.begin(), list.end(), r) != list.end();
 }
@@ -62,9 +88,9 @@ std::string InputRef::DisplayName() const {
         case Kind::MouseButton:
             return "Mouse " + MouseName(code);
         case Kind::PadButton:
-            return "Pad " + PadButtonName(code);
+            return "Pad " + PadShownName(PadButtonName(code));
         case Kind::PadAxis:
-            return "Pad " + PadAxisName(code);
+            return "Pad " + PadShownName(PadAxisName(code));
     }
     return {};
 }
@@ -269,7 +295,15 @@ bool InputRebinding::Swap(size_t row, const InputRef& input, const std::vector<s
     for (size_t other : others)
         if (other >= rows_.size() || other == row) return false;
     const BindColumn column = input.column();
-    const std::vector<InputRef> given = Bound(row, column);
+    // What `row` gives away, less what a third action holds too (the right mouse button aims and
+    // zooms): handing that on would only make a new conflict.
+    std::vector<InputRef> given;
+    for (const InputRef& r : Bound(row, column)) {
+        bool third = false;
+        for (size_t t = 0; t < rows_.size() && !third; ++t)
+            third = t != row && std::find(others.begin(), others.end(), t) == others.end() && Contains(Bound(t, column), r);
+        if (!third) given.push_back(r);
+    }
     for (size_t other : others) {
         std::vector<InputRef> kept;
         for (const InputRef& r : Bound(other, column))

@@ -31,7 +31,7 @@ struct InputRef {
         return kind == Kind::Key || kind == Kind::MouseButton ? BindColumn::KeyboardMouse
                                                               : BindColumn::Gamepad;
     }
-    std::string DisplayName() const;  // "Space", "Mouse left", "Pad a", "Pad righttrigger"
+    std::string DisplayName() const;  // "Space", "Mouse left", "Pad A", "Pad right trigger"
     std::string Token() const;        // "key:Space", "mouse:left", "pad:a", "padaxis:righttrigger"
     static std::optional<InputRef> FromToken(std::string_view token);
 };
@@ -62,7 +62,8 @@ public:
     // The column of `input` in `row` holds it alone from now on; false when the row refuses it.
     bool Assign(size_t row, const InputRef& input);
     // `row` takes `input`, and each of `others` (its holders) takes what `row` had in that column in
-    // its place: two actions that shared the input share the old binding instead.
+    // its place (less what a third action holds as well): two actions that shared the input share
+    // the old binding instead.
     bool Swap(size_t row, const InputRef& input, const std::vector<size_t>& others);
     void Reset(size_t row);  // both columns back to the defaults
     void ResetAll();

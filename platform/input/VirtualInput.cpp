@@ -217,8 +217,20 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
 void VirtualInput::CaptureFrame() {
     if (!capturing_) return;
     std::optional<InputRef> found;
+    ScanCapture(&found);
+    if (found) {
+        captured_ = found;
+        capturing_ = false;
+        swallow_ = true;
+    }
+}
+
+// Compares what is held now with what was held at the last scan; the first input that went down
+// in between is `found` (when asked for). Only the triggers count among the pad's axes: a stick
+// pushed to one side is movement, not a binding.
+void VirtualInput::ScanCapture(std::optional<InputRef>* found) {
     auto edge = [&](bool now, bool& before, InputRef ref) {
-        if (now && !before && !found && !captureStarted_) found = ref;
+        if (found && now && !before && !*found) *found = ref;
         before = now;
     };
     for (int i = 0; i < KeyboardMouseSource::kKeyCount; ++i)
@@ -228,21 +240,15 @@ void VirtualInput::CaptureFrame() {
              captureMouse_[static_cast<size_t>(m)], {InputRef::Kind::MouseButton, m});
     for (int p = 0; p < GamepadSource::kButtons; ++p)
         edge(gamepads_.button(p), capturePad_[static_cast<size_t>(p)], {InputRef::Kind::PadButton, p});
-    // Only the triggers press like buttons; a stick pushed to one side is movement, not a binding.
     for (int a : {static_cast<int>(SDL_CONTROLLER_AXIS_TRIGGERLEFT),
                   static_cast<int>(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)})
         edge(gamepads_.axis(a) >= 0.5f, captureAxes_[static_cast<size_t>(a)], {InputRef::Kind::PadAxis, a});
-    captureStarted_ = false;
-    if (found) {
-        captured_ = found;
-        capturing_ = false;
-        swallow_ = true;
-    }
 }
 
 void VirtualInput::BeginCapture() {
+    // What is held now (the Enter or click that asked for the capture) is not the answer.
+    ScanCapture(nullptr);
     capturing_ = true;
-    captureStarted_ = true;
     captured_.reset();
 }
 

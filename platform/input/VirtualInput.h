@@ -98,8 +98,8 @@ public:
 
     // "Press a key" for the rebinding screen: from the next frame, the first key, mouse button, pad
     // button or trigger that goes down is captured instead of reaching the game (every bound button
-    // reads released until its devices let go). Inputs already held when the capture starts do not
-    // count until pressed again.
+    // reads released until its devices let go). Inputs held when the capture starts (as of the
+    // last frame) do not count until pressed again.
     void BeginCapture();
     void CancelCapture();
     bool capturing() const { return capturing_; }
@@ -141,6 +141,7 @@ private:
     void UpdateAxis(std::string_view name, AxisState& a, float dt);
     int KeyCode(std::string_view keyName) const;
     void CaptureFrame();
+    void ScanCapture(std::optional<InputRef>* found);
     struct Tuning {
         float scale = 1;
         bool invert = false;
@@ -161,8 +162,7 @@ private:
     bool toggleOnRelease_ = true;
     std::map<std::string, std::array<Tuning, 3>, std::less<>> tuning_;
     bool capturing_ = false;
-    bool captureStarted_ = false;  // the first frame of a capture only records what is held
-    bool swallow_ = false;         // a capture ended this frame: the press must not reach the game
+    bool swallow_ = false;  // a capture ended this frame: the press must not reach the game
     std::optional<InputRef> captured_;
     std::array<bool, KeyboardMouseSource::kKeyCount> captureKeys_{};
     std::array<bool, KeyboardMouseSource::kMouseButtons> captureMouse_{};

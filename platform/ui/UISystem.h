@@ -38,7 +38,8 @@ public:
     // The player's UI scale: every canvas's scale to the window is multiplied by it, so widgets
     // grow or shrink on screen while their layout stays the same. kMinUIScale..kMaxUIScale (1 when
     // not finite); a change lays every canvas out again.
-    static constexpr float kMinUIScale = 0.75f;
+    // Never below 1: the house's smallest text (16 px at 720p) is authored at scale 1.
+    static constexpr float kMinUIScale = 1.0f;
     static constexpr float kMaxUIScale = 1.5f;
     void SetUIScale(float scale);
     float uiScale() const { return uiScale_; }

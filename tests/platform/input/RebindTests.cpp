@@ -62,7 +62,7 @@ TEST(Rebinding, RowsCoverEveryButtonAndDirectionAndJoinDeliberatePairs) {
     EXPECT_FALSE(r.FindRow("Roll")) << "Roll is rebound with Jump";
     EXPECT_EQ(r.BoundText(Row(r, "Vertical+"), BindColumn::KeyboardMouse), "W, Up");
     EXPECT_EQ(r.BoundText(Row(r, "Fire1"), BindColumn::KeyboardMouse), "Left Ctrl, Mouse left");
-    EXPECT_EQ(r.BoundText(Row(r, "Fire1"), BindColumn::Gamepad), "Pad righttrigger");
+    EXPECT_EQ(r.BoundText(Row(r, "Fire1"), BindColumn::Gamepad), "Pad right trigger");
     EXPECT_EQ(r.BoundText(Row(r, "Taunt"), BindColumn::Gamepad), "(none)");
 }
 
@@ -132,7 +132,13 @@ TEST(Rebinding, SwapGivesTheHolderTheOldBindingAndResetRestoresTheFile) {
     EXPECT_EQ(r.BoundText(reload, BindColumn::KeyboardMouse), "F");
     EXPECT_EQ(r.BoundText(interact, BindColumn::KeyboardMouse), "R");
     EXPECT_TRUE(r.Conflicts(reload, KeyRef("F")).empty()) << "resolved";
-    EXPECT_EQ(r.BoundText(reload, BindColumn::Gamepad), "Pad x") << "the pad column is left alone";
+    EXPECT_EQ(r.BoundText(reload, BindColumn::Gamepad), "Pad X") << "the pad column is left alone";
+    // A swap hands on nothing a third action holds too: Zoom shares the right mouse button with Aim.
+    const size_t zoom = Row(r, "Zoom"), aim = Row(r, "Fire2");
+    ASSERT_TRUE(r.Swap(zoom, KeyRef("T"), {Row(r, "Taunt")}));
+    EXPECT_EQ(r.BoundText(Row(r, "Taunt"), BindColumn::KeyboardMouse), "Z");
+    EXPECT_EQ(r.BoundText(aim, BindColumn::KeyboardMouse), "Left Alt, Mouse right");
+    EXPECT_TRUE(r.Conflicts(aim, InputRef{InputRef::Kind::MouseButton, SDL_BUTTON_RIGHT}).empty());
     VirtualInput in(r.current());
     EXPECT_TRUE(KeyPresses(in, "F", "Reload"));
     EXPECT_TRUE(KeyPresses(in, "R", "Interact"));
@@ -142,9 +148,9 @@ TEST(Rebinding, SwapGivesTheHolderTheOldBindingAndResetRestoresTheFile) {
     const size_t climb = Row(r, "Climb");
     ASSERT_EQ(r.Conflicts(reload, Pad(SDL_CONTROLLER_BUTTON_Y)).size(), 2u);
     ASSERT_TRUE(r.Swap(reload, Pad(SDL_CONTROLLER_BUTTON_Y), {climb, interact}));
-    EXPECT_EQ(r.BoundText(reload, BindColumn::Gamepad), "Pad y");
-    EXPECT_EQ(r.BoundText(climb, BindColumn::Gamepad), "Pad x");
-    EXPECT_EQ(r.BoundText(interact, BindColumn::Gamepad), "Pad x");
+    EXPECT_EQ(r.BoundText(reload, BindColumn::Gamepad), "Pad Y");
+    EXPECT_EQ(r.BoundText(climb, BindColumn::Gamepad), "Pad X");
+    EXPECT_EQ(r.BoundText(interact, BindColumn::Gamepad), "Pad X");
 
     ASSERT_TRUE(r.Assign(Row(r, "Fire1"), Pad(SDL_CONTROLLER_BUTTON_A)));
     ASSERT_TRUE(r.Assign(Row(r, "Horizontal-"), KeyRef("J")));
@@ -226,7 +232,7 @@ TEST(Rebinding, CaptureTakesTheNextFreshPressAndKeepsItFromTheGame) {
     const auto trigger = in.TakeCaptured();
     ASSERT_TRUE(trigger);
     EXPECT_EQ(*trigger, (InputRef{InputRef::Kind::PadAxis, SDL_CONTROLLER_AXIS_TRIGGERLEFT}));
-    EXPECT_EQ(trigger->DisplayName(), "Pad lefttrigger");
+    EXPECT_EQ(trigger->DisplayName(), "Pad left trigger");
 }
 
 TEST(LookTuning, InvertAndScaleApplyOnlyToTheirDevice) {
