@@ -301,7 +301,8 @@ bool InputRebinding::Swap(size_t row, const InputRef& input, const std::vector<s
     for (const InputRef& r : Bound(row, column)) {
         bool third = false;
         for (size_t t = 0; t < rows_.size() && !third; ++t)
-            third = t != row && std::find(others.begin(), others.end(), t) == others.end() && Contains(Bound(t, column), r);
+            third = t != row && std::find(others.begin(), others.end(), t) == others.end() &&
+                    Contains(Bound(t, column), r);
         if (!third) given.push_back(r);
     }
     for (size_t other : others) {
