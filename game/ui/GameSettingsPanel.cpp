@@ -130,6 +130,8 @@ void GameSettingsPanel::Awake() {
 }
 
 void GameSettingsPanel::OnEnable() {
+    if (auto* ui = world().GetSystem<platform::UISystem>(); ui && ui->events().selected())
+        returnFocus_ = platform::Ref<GameObject>(ui->events().selected()->life(), ui->events().selected());
     if (!built_) Build();
     RefreshChoices();
     RefreshBindings();
@@ -138,6 +140,12 @@ void GameSettingsPanel::OnEnable() {
 
 void GameSettingsPanel::OnDisable() {
     if (captureRow_ >= 0) EndCapture();
+    // Back to what had the focus before (the button that opened the panel).
+    if (auto* ui = world().GetSystem<platform::UISystem>();
+        ui && returnFocus_ && returnFocus_->activeInHierarchy()) {
+        ui->events().SetSelected(returnFocus_.get());
+        ui->events().firstSelected = returnFocus_;
+    }
 }
 
 GameObject& GameSettingsPanel::Panel(const std::string& name, GameObject& parent, glm::vec2 anchorMin,
@@ -233,11 +241,8 @@ void GameSettingsPanel::Build() {
     // Held while the capture prompt or the conflict warning is up: navigation stays in the dialog.
     auto& group = card.AddComponent<platform::CanvasGroup>();
     cardGroup_ = platform::Ref<platform::CanvasGroup>(card.life(), &group);
-    platform::Text& title = Label(card, "Settings", 34, static_cast<int>(TextAnchor::MiddleLeft), {0, 1},
-                                  {1, 1}, {28, -34}, {-56, 48});
-    title.font = "DejaVuSans-Bold";
-
-    GameObject& tabs = Panel("Tabs", card, {0.5f, 1}, {0.5f, 1}, {60, -44}, {720, 64});
+    // No title of its own: the tabs say where the player is, and they must fit at every UI scale.
+    GameObject& tabs = Panel("Tabs", card, {0.5f, 1}, {0.5f, 1}, {showClose ? -80.0f : 0.0f, -44}, {720, 64});
     tabs_ = platform::Ref<GameObject>(tabs.life(), &tabs);
     const char* tabNames[] = {"Sound", "Display", "Look", "Controls"};
     for (int i = 0; i < 4; ++i) {

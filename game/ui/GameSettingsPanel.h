@@ -98,6 +98,7 @@ private:
     int page_ = 0;
     platform::Ref<platform::GameObject> content_, tabs_, controlsBar_, dialog_;
     platform::Ref<platform::CanvasGroup> cardGroup_;
+    platform::Ref<platform::GameObject> returnFocus_;
     std::vector<platform::Ref<platform::GameObject>> pages_;  // General, Look, then the Controls pages
     std::vector<platform::Ref<platform::Button>> tabButtons_;
     std::vector<BindingWidgets> bindings_;

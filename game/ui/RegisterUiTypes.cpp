@@ -18,6 +18,7 @@
 #include "game/ui/Paused.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
+#include "game/ui/SettingsOpener.h"
 #include "game/ui/TweenerUI.h"
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
@@ -40,6 +41,7 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GamePlayUI>("GamePlayUI");
     r.Component<Orvane::GameBox>("GameBox");
     r.Component<Orvane::GameSettingsPanel>("GameSettingsPanel");
+    r.Component<Orvane::SettingsOpener>("SettingsOpener");
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");

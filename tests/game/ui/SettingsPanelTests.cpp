@@ -201,3 +201,30 @@ TEST(SettingsPanel, KeepsTheHouseRulesFrom720pTo2160pAtEveryUIScale) {
             }
     }
 }
+
+TEST(SettingsPanel, ThePauseScreenOpensItAndGetsTheFocusBack) {
+    PanelScene s;
+    platform::GameObject* canvas = s.world.FindById("settingsCanvas");
+    ASSERT_TRUE(canvas);
+    platform::DataErrors errors;
+    platform::GameObject* pause =
+        platform::SceneLoader::InstantiateTemplate(s.world, "ui/Paused", &canvas->transform(), errors);
+    for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+    ASSERT_TRUE(pause);
+    s.Frames(2);
+    platform::GameObject* more = s.world.FindById("pauseSettingsButton");
+    platform::GameObject* over = s.world.FindById("pauseSettingsPanel");
+    ASSERT_TRUE(more && over);
+    EXPECT_FALSE(over->activeSelf());
+    s.ui->events().SetSelected(more);
+    s.Enter();
+    ASSERT_TRUE(over->activeSelf()) << "Enter on More settings opens the panel";
+    auto* panel = over->GetComponent<GameSettingsPanel>();
+    ASSERT_TRUE(panel);
+    platform::Button* close = panel->ButtonNamed("Close");
+    ASSERT_TRUE(close) << "over the pause screen the panel has its own way out";
+    s.pointer.Click(s.Centre(*close));
+    s.Frames(1);
+    EXPECT_FALSE(over->activeSelf());
+    EXPECT_EQ(s.Selected(), "More Settings Button") << "the focus goes back to the button that opened it";
+}
