@@ -369,4 +369,21 @@ void PlayerSettings::ApplyAll() {
 
 void PlayerSettings::SetDisplayHook(DisplayHook hook) { Hook() = std::move(hook); }
 
+glm::vec4 PlayerSettings::MeaningColour(glm::vec4 authored) {
+    if (Get().palette != HudPalette::ColourBlind) return authored;
+    struct Swap {
+        glm::vec3 from, to;
+    };
+    static const Swap swaps[] = {
+        {{0.298f, 0.686f, 0.314f}, {0.337f, 0.706f, 0.914f}},  // success green → sky blue
+        {{0.839f, 0.271f, 0.255f}, {0.835f, 0.369f, 0.0f}},    // danger red → vermilion
+        {{0.86f, 0.2f, 0.16f}, {0.835f, 0.369f, 0.0f}},        // enemy health bars → vermilion
+        {{0.949f, 0.663f, 0.231f}, {0.941f, 0.894f, 0.259f}},  // accent → yellow
+    };
+    for (const Swap& s : swaps)
+        if (glm::all(glm::lessThan(glm::abs(glm::vec3(authored) - s.from), glm::vec3(0.02f))))
+            return glm::vec4(s.to, authored.a);
+    return authored;
+}
+
 }  // namespace Orvane

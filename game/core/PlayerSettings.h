@@ -104,6 +104,12 @@ public:
     using DisplayHook = std::function<void(platform::WindowMode, glm::ivec2)>;
     static void SetDisplayHook(DisplayHook hook);
 
+    // A HUD colour that carries meaning, in the player's palette: with the colour-blind-safe one the
+    // house's success green (health, friends) becomes sky blue, its danger red and the enemy bars' red
+    // become vermilion, and its accent (objective arrows and marks) becomes yellow, each told apart
+    // by lightness too; any other colour, and every colour in the standard palette, is kept.
+    static glm::vec4 MeaningColour(glm::vec4 authored);
+
     // Names as stored and shown.
     static const char* DeviceName(platform::InputDevice device);   // "Mouse", "Gamepad", "Touch"
     static const char* WindowModeName(platform::WindowMode mode);  // "windowed", "borderless", "fullscreen"

@@ -15,6 +15,7 @@
 #include "game/ui/MissionFailed.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
+#include "game/ui/PaletteColour.h"
 #include "game/ui/Paused.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
@@ -42,6 +43,7 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GameBox>("GameBox");
     r.Component<Orvane::GameSettingsPanel>("GameSettingsPanel");
     r.Component<Orvane::SettingsOpener>("SettingsOpener");
+    r.Component<Orvane::PaletteColour>("PaletteColour");
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");

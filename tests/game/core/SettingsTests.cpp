@@ -7,6 +7,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "game/core/PlayerSettings.h"
@@ -265,4 +267,26 @@ TEST(Settings, HeadlessKeepsTheDisplaySettingsWithoutAWindow) {
     }
     GameRun again(dir / "profile.db");
     EXPECT_EQ(PlayerSettings::Get().windowMode, WindowMode::Fullscreen) << "kept for a windowed run";
+}
+
+TEST(Settings, TheColourBlindPaletteSwapsOnlyTheColoursThatCarryMeaning) {
+    testsupport::TempDir dir("orvane-settings");
+    GameRun run(dir / "profile.db");
+    const glm::vec4 health{0.298f, 0.686f, 0.314f, 1}, danger{0.839f, 0.271f, 0.255f, 0.5f},
+        accent{0.949f, 0.663f, 0.231f, 1}, enemyBar{0.86f, 0.2f, 0.16f, 1}, text{0.957f, 0.957f, 0.957f, 1};
+    for (glm::vec4 c : {health, danger, accent, enemyBar, text})
+        EXPECT_EQ(PlayerSettings::MeaningColour(c), c) << "the standard palette keeps every colour";
+    PlayerSettings::SetHudPalette(HudPalette::ColourBlind);
+    EXPECT_EQ(PlayerSettings::MeaningColour(text), text) << "plain text is not a meaning colour";
+    const glm::vec4 h = PlayerSettings::MeaningColour(health), d = PlayerSettings::MeaningColour(danger),
+                    a = PlayerSettings::MeaningColour(accent), e = PlayerSettings::MeaningColour(enemyBar);
+    EXPECT_EQ(d.a, 0.5f) << "alpha is kept";
+    EXPECT_EQ(glm::vec3(d), glm::vec3(e)) << "every enemy red is one colour";
+    // Red-green blindness reads green and red alike: the new health and enemy colours differ in blue
+    // and in lightness, and the objective yellow stands apart from both.
+    auto luma = [](glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+    EXPECT_GT(h.b - d.b, 0.5f);
+    EXPECT_GT(luma(a) - luma(d), 0.25f);
+    EXPECT_GT(std::fabs(luma(h) - luma(d)), 0.15f);
+    for (glm::vec4 c : {health, danger, accent}) EXPECT_NE(PlayerSettings::MeaningColour(c), c);
 }
