@@ -642,8 +642,12 @@ void GameSettingsPanel::Captured(const platform::InputRef& input) {
     pendingHolders_ = holders;
     std::string names;
     for (size_t h : holders) names += (names.empty() ? "" : " and ") + ActionLabel(r->rows()[h]);
+    // Say exactly what the swap would leave the holder with (it hands on nothing a third action holds).
+    platform::InputRebinding preview = *r;
+    preview.Swap(row, input, holders);
+    const std::string left = preview.BoundText(holders.front(), captureColumn_);
     ShowDialog(input.DisplayName() + " is already used by " + names + ".\nSwap, so that " + names +
-                   " takes " + r->BoundText(row, captureColumn_) + " instead?",
+                   (left == "(none)" ? " is left without one?" : " takes " + left + " instead?"),
                true);
     if (dialogHint_) dialogHint_->SetText("");
 }

@@ -114,6 +114,8 @@ TEST(SettingsPanel, KeyboardAloneRebindsThroughAConflictAndSwap) {
     ASSERT_TRUE(s.panel->conflictShown());
     EXPECT_NE(s.panel->dialogText().find("F is already used by Interact"), std::string::npos)
         << s.panel->dialogText();
+    EXPECT_NE(s.panel->dialogText().find("Interact takes Z instead?"), std::string::npos)
+        << "the warning says what the holder gets: " << s.panel->dialogText();
     EXPECT_EQ(s.BindingText("Zoom", BindColumn::KeyboardMouse), "Z, Mouse right")
         << "nothing changes before the choice";
     EXPECT_EQ(s.Selected(), "Swap");
