@@ -579,7 +579,7 @@ void GameSettingsPanel::StartCapture(size_t row, BindColumn column) {
     ShowDialog(std::string(keys ? "Press a key or mouse button for " : "Press a gamepad button for ") +
                    ActionLabel(r->rows()[row]),
                false);
-    if (dialogHint_) dialogHint_->SetText("Escape cancels");
+    if (dialogHint_) dialogHint_->SetText("Escape, or eight seconds without a press, cancels");
 }
 
 void GameSettingsPanel::EndCapture() {
