@@ -15,6 +15,7 @@
 #include "platform/input/InputBindings.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +34,7 @@ using platform::GameObject;
 using platform::InputDevice;
 using platform::RectTransform;
 using platform::TextAnchor;
+using platform::Transform;
 using platform::WindowMode;
 
 constexpr glm::vec4 kButton = platform::UIColour(0x2a303c);
@@ -44,6 +46,7 @@ constexpr float kRowGap = 4;
 constexpr int kRowsShown = 7;     // rows a Sound, Display or Look page is divided into
 constexpr int kControlsPage = 3;  // the first Controls page; Sound, Display and Look come before
 constexpr double kCaptureSeconds = 8;
+constexpr float kCompactBelow = 360;  // canvas units of height under which the panel is a button
 
 const glm::ivec2 kResolutions[] = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
 const WindowMode kModes[] = {WindowMode::Windowed, WindowMode::Borderless, WindowMode::Fullscreen};
@@ -132,10 +135,39 @@ void GameSettingsPanel::Awake() {
 void GameSettingsPanel::OnEnable() {
     if (auto* ui = world().GetSystem<platform::UISystem>(); ui && ui->events().selected())
         returnFocus_ = platform::Ref<GameObject>(ui->events().selected()->life(), ui->events().selected());
-    if (!built_) Build();
+    if (!built_) {
+        // How to build depends on the room the layout gives: decided in the first frame.
+        if (!BuildWhenLaidOut()) return;
+    }
+    if (compact_) return;
     RefreshChoices();
     RefreshBindings();
     ShowPage(std::min(page_, pageCount() - 1));
+}
+
+bool GameSettingsPanel::BuildWhenLaidOut() {
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (!rt || !rt->laidOut()) return false;
+    if (rt->rect().h >= kCompactBelow || showClose) {
+        Build();
+        return true;
+    }
+    // Too small a place for the pages (a slot on another screen): a button there opens the full
+    // panel over the whole canvas, with its own Close.
+    built_ = compact_ = true;
+    Button& open = MakeButton(gameObject(), "More settings", "More settings", {0, 0}, {0, 0}, [this] {
+        if (full_) full_->SetActive(true);
+    });
+    Place(open.gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Transform* top = &transform();
+    for (Transform* t = top; t; t = t->parent())
+        if (t->gameObject().GetComponent<platform::Canvas>()) top = t;
+    GameObject& full = world().Create("Game Settings (full)", top);
+    full.SetActive(false);
+    Place(full, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    full.AddComponent<GameSettingsPanel>().showClose = true;
+    full_ = platform::Ref<GameObject>(full.life(), &full);
+    return true;
 }
 
 void GameSettingsPanel::OnDisable() {
@@ -596,6 +628,10 @@ void GameSettingsPanel::EndCapture() {
 }
 
 void GameSettingsPanel::Update() {
+    if (!built_) {
+        if (BuildWhenLaidOut()) OnEnable();
+        return;
+    }
     if (captureRow_ < 0 || conflictShown_) return;
     platform::VirtualInput* input = platform::Input::Current();
     if (!input) {

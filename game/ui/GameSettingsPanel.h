@@ -10,7 +10,9 @@
 // "Reset to defaults" gives back data/input.json's bindings. While it waits for the press the UI's
 // navigation is held, so the Enter or click that is the new binding presses nothing else.
 //
-// The panel builds its widgets when it wakes, filling the rectangle it is given; it works with the
+// The panel builds its widgets in its first frame, filling the rectangle it is given; given less than
+// 360 units of height (a slot on another screen) it is a "More settings" button that opens the full
+// panel over the whole canvas instead; it works with the
 // mouse, the keyboard alone and the pad alone (the focus is the accent colour), and at time scale 0
 // (over the pause screen). `showClose` adds a Close button that hides the panel (the pause screen's
 // use); the menu's settings screen has its own back.
@@ -69,6 +71,7 @@ private:
         int page = 0;
     };
 
+    bool BuildWhenLaidOut();
     void Build();
     platform::GameObject& Panel(const std::string& name, platform::GameObject& parent, glm::vec2 anchorMin,
                                 glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size);
@@ -95,6 +98,8 @@ private:
     void Select(platform::Button* b);
 
     bool built_ = false;
+    bool compact_ = false;                      // only the button that opens full_
+    platform::Ref<platform::GameObject> full_;  // the full panel over the canvas (compact)
     int page_ = 0;
     platform::Ref<platform::GameObject> content_, tabs_, controlsBar_, dialog_;
     platform::Ref<platform::CanvasGroup> cardGroup_;

@@ -221,6 +221,7 @@ TEST(SettingsPanel, ThePauseScreenOpensItAndGetsTheFocusBack) {
     s.ui->events().SetSelected(more);
     s.Enter();
     ASSERT_TRUE(over->activeSelf()) << "Enter on More settings opens the panel";
+    s.Frames(1);  // it builds its pages once laid out
     auto* panel = over->GetComponent<GameSettingsPanel>();
     ASSERT_TRUE(panel);
     platform::Button* close = panel->ButtonNamed("Close");
@@ -229,4 +230,33 @@ TEST(SettingsPanel, ThePauseScreenOpensItAndGetsTheFocusBack) {
     s.Frames(1);
     EXPECT_FALSE(over->activeSelf());
     EXPECT_EQ(s.Selected(), "More Settings Button") << "the focus goes back to the button that opened it";
+}
+
+TEST(SettingsPanel, InASmallSlotItIsAButtonThatOpensTheFullPanel) {
+    PanelScene s;
+    platform::GameObject* canvas = s.world.FindById("settingsCanvas");
+    ASSERT_TRUE(canvas);
+    platform::DataErrors errors;
+    platform::GameObject* slot = platform::SceneLoader::InstantiateTemplate(s.world, "ui/menu/GameSettings",
+                                                                            &canvas->transform(), errors);
+    ASSERT_TRUE(slot);
+    auto* rt = slot->GetComponent<platform::RectTransform>();
+    rt->anchorMin = rt->anchorMax = glm::vec2(0.5f);
+    rt->sizeDelta = {600, 80};  // the menu's settings screen gives it a line
+    s.Frames(2);
+    auto* small = slot->GetComponent<GameSettingsPanel>();
+    ASSERT_TRUE(small);
+    platform::Button* more = small->ButtonNamed("More settings");
+    ASSERT_TRUE(more) << "a line is room for a button, not for the pages";
+    EXPECT_FALSE(small->ButtonNamed("Tab Sound"));
+    s.pointer.Click(s.Centre(*more));
+    s.Frames(2);
+    platform::GameObject* full = s.world.Find("Game Settings (full)");
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(full->activeSelf());
+    auto* panel = full->GetComponent<GameSettingsPanel>();
+    ASSERT_TRUE(panel && panel->ButtonNamed("Tab Controls") && panel->ButtonNamed("Close"));
+    s.pointer.Click(s.Centre(*panel->ButtonNamed("Close")));
+    s.Frames(1);
+    EXPECT_FALSE(full->activeSelf());
 }
