@@ -311,6 +311,11 @@ bool InputRebinding::Swap(size_t row, const InputRef& input, const std::vector<s
             if (!(r == input)) kept.push_back(r);
         for (const InputRef& r : given)
             if (!(r == input) && Accepts(other, r)) AddOnce(kept, r);
+        // Left with nothing, the holder shares what `row` had with the third action after all: a
+        // shared binding is better than none.
+        if (kept.empty())
+            for (const InputRef& r : Bound(row, column))
+                if (!(r == input) && Accepts(other, r)) AddOnce(kept, r);
         SetColumn(rows_[other], column, kept);
     }
     SetColumn(rows_[row], column, {input});

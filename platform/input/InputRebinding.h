@@ -62,8 +62,8 @@ public:
     // The column of `input` in `row` holds it alone from now on; false when the row refuses it.
     bool Assign(size_t row, const InputRef& input);
     // `row` takes `input`, and each of `others` (its holders) takes what `row` had in that column in
-    // its place (less what a third action holds as well): two actions that shared the input share
-    // the old binding instead.
+    // its place (less what a third action holds as well, unless that would leave it with nothing):
+    // two actions that shared the input share the old binding instead.
     bool Swap(size_t row, const InputRef& input, const std::vector<size_t>& others);
     void Reset(size_t row);  // both columns back to the defaults
     void ResetAll();

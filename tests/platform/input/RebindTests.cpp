@@ -144,7 +144,8 @@ TEST(Rebinding, SwapGivesTheHolderTheOldBindingAndResetRestoresTheFile) {
     EXPECT_TRUE(KeyPresses(in, "R", "Interact"));
     EXPECT_FALSE(KeyPresses(in, "F", "Interact"));
 
-    // Two holders that shared the input on purpose share the old binding instead.
+    // Two holders that shared the input on purpose share the old binding instead; Reload's X is
+    // Use's too, and they take it all the same rather than be left without a button.
     const size_t climb = Row(r, "Climb");
     ASSERT_EQ(r.Conflicts(reload, Pad(SDL_CONTROLLER_BUTTON_Y)).size(), 2u);
     ASSERT_TRUE(r.Swap(reload, Pad(SDL_CONTROLLER_BUTTON_Y), {climb, interact}));
