@@ -25,6 +25,7 @@ extern char** environ;
 #include "game/core/Generic.h"
 #include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
+#include "game/meta/AchievementsData.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
 #include "game/services/LinkOpener.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
         platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
         platform::DataChecker::Register("missions.json", Orvane::MissionBook::CheckFile);
+        platform::DataChecker::Register("achievements.json",
+                                        Orvane::Achievements::AchievementsData::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }

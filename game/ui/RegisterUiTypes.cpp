@@ -1,5 +1,6 @@
 #include "game/ui/RegisterUiTypes.h"
 
+#include "game/ui/AchievementsUI.h"
 #include "game/ui/AutoScrolling.h"
 #include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
@@ -33,6 +34,8 @@
 #include "platform/core/TypeRegistry.h"
 
 void RegisterUiTypes(platform::TypeRegistry& r) {
+    r.Component<Orvane::Achievements::AchievementsUI>("AchievementsUI");
+    r.Component<Orvane::Achievements::AchievementItem>("AchievementItem");
     r.Component<Orvane::ProgressUI>("ProgressUI");
     r.Component<Orvane::Indicator>("Indicator");
     r.Component<Orvane::OffScreenIndicatorPoint>("OffScreenIndicatorPoint");
