@@ -6,6 +6,7 @@
 
 #include "HeadlessBot.h"
 #include "ResultScreenPresser.h"
+#include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
 #include "game/ui/MainMenuSimple.h"
 #include "platform/app/App.h"
@@ -108,8 +109,8 @@ bool GameOptions::StartMission(platform::App& app) const {
     }
     generic->gameData.gameType =
         campaign == "sniper" ? Orvane::Enum::GameType::Sniper : Orvane::Enum::GameType::Assualt;
-    auto selected = generic->gameData.SelectedMission();
-    selected.No = mission;
+    auto selected = Orvane::MissionBook::Shared().Find(generic->gameData.gameType, mission);
+    selected.IsUnLocked = true;
     generic->gameData.SetSelectedMission(selected);
     if (autoplay || app.headless()) {
         platform::GameObject& host = world.Create("HeadlessBot");

@@ -12,6 +12,7 @@
 #include "ResultScreenPresser.h"
 #include "SeedRuns.h"
 #include "game/GameTypes.h"
+#include "game/common/MissionBook.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
 #include "game/gameplay/GameController.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
         platform::RegisterEngineDataChecks();
         platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
         platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
+        platform::DataChecker::Register("missions.json", Orvane::MissionBook::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }

@@ -96,7 +96,9 @@ void InventoryItem::Add() {
     const Enum::InventoryType type = d->type;
     const float amount = d->pickAmount;
     const bool direct = d->isDirectApply;
+    adding_ = true;
     system->OnInventoryItemPick(type, amount);
+    adding_ = false;
     system->DirectUse(type, amount, !direct);
     world().Destroy(gameObject());
 }

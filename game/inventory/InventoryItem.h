@@ -45,6 +45,8 @@ public:
     void QuickUse();
     // Pick-up list entry: picks the item up, applies it a second later, and removes the entry.
     void Add();
+    // True while this entry's Add raises its pick, so a crate hearing it knows which entry it was.
+    bool isAdding() const { return adding_; }
 
     bool IsAvailable() const;  // purchased or picked
     float getTotalAmount() const;
@@ -79,6 +81,7 @@ public:
 private:
     void OnClick();
     bool pickForm_ = false;
+    bool adding_ = false;
 };
 
 }  // namespace Orvane::Inventory

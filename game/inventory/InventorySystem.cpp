@@ -138,6 +138,8 @@ void InventorySystem::FindWidgets() {
     FindById(w, moveImage, "inventoryFlyingIcon");
     if (!quickCanvasTransform)
         if (platform::GameObject* o = w.FindById("quickSlots")) quickCanvasTransform = o->transformRef();
+    if (!pickUpInventoryObj)
+        if (platform::GameObject* o = w.FindById("pickUpList")) pickUpInventoryObj = o->transformRef();
     if (!ivSelector) ivSelector = w.FindById("inventorySelector");
     if (!purchaseHits) purchaseHits = w.FindById("inventoryPurchaseHint");
     if (ivSelector) ivSelector->SetActive(false);

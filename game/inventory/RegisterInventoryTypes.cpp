@@ -2,6 +2,7 @@
 
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventorySystem.h"
+#include "game/inventory/MissionClaimInventory.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -9,4 +10,5 @@ void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InventorySystem>("InventorySystem");
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
     r.Component<Orvane::Inventory::InventoryItem>("InventoryItem");
+    r.Component<Orvane::Inventory::MissionClaimInventory>("MissionClaimInventory");
 }

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/missions/EnemyEscape.h"
+#include "game/missions/HostageRescue.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/SceneLevel.h"
 #include "game/missions/WaveObjects.h"
@@ -65,6 +67,8 @@ struct WaveRecord {
     std::vector<Transform*> spawnPoints;  // per enemy; null where it has none
     int placedEnemies = 0;                // enemies whose placed object is there
     std::vector<Transform*> objectives;   // the objects the wave wakes (bomb site, hostage, ...)
+    // The points they go to: where a freed hostage runs, the escaping gangster's legs.
+    std::vector<std::pair<std::string, Transform*>> routePoints;
 };
 struct HandlerRecord {
     platform::GameObject* object = nullptr;
@@ -89,8 +93,21 @@ HandlerRecord Record(MissionHandler& h) {
     for (WaveObjects* wo : h.gameObject().GetComponents<WaveObjects>())
         for (const WaveObjects::Entry& e : wo->entries) {
             if (e.wave < 0 || e.wave >= static_cast<int>(r.waves.size())) continue;
-            for (const auto& o : e.objects)
-                if (o) r.waves[static_cast<size_t>(e.wave)].objectives.push_back(&o->transform());
+            WaveRecord& wave = r.waves[static_cast<size_t>(e.wave)];
+            for (const auto& o : e.objects) {
+                if (!o) continue;
+                wave.objectives.push_back(&o->transform());
+                if (auto* hostage = o->GetComponent<Mission::HostageRescue>();
+                    hostage && hostage->targetPoint)
+                    wave.routePoints.emplace_back("where the hostage \"" + o->name + "\" runs",
+                                                  hostage->targetPoint.get());
+                if (auto* escape = o->GetComponent<Mission::EnemyEscape>())
+                    for (size_t leg = 0; leg < escape->routes.size(); ++leg)
+                        if (escape->routes[leg].target)
+                            wave.routePoints.emplace_back(
+                                fmt::format("leg {} of \"{}\"'s escape", leg + 1, o->name),
+                                escape->routes[leg].target.get());
+            }
         }
     return r;
 }
@@ -148,6 +165,7 @@ public:
                                     wave.placedEnemies == 1 ? "is" : "are"));
             for (Transform* t : wave.objectives)
                 Reach(start, *t, label + ": the objective \"" + t->gameObject().name + "\"");
+            for (const auto& [what, t] : wave.routePoints) Reach(start, *t, label + ": " + what);
             const int waypoints = wave.wayPointParent ? wave.wayPointParent->childCount() : 0;
             // Enemy i of a wave patrols from waypoint i; placed enemies only need them when the wave names
             // any.

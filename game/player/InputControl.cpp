@@ -80,6 +80,7 @@ void InputControl::Awake() {
     Handles("SwitchShoulder", &InputControl::SwitchShoulder);
     Handles("StaminaAdd", &InputControl::StaminaAdd);
     Handles("UseHealthPack", &InputControl::UseHealthPack);
+    Handles("ShowHealthPack", &InputControl::ShowHealthPack);
     Handles("ControlsPaused", &InputControl::ControlsPaused);
     HealthPackStart();
 }

@@ -8,12 +8,14 @@
 #include "game/player/CameraShake.h"
 #include "game/player/CharacterHieght.h"
 #include "game/player/ClassSetup.h"
+#include "game/player/CollisionDetector.h"
 #include "game/player/CommandoClips.h"
 #include "game/player/CoverSystemControl.h"
 #include "game/player/GlobalVars.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
+#include "game/player/KeySystem.h"
 #include "game/player/Limiter.h"
 #include "game/player/ParkourDetecter.h"
 #include "game/player/PickUpItem.h"
@@ -42,6 +44,8 @@ void RegisterPlayerTypes(platform::TypeRegistry& r) {
     r.Component<CoverSystemControl>("CoverSystemControl");
     r.Component<ParkourDetecter>("ParkourDetecter");
     r.Component<Orvane::Inventory::PickUpItem>("PickUpItem");
+    r.Component<Orvane::Inventory::CollisionDetector>("CollisionDetector");
+    r.Component<Orvane::KeySystem>("KeySystem");
     Orvane::Player::AniamtionStateBehavior::Register();
     // The commando's controller names these clips; they must be in the library before it loads.
     platform::ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);

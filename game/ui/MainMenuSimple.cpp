@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
 #include "game/core/Loading.h"
 #include "game/core/SoundController.h"
@@ -111,9 +112,7 @@ void MainMenuSimple::Play() {
     Generic* g = Generic::Instance();
     if (g) {
         g->gameData.gameType = campaign_;
-        Orvane::MissionRecord m;
-        m.No = mission_;
-        m.Title = "Mission " + std::to_string(mission_);
+        Orvane::MissionRecord m = MissionBook::Shared().Find(campaign_, mission_);
         m.IsUnLocked = true;
         g->gameData.SetSelectedMission(m);
     } else {

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/common/MissionBook.h"
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/core/Loading.h"
@@ -155,9 +156,7 @@ void MissionCompleted::OnNextButtonClick() {
     ClosePanel();
     if (AdsManager* ads = AdsManager::Instance()) ads->OnNextButton();
     if (Generic* g = Generic::Instance(); g && next > 0) {
-        MissionRecord m;
-        m.No = next;
-        m.Title = "Mission " + std::to_string(next);
+        MissionRecord m = MissionBook::Shared().Find(g->gameData.gameType, next);
         m.IsUnLocked = true;
         g->gameData.SetSelectedMission(m);
     }

@@ -4,6 +4,7 @@
 #include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/GameStats.h"
 #include "game/ui/GoingToDie.h"
 #include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
@@ -12,6 +13,7 @@
 #include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionDetail.h"
 #include "game/ui/MissionFailed.h"
+#include "game/ui/MissionSelection.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
 #include "game/ui/Paused.h"
@@ -21,6 +23,7 @@
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
 #include "game/ui/UIElementAnimationController.h"
+#include "game/ui/XPs.h"
 #include "game/ui/YardHud.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -41,6 +44,11 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");
+    r.Component<Orvane::MissionSelection>("MissionSelection");
+    r.Component<Orvane::XPs>("XPs");
+    r.Component<Orvane::Statistics::GameStats>("GameStats");
+    r.Component<Orvane::Statistics::ItemStats>("ItemStats");
+    r.Component<Orvane::BackOnCancel>("BackOnCancel");
     r.Component<Orvane::YardHud>("YardHud");
     r.Component<Orvane::FloatingHealthBar>("FloatingHealthBar");
     r.Component<Orvane::GamePlay::MissionCompleted>("MissionCompleted");

@@ -11,6 +11,7 @@
 
 #include "app/orvane/GameOptions.h"
 #include "app/orvane/SeedRuns.h"
+#include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
 #include "game/ui/MissionCompleted.h"
 #include "platform/store/ProfileDir.h"
@@ -84,8 +85,9 @@ TEST(MissionRun, AFreshProfileWinsMissionsOneToThreeAndKeepsWhatTheyPaidAndCount
             }
             ++won;
             wonKills += played[i].kills;
-            Orvane::MissionRecord mission = game.gameData.SelectedMission();
-            mission.No = static_cast<int>(i) + 1;
+            // Each mission pays what its record in the campaign's mission file says.
+            const Orvane::MissionRecord mission =
+                Orvane::MissionBook::Shared().Find(Orvane::Enum::GameType::Assualt, static_cast<int>(i) + 1);
             cash += mission.Cash + Orvane::GamePlay::MissionCompleted::Bonus(mission);
             xp += mission.Xp;
         }

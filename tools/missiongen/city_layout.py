@@ -6,6 +6,10 @@ least CLEARANCE metres clear of every footprint, so a spawn or waypoint never en
 The depot yard (mission 1) and the west street's markings are hand-made scene content and stay as they are.
 """
 import math
+import os
+
+TEMPLATES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                         "data", "templates")
 
 CLEARANCE = 0.9
 # Half extents and centre offset (local x, z) of each template's footprint.
@@ -343,8 +347,11 @@ def bank(c):
     c.put("kit/CrateSmall", -69.5, 106.6, yaw=4, y=0.03, stem="vaultCrate")
     c.put("kit/CrateSmall", -70.4, 105.6, yaw=-8, y=0.03, stem="vaultCrate")
     c.put("kit/Crate", -73.6, 107, yaw=2, y=0.03, stem="vaultCrate")
-    # The back office: walls along z = 102 (its door at x -88..-84) and x = -84.
+    # The back office: walls along z = 102 (its locked door at x -88..-86) and x = -84.
     c.put("kit/WallConcrete", -90, 102, stem="officeWall")
+    c.put("kit/WallConcrete", -85, 102, scale=[0.5, 1, 1], stem="officeWall")
+    if os.path.exists(os.path.join(TEMPLATES, "props/LockedDoor.json")):
+        c.put("props/LockedDoor", -87, 102, stem="officeDoor", prop=True)
     c.put("kit/WallConcrete", -84, 104, yaw=90, stem="officeWall")
     c.put("kit/WallConcrete", -84, 107, yaw=90, scale=[0.5, 1, 1], stem="officeWall")
     for x, z, yaw in ((-83, 97.5, 0), (-77.5, 97.5, 0), (-80, 103.5, 0)):

@@ -10,7 +10,7 @@ A wave is (type, marker, enemies, objective):
 - DestroyHeli: the gunship's hover point (x, y, z) above the marker, which is its spawn point's ground.
 - BombPlant / BombDefuse: the marker is the bomb site or the enemy bomb.
 - Hostage: the marker is the hostage; the objective is the spot the freed hostage runs to.
-- Escape: the marker is where the gangster sets off; the objective is his route, which ends at the
+- Escape: the marker is where the gangster sets off; the objective is his route, which ends beside the
   helipad where his helicopter waits.
 Objective objects are instances of the mission templates; one whose template is not in data/templates yet
 is left out and a plain point of the same id stands in, so the missions and their checks stay whole.
@@ -110,7 +110,7 @@ MISSIONS = {
          "waves": [(S, (50, 94), [(58, 96), (48, 104), (62, 98), (42, 104), (60, 88), (52, 106)], None),
                    (SN, (64, 104), [TOWER_TOP, deck(DOCK_DECK, 0, 1)], None),
                    (S, (74, 106), [(78, 102), (70, 110), (82, 110), (76, 116), (66, 116)], None),
-                   (E, (70, 116), [], [(78, 121), (84, 118), HELIPAD])]},
+                   (E, (70, 116), [], [(78, 121), (84, 118), (88, 116.5)])]},
     17: {"note": "the freight yard from the north: a bomb at the hall, rocket gunners on the loading decks",
          "start": (96, 66, 180), "vehicle": ((98, -20), (38, -14)),
          "waves": [(S, (82, 60), [(86, 62), (78, 66), (92, 52), (80, 44), (96, 50), (84, 38)], None),
@@ -288,8 +288,9 @@ def lay_out(c, number, layout):
                     routes.append({"name": f"leg {k + 1}", "movementType": "Run", "target": f"#{oid}_route{k}"})
                 heli = f"{wid}_helicopter"
                 children.append({"id": f"{heli}Target", "name": "helicopter target", "position": list(ESCAPE_SKY)})
+                # Parked on the helipad beside the route's end, where the gangster boards it.
                 children.append(instance(heli, "escape helicopter", "missions/EscapeHelicopter",
-                                         spot(objective[-1]), active=True,
+                                         c.point(*HELIPAD), active=True,
                                          components=[{"type": "HelicopterRemoter", "target": f"#{heli}Target"}]))
                 comps = [{"type": "EnemyEscape", "routes": routes}]
                 if have("missions/EscapeHelicopter"):

@@ -153,7 +153,7 @@ TEST(EnemyLoot, WithTheInventoryListeningTheItemsGoThroughItsPickEvent) {
     EXPECT_FLOAT_EQ(s.Count(InventoryType::Grenade), grenades) << "credited besides the event";
 }
 
-// The capsule and a body part reaching the crate in the same physics step, before it is gone.
+// The commando's contact volume reaching the crate twice in the same physics step, before it is gone.
 TEST(EnemyLoot, TwoContactsOfTheCommandoInOneStepGiveOnce) {
     Street s;
     platform::GameObject* commando = s.Spawn("Player", glm::vec3(0, 0, 10));
@@ -162,15 +162,13 @@ TEST(EnemyLoot, TwoContactsOfTheCommandoInOneStepGiveOnce) {
     auto* crate = crateObject->GetComponent<PickUpItem>();
     crate->SetPickUpItem({InventoryType::Health}, PickUpItem::ModelType::Box);
     s.Seconds(0.1f);
-    auto* capsule = commando->GetComponent<platform::Collider>();
-    auto* part = commando->GetComponentInChildren<platform::BoxCollider>(true);
-    ASSERT_TRUE(capsule && part);
     const float packs = s.Count(InventoryType::Health);
-    crate->OnTriggerEnter(*capsule);
-    crate->OnTriggerEnter(*part);
+    crate->OnPlayerContact(true);
+    crate->OnPlayerContact(true);
     s.Seconds(0.1f);
     EXPECT_FLOAT_EQ(s.Count(InventoryType::Health),
                     packs + s.generic->ivDetail->getCurrentDetail(InventoryType::Health)->pickAmount);
+    s.Seconds(1.0f);  // the crate goes a second after it is emptied
     EXPECT_TRUE(s.Crates().empty());
 }
 
@@ -196,7 +194,7 @@ TEST(EnemyLoot, EnemiesAndPropsTouchingTheCrateTakeNothing) {
     s.Seconds(1);
     EXPECT_FLOAT_EQ(s.Count(InventoryType::Grenade), grenades);
     ASSERT_EQ(s.Crates().size(), 1u);
-    EXPECT_FALSE(s.Crates()[0]->taken());
+    EXPECT_EQ(s.Crates()[0]->pickUpItems, std::vector<InventoryType>{InventoryType::Grenade});
 }
 
 }  // namespace

@@ -74,7 +74,11 @@ TEST(SightLayer, TheSphereReportsTheCommandoAndNothingElse) {
                 const platform::ColliderId id = sphere->id();
                 if (e.a != id && e.b != id) continue;
                 platform::Collider* c = physics->ColliderOf(e.a == id ? e.b : e.a);
-                if (c && &c->gameObject() == commando)
+                // The commando's own parts (its contact volume) are the commando too.
+                bool ofCommando = false;
+                for (platform::Transform* at = c ? &c->transform() : nullptr; at; at = at->parent())
+                    ofCommando = ofCommando || &at->gameObject() == commando;
+                if (ofCommando)
                     ++commandoReports;
                 else
                     ++others;

@@ -1,7 +1,7 @@
 // The missions laid out in the city: every mission's objective objects (bomb sites, enemy bombs,
 // hostages, the escaping gangster) and placed gunmen wait inactive until their wave starts and are
 // awake once it has, the objectives stand on the navigation mesh, and the data checker catches an
-// objective out of reach and a wave of gunmen short of its placed enemies.
+// objective or the spot it runs to out of reach and a wave of gunmen short of its placed enemies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,7 +151,11 @@ TEST(CityMissions, EachMissionWakesItsObjectivesAndGunmenAtTheirWaveAndTheyStand
             std::vector<TDKAI_Brain*> alive;
             for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
                 if (!b->IsDead()) alive.push_back(b);
-            if (hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers())
+            // The HUD countdown is the bomb wave's only while that wave waits (a hostage runs its own).
+            const bool planting =
+                h->currentWaveIndex() > 0 &&
+                h->waves[static_cast<size_t>(h->currentWaveIndex() - 1)].currentType == WaveType::BombPlant;
+            if (planting && hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers())
                 hud.StopTimer();
             else if (h->isWaitingForMarker())
                 h->ReachedOnPoint();
@@ -168,7 +172,7 @@ TEST(CityMissions, EachMissionWakesItsObjectivesAndGunmenAtTheirWaveAndTheyStand
     }
 }
 
-TEST(CityMissions, TheCheckerFindsAnObjectiveOutOfReachAndAGunmanWaveShortOfItsEnemies) {
+TEST(CityMissions, TheCheckerFindsObjectivesAndTheirRoutesOutOfReachAndAGunmanWaveShortOfItsEnemies) {
     RegisterGameTypes(platform::TypeRegistry::Get());
     platform::SceneDocument doc;
     platform::DataErrors parse;
@@ -186,6 +190,9 @@ TEST(CityMissions, TheCheckerFindsAnObjectiveOutOfReachAndAGunmanWaveShortOfItsE
         {"/objects/2/children/6",
          "mission \"Objectives\", wave 2: the objective \"bomb site\" at (40.00, 0.00, 1.00) cannot be "
          "reached on foot from the mission's start"},
+        {"/objects/2/children/9",
+         "mission \"Objectives\", wave 3: where the hostage \"hostage\" runs at (40.00, 0.00, -1.00) cannot "
+         "be reached on foot from the mission's start"},
     };
     ASSERT_EQ(errors.size(), expected.size()) << Report(errors);
     for (const Expected& e : expected) {

@@ -284,7 +284,11 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
             s.world.Frame(0.05f);
             auto alive = s.Alive();
             GamePlayUI& hud = *s.gc->gameplayUI;
-            if (hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
+            // The HUD countdown is the bomb wave's only while that wave waits (a hostage runs its own).
+            const bool planting =
+                h->currentWaveIndex() > 0 &&
+                h->waves[static_cast<size_t>(h->currentWaveIndex() - 1)].currentType == WaveType::BombPlant;
+            if (planting && hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
                 hud.StopTimer();
             } else if (h->isWaitingForMarker()) {
                 h->ReachedOnPoint();
@@ -298,7 +302,9 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
         EXPECT_EQ(h->currentWaveIndex(), waves);
         EXPECT_EQ(h->KillCount(), h->getMissionEnemies());
         if (WaitsForItsObjective(last)) {
-            EXPECT_FALSE(s.gc->IsGameEnd);  // its own objective ends it
+            // Its own objective ends it (the hostage's countdown, the escape's flight, the bomb's blast),
+            // never the handler's completion after the last wave.
+            EXPECT_FALSE(AdsManager::HasEvent("AutoCompleted"));
         } else {
             EXPECT_TRUE(s.gc->IsGameEnd);
             EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FrontWorld.h"
+#include "game/common/MissionBook.h"
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/services/AdsManager.h"
@@ -128,7 +129,10 @@ TEST(MissionCompletedScreen, PaysCashBonusAndXpOnceWhenItOpensAndUnlocksTheNextM
 
 TEST(MissionCompletedScreen, MissionsOneToFiveInARowThroughNextAndTheMenuShowsCashAndUnlocks) {
     ScreenWorld w;
-    w.Select(1, 500, 100);
+    // The records come from the campaign's mission file, the first one chosen as the menu would.
+    const Orvane::MissionBook& book = Orvane::MissionBook::Shared();
+    ASSERT_GE(book.assault.size(), 6u);
+    w.generic->gameData.SetSelectedMission(book.Find(Orvane::Enum::GameType::Assualt, 1));
     int cash = w.generic->Cash();
     for (int no = 1; no <= 5; ++no) {
         SCOPED_TRACE("mission " + std::to_string(no));
@@ -138,7 +142,9 @@ TEST(MissionCompletedScreen, MissionsOneToFiveInARowThroughNextAndTheMenuShowsCa
         platform::GameObject& next = w.Button("next", s.panel);
         s.screen->nextButton = &next;
         s.panel->SetActive(true);
-        cash += 500 + (500 + 100) / no;
+        const MissionRecord record = book.Find(Orvane::Enum::GameType::Assualt, no);
+        EXPECT_EQ(w.generic->gameData.SelectedMission().Title, record.Title);
+        cash += record.Cash + (record.Cash + record.Xp) / no;
         EXPECT_EQ(w.generic->Cash(), cash);
         EXPECT_EQ(w.generic->gameData.UnlockedMission(), no + 1);
         EXPECT_EQ(s.screen->NextMission(), no + 1);
