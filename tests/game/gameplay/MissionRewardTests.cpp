@@ -13,6 +13,7 @@
 #include "app/orvane/GameOptions.h"
 #include "app/orvane/MissionOutcome.h"
 #include "game/GameTypes.h"
+#include "game/common/MissionBook.h"
 #include "game/core/GameSession.h"
 #include "platform/app/App.h"
 #include "platform/app/EngineSystems.h"
@@ -94,9 +95,11 @@ TEST(MissionReward, IsInTheStoreAfterAKillOnTheSuccessScreenAndAfterQuittingBefo
         }
         auto opened = platform::Store::Open(platform::ProfileStorePath(profile.path()));
         ASSERT_TRUE(opened.store);
-        // Mission 1's record: 500 cash, 100 XP, a bonus of (500 + 100) / 1.
-        EXPECT_EQ(opened.store->GetInt("GameCash"), kStartCash + 500 + 600);
-        EXPECT_EQ(opened.store->GetInt("GameXP"), kStartXp + 100);
+        // Mission 1's record pays its cash and a bonus of (cash + XP) / 1, and its XP.
+        const Orvane::MissionRecord m =
+            Orvane::MissionBook::Shared().Find(Orvane::Enum::GameType::Assualt, 1);
+        EXPECT_EQ(opened.store->GetInt("GameCash"), kStartCash + m.Cash + (m.Cash + m.Xp));
+        EXPECT_EQ(opened.store->GetInt("GameXP"), kStartXp + m.Xp);
         EXPECT_EQ(opened.store->GetInt("UnlockedMission", 1), 2);
     }
 }
