@@ -441,7 +441,7 @@ def docks(c):
     colours = ("kit/ContainerBlue", "kit/ContainerRust", "kit/ContainerGreen")
     for i, (x, z, yaw, stack) in enumerate(((46, 91, 0, True), (55, 91, 0, False), (68, 91, 2, True),
                                             (44, 100, 90, False), (58, 101, 0, True), (71, 100, 0, False),
-                                            (80, 103, 90, True), (48, 111, 0, True), (56, 113, 0, False),
+                                            (80, 103, 90, False), (48, 111, 0, True), (56, 113, 0, False),
                                             (78, 112, 0, True))):
         c.put(colours[i % 3], x, z, yaw=yaw, y=0.03, stem="dockContainer")
         if stack:
