@@ -357,8 +357,9 @@ def bank(c):
     for x, z, yaw in ((-83, 97.5, 0), (-77.5, 97.5, 0), (-80, 103.5, 0)):
         c.put("kit/CoverLow", x, z, yaw=yaw, stem="bankCounter")
     c.put("kit/CoverHigh", -88.5, 96.5, yaw=90, stem="bankScreen")
-    for x in (-84.5, -75.5):
-        c.put("kit/Bollard", x, 90.6, stem="bankBollard")
+    c.put("kit/Portico", -80, 90.6, stem="bankFront")
+    for dx in (-5.5, -2, 2, 5.5):
+        c.block(-80 + dx, 90.6, 0.35, 0.35)
     c.put("kit/Hut", -97, 88, yaw=90, stem="bankGuard")
     # The back alley: bins (containers), cover, a car, barrels; and two decks the gang keeps watch from.
     c.put("kit/ContainerGreen", -84, 117, stem="alleyBin")
