@@ -252,22 +252,33 @@ def lay_out(c, number, layout):
                 wp = [round(sp[0] - m[0], 2), round(sp[1] - m[1], 2), round(sp[2] - m[2], 2)]
                 placed_id = f"{wid}_{stem}{i}"
                 if have(template):
+                    # A gunman faces where the commando comes from.
+                    yaw = round(math.degrees(math.atan2(at[0] - perch[0], at[2] - perch[2])), 1)
                     placed = {"id": placed_id, "name": f"{stem}{i}", "template": template, "active": False,
-                              "position": perch}
+                              "position": perch, "rotation": [0, yaw, 0]}
                     if kind == DH:
                         placed["position"] = [perch[0] + 60, perch[1] + 15, perch[2] + 50]  # flies in
+                        placed.pop("rotation")
                         placed["components"] = [{"type": "GangsterHeli", "targetPoint": f"#{wid}_hover{i}"}]
                 else:  # a foot gangster stands in on the perch until the gunman's template exists
                     placed = {"id": placed_id, "name": f"{stem}{i}", "template": "Enemy", "active": False,
                               "position": perch}
                 children.append(placed)
                 if kind == DH:
+                    # The door gunner sits in the right-hand door: that side turns to the commando's way in.
+                    yaw = round(math.degrees(math.atan2(at[0] - perch[0], at[2] - perch[2])) - 90, 1)
                     children.append({"id": f"{wid}_hover{i}", "name": f"hover{i}", "position": perch,
-                                     "rotation": [0, -90, 0]})
+                                     "rotation": [0, yaw, 0]})
                 wave_enemies.append({"name": f"enemy{i}", "spawnPoint": f"#{wid}_spawn{i}",
                                      "enemyObject": f"#{placed_id}"})
+                if kind == DH and have(template):
+                    # The gunship counts two kills, its door gunner's and its own: it is listed twice.
+                    wave_enemies.append({"name": f"enemy{i}Gunner", "spawnPoint": f"#{wid}_spawn{i}",
+                                         "enemyObject": f"#{placed_id}"})
             children.append({"id": f"{wid}_spawn{i}", "name": f"spawn{i}", "position": sp})
             parent["children"].append({"id": f"{wid}_wp{i}", "name": f"wp{i}", "position": wp})
+            if len(wave_enemies) > len(parent["children"]):  # the gunship's second listing
+                parent["children"].append({"id": f"{wid}_wp{i}Gunner", "name": f"wp{i}Gunner", "position": wp})
         record = {"name": f"wave {w + 1}", "currentType": kind, "indicatorPoint": f"#{wid}_point",
                   "waveEnemies": wave_enemies}
         if enemies:

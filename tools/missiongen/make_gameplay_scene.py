@@ -107,7 +107,8 @@ def mission_object(number, waves, sniper, city=None):
     if number in city_missions.MISSIONS:
         layout = city_missions.MISSIONS[number]
         records, children, woken = city_missions.lay_out(city, number, layout)
-        assert [(r["currentType"], len(r["waveEnemies"])) for r in records] == waves, mid
+        assert [(r["currentType"], len(r["waveEnemies"])) for r in records] == [
+            (t, 2 if t == DH and city_missions.have("enemies/GangsterHeli") else n) for t, n in waves], mid
         components = [handler_of(mid, number, sniper, records)]
         if woken:
             components.append({"type": "WaveObjects", "entries": woken})

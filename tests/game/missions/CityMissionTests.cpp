@@ -4,6 +4,7 @@
 // objective or the spot it runs to out of reach and a wave of gunmen short of its placed enemies.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,7 @@ TEST(CityMissions, EachMissionWakesItsObjectivesAndGunmenAtTheirWaveAndTheyStand
         // countdown, walk to the marker in the tutorial; check at each wave's start.
         const int waves = static_cast<int>(h->waves.size());
         int started = h->currentWaveIndex();
+        std::set<platform::GameObject*> shot;  // placed gunmen already brought down
         for (int step = 0; step < 500 && !gc->IsGameEnd && h->currentWaveIndex() < waves; ++step) {
             world.Frame(0.05f);
             GamePlayUI& hud = *gc->gameplayUI;
@@ -161,6 +163,16 @@ TEST(CityMissions, EachMissionWakesItsObjectivesAndGunmenAtTheirWaveAndTheyStand
                 h->ReachedOnPoint();
             else if (!alive.empty())
                 alive.front()->gameObject().SendMessage("Death");
+            else
+                for (int w = 0; w < h->currentWaveIndex(); ++w)  // a woken rooftop gunman or gunship
+                    for (const auto& o : wakes[static_cast<size_t>(w)].placed)
+                        if (o && o->activeInHierarchy() && !o->GetComponent<TDKAI_Brain>() &&
+                            !shot.count(o.get())) {
+                            shot.insert(o.get());
+                            o->SendMessage("Death");
+                            w = h->currentWaveIndex();
+                            break;
+                        }
             if (h->currentWaveIndex() != started) {
                 started = h->currentWaveIndex();
                 for (const auto& o : wakes[static_cast<size_t>(started - 1)].placed)
