@@ -807,6 +807,33 @@ Buffer BombBeep() {
     return b;
 }
 
+// The bomb's last seconds: higher and shorter than its beep, so the hurry is heard.
+Buffer BombBeepFast() {
+    Buffer b = Make(0.09);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = (Square(1600 * t, 0.5) * 0.45f + Sine(1600 * t) * 0.55f) *
+               Adsr(t, 0.002, 0.008, 0.9, 0.015, 0.06);
+    }
+    Svf lp;
+    for (float& s : b) s = lp.Low(s, 6000);
+    Normalize(b, 0.85f);
+    return b;
+}
+
+// A key of the bomb's keypad: a short plastic tick with a faint tone.
+Buffer BombKeyPress() {
+    Buffer b = Make(0.05);
+    Noise n(31);
+    Svf hp;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = hp.High(n.Next(), 2500) * Hit(t, 0.004) * 0.6f + Sine(2200 * t) * Hit(t, 0.012) * 0.4f;
+    }
+    Normalize(b, 0.6f);
+    return b;
+}
+
 // A sparkling rise: a fast major arpeggio ending on a held chord.
 Buffer LevelUp() {
     Buffer b = Make(1.6);
@@ -953,6 +980,8 @@ std::vector<SoundRecipe> SoundBank::All() {
         {"Hit", "world", false, HitImpact},
         {"GrenadeBounce", "world", false, GrenadeBounce},
         {"BombBeep", "world", false, BombBeep},
+        {"BombBeepFast", "world", false, BombBeepFast},
+        {"BombKeyPress", "world", false, BombKeyPress},
         {"LevelUp", "stinger", false, LevelUp},
         {"EnemyHurt", "world", false, EnemyHurt},
         {"EnemyAlert", "world", false, EnemyAlert},
