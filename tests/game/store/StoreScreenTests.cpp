@@ -173,4 +173,23 @@ TEST(StoreScreen, ARefillOnTheSurvivalTabChargesOncePerClickAndShortCashChargesN
     EXPECT_EQ(s.store->selectedWeaponPanel, 1);
 }
 
+TEST(StoreScreen, ArrowKeysDownTheListKeepTheFocusedCellInView) {
+    StoreScene s;
+    ASSERT_TRUE(s.store);
+    ItemGroupHandler& weapons = s.Tab(0);
+    ASSERT_GE(weapons.items().size(), 8u) << "a list longer than its view";
+    s.ui->events().SetSelected(&weapons.items().front()->gameObject());
+    auto* view = s.world.FindById("stWeaponsListCard")->GetComponent<platform::RectTransform>();
+    for (size_t i = 1; i < 8; ++i) {
+        s.input.Navigate(0, -1);
+        s.Frames(3);
+        s.ui->LayoutAll();
+        platform::GameObject* focus = s.ui->events().selected();
+        ASSERT_EQ(focus, &weapons.items()[i]->gameObject()) << "down reaches the next cell";
+        const platform::UIRect& c = focus->GetComponent<platform::RectTransform>()->rect();
+        EXPECT_LE(c.yMax(), view->rect().yMax() + 0.5f) << i;
+        EXPECT_GE(c.y, view->rect().y - 0.5f) << i;
+    }
+}
+
 }  // namespace
