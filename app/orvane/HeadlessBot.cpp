@@ -16,7 +16,10 @@
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
+#include "game/player/KeySystem.h"
+#include "game/player/PickUpItem.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/weapons/ObjectHealth.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponInfo.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -77,10 +81,9 @@ bool ClearLine(const glm::vec3& from, const glm::vec3& to) {
         return true;
     if (hit.distance >= length - 0.5f - kEyeProbeMargin) return true;
     platform::GameObject* object = hit.gameObject();
-    return object && object->GetComponentInParent<TDKAI_Brain>();
+    return object && (object->GetComponentInParent<TDKAI_Brain>() ||
+                      object->GetComponentInParent<Orvane::ObjectHealth>());
 }
-
-bool Fightable(TDKAI_Brain& enemy) { return !enemy.IsDead() && enemy.gameObject().activeInHierarchy(); }
 
 }  // namespace
 
@@ -112,17 +115,27 @@ void HeadlessBot::ReleaseEverything() {
     fireHeld_ = false;
 }
 
-glm::vec3 HeadlessBot::AimPoint(TDKAI_Brain& enemy, bool head) {
+glm::vec3 HeadlessBot::AimPoint(platform::GameObject& enemy, bool head) {
     // The head, where one shot of most guns takes a gangster down, or the chest, the larger target
     // (a crouched gangster's parts are lower).
-    if (auto* body = enemy.gameObject().GetComponent<HumanoidBody>())
+    if (auto* body = enemy.GetComponent<HumanoidBody>())
         if (platform::GameObject* part =
                 body->Part(head ? platform::HumanBone::Head : platform::HumanBone::Chest))
             return part->transform().position();
+    // A machine (a gunship, a helicopter): the middle of its hull.
+    if (!enemy.GetComponent<TDKAI_Brain>())
+        for (platform::Collider* shape : enemy.GetComponents<platform::Collider>())
+            if (!shape->isTrigger()) return shape->bounds().center;
     return enemy.transform().position() + glm::vec3(0, head ? 1.65f : 1.3f, 0);
 }
 
-bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
+const bot::Foe* HeadlessBot::FoeOf(const platform::GameObject* object) const {
+    for (const bot::Foe& foe : foes_)
+        if (foe.object == object) return &foe;
+    return nullptr;
+}
+
+bool HeadlessBot::Visible(platform::GameObject& enemy, const glm::vec3& eye) const {
     const glm::vec3 to = AimPoint(enemy, false) - eye;
     const float distance = glm::length(to);
     if (distance > sightRange || distance < 1e-3f) return distance < 1e-3f;
@@ -139,9 +152,8 @@ bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
 
 int HeadlessBot::Exposure(const glm::vec3& feet) const {
     int exposed = 0;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (!Fightable(*enemy)) continue;
-        const glm::vec3 at = enemy->transform().position();
+    for (const bot::Foe& foe : foes_) {
+        const glm::vec3 at = foe.object->transform().position();
         if (glm::distance(at, feet) > threatRange) continue;
         // The chest is what they aim at; the head, which their spray reaches, is where a round
         // does four times the harm.
@@ -154,9 +166,8 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
 }
 
 bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (!Fightable(*enemy)) continue;
-        const glm::vec3 chest = AimPoint(*enemy, false);
+    for (const bot::Foe& foe : foes_) {
+        const glm::vec3 chest = AimPoint(*foe.object, false);
         if (glm::distance(chest, feet) > engageRange) continue;
         if (ClearLine(feet + glm::vec3(0, kEyeHeight, 0), chest)) return true;
     }
@@ -168,11 +179,10 @@ bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
 float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
     float score = 10.0f * static_cast<float>(Exposure(spot)) + 0.5f * glm::distance(at, spot);
     if (fight && !SeesAnEnemy(spot)) score += 6;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
-        if (Fightable(*enemy)) {
-            const float d = glm::distance(enemy->transform().position(), spot);
-            if (d < threatRange) score += 0.1f * (threatRange - d);
-        }
+    for (const bot::Foe& foe : foes_) {
+        const float d = glm::distance(foe.object->transform().position(), spot);
+        if (d < threatRange) score += 0.1f * (threatRange - d);
+    }
     return score;
 }
 
@@ -214,20 +224,19 @@ void HeadlessBot::Observe(float dt) {
             lastHealth_ = health->health;
             stats_.healthLeft = health->health;
         }
-    std::erase_if(contacts_, [](const Contact& c) { return !c.brain; });
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        auto* health = enemy->gameObject().GetComponent<Health>();
-        if (!health) continue;
-        auto known = std::find_if(contacts_.begin(), contacts_.end(),
-                                  [&](const Contact& c) { return c.brain.get() == enemy; });
-        if (known == contacts_.end()) {
-            contacts_.push_back({platform::Ref<TDKAI_Brain>(enemy), health->health});
-            continue;
-        }
+    // Everyone seen once is watched to the end: the shot that fells a gangster takes health off too.
+    std::erase_if(contacts_, [](const Contact& c) { return !c.foe; });
+    for (Contact& known : contacts_) {
+        const float health = bot::HealthOf({known.foe.get(), known.armoured});
         // One hit a shot at most: a gangster also loses health to what else hurts him (a blast).
-        if (health->health < known->lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
-        known->lastHealth = health->health;
+        if (health < known.lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
+        known.lastHealth = health;
     }
+    for (const bot::Foe& foe : foes_)
+        if (std::none_of(contacts_.begin(), contacts_.end(),
+                         [&](const Contact& c) { return c.foe.get() == foe.object; }))
+            contacts_.push_back(
+                {platform::Ref<platform::GameObject>(foe.object), foe.armoured, bot::HealthOf(foe)});
     sinceSeen_ += dt;
 }
 
@@ -262,35 +271,39 @@ void HeadlessBot::Fight(float dt) {
         weapons->ShotTaken.Add(this, &HeadlessBot::OnShot);
         weapons_ = platform::Ref<WeaponControl>(weapons);
     }
+    // The mission's own gun: the one in hand when the fight begins.
+    if (primaryWeapon_ < 0 && weapons) primaryWeapon_ = weapons->WeaponIndex;
     WeaponInfo* gun = weapons ? weapons->CurrentInfo() : nullptr;
     platform::Random& random = world().random();
 
     // The nearest enemy in sight; a target being tracked keeps the bot's attention while it stays in
     // sight.
-    TDKAI_Brain* seen = nullptr;
+    // Only what a gun on hand can hurt is shot at; the rest is only kept out of the line of fire.
+    const std::vector<int> onHand = weapons ? weapons->WeaponsOnHand() : std::vector<int>{};
+    platform::GameObject* seen = nullptr;
     float nearest = 1e9f;
     bool targetSeen = false;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
-        if (!Visible(*enemy, eye)) continue;
-        const float d = glm::distance(enemy->transform().position(), commando->transform().position());
-        if (enemy == target_.get()) targetSeen = true;
-        if (d < nearest) nearest = d, seen = enemy;
+    for (const bot::Foe& foe : foes_) {
+        if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0) continue;
+        if (!Visible(*foe.object, eye)) continue;
+        const float d = glm::distance(foe.object->transform().position(), commando->transform().position());
+        if (foe.object == target_.get()) targetSeen = true;
+        if (d < nearest) nearest = d, seen = foe.object;
     }
     // The one being fought keeps the bot's attention while it is alive and was in sight a moment
     // ago, unless another comes much nearer: a player does not flick between two gangsters.
-    TDKAI_Brain* current = target_ && !target_->IsDead() ? target_.get() : nullptr;
+    platform::GameObject* current = target_ && FoeOf(target_.get()) ? target_.get() : nullptr;
     targetLost_ = targetSeen ? 0 : targetLost_ + dt;
     if (current && targetLost_ < kTargetMemory) {
         const float d = glm::distance(current->transform().position(), commando->transform().position());
         if (!seen || nearest > 0.5f * d) seen = current;
     }
     if (seen != target_.get()) {
-        target_ = seen ? platform::Ref<TDKAI_Brain>(seen) : platform::Ref<TDKAI_Brain>();
+        target_ = seen ? platform::Ref<platform::GameObject>(seen) : platform::Ref<platform::GameObject>();
         targetLost_ = 0;
         // The same gangster back in sight a moment after he was lost is still in the bot's mind.
         const bool again = seen && seen == lastTarget_.get() && sinceSeen_ < 2.0f;
-        if (seen) lastTarget_ = platform::Ref<TDKAI_Brain>(seen);
+        if (seen) lastTarget_ = platform::Ref<platform::GameObject>(seen);
         if (seen && !again) {
             // A fresh target: a moment to react, then a rough first aim that tracking narrows.
             reaction_ = random.Range(reactionMin, reactionMax);
@@ -321,6 +334,14 @@ void HeadlessBot::Fight(float dt) {
     const bool reloading = gun && gun->AmmoLeft <= 0;
     const bool lowOnAmmo =
         gun && gun->AmmoLeft < std::max(1.0f, lowAmmo * static_cast<float>(gun->Totalammo));
+    needs_.health = hurt;
+    needs_.ammo = lowOnAmmo;
+    needs_.onHand = onHand;
+    needs_.wantsRockets = false;
+    for (const bot::Foe& foe : foes_)
+        if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0 &&
+            bot::WeaponHurts(foe, static_cast<int>(Orvane::Enum::InventoryType::RPG)))
+            needs_.wantsRockets = true;
     if (gun && gun->AmmoLeft < gun->Totalammo &&
         (reloading || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
         Tap("Reload");
@@ -328,9 +349,8 @@ void HeadlessBot::Fight(float dt) {
     // Gangsters within reach: stand where the fewest of them have a shot, fighting from there, or
     // out of every line of fire while empty or hurt with a pack to use.
     bool threatened = false;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
-        if (Fightable(*enemy) && glm::distance(enemy->transform().position(), at) < threatRange)
-            threatened = true;
+    for (const bot::Foe& foe : foes_)
+        if (glm::distance(foe.object->transform().position(), at) < threatRange) threatened = true;
     const bool fight = !reloading;
     coverClock_ -= dt;
     // A place chosen from somewhere else is no longer near enough to judge.
@@ -369,8 +389,11 @@ void HeadlessBot::Fight(float dt) {
     // where the view points, from the first frame "Fire1" is held.
     zoomWait_ -= dt;
     auto* states = commando->GetComponent<AnimStates>();
+    // The gun that hurts the target, when another is in hand: sights down and the trigger let go
+    // first (an aimed gun is not changed), then its number key.
+    const bool switching = ChooseWeapon(dt, states && (states->Zooming || fireHeld_));
     const bool wantZoom =
-        !relocating && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
+        !relocating && !switching && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
     if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
         Tap("Zoom");
         zoomWait_ = 0.4f;
@@ -398,7 +421,7 @@ void HeadlessBot::Fight(float dt) {
         }
         return;
     }
-    TDKAI_Brain& enemy = *target_;
+    platform::GameObject& enemy = *target_;
     looking_ = true;
     lookAt_ = AimPoint(enemy, aimHead);
     const bool inSight = Visible(enemy, eye);
@@ -442,7 +465,7 @@ void HeadlessBot::Fight(float dt) {
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
     const float radius = automatic || !aimHead ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
-    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight;
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching;
     // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
     // beside or behind him: a step back out of it.
     if (states && states->InCover && off > 30) {
@@ -473,26 +496,69 @@ void HeadlessBot::Fight(float dt) {
     }
 }
 
+bool HeadlessBot::ChooseWeapon(float dt, bool aiming) {
+    switchWait_ -= dt;
+    WeaponControl* weapons = weapons_.get();
+    const bot::Foe* foe = target_ ? FoeOf(target_.get()) : nullptr;
+    if (!weapons || !foe) return false;
+    const std::vector<int> onHand = weapons->WeaponsOnHand();
+    const int want = bot::WeaponFor(*foe, onHand, weapons->WeaponIndex, primaryWeapon_);
+    if (want < 0 || want == weapons->WeaponIndex) return false;
+    // The number keys pick the n-th gun on hand.
+    static constexpr const char* kKeys[] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5",
+                                            "Weapon6", "Weapon7", "Weapon8", "Weapon9"};
+    const auto n = static_cast<size_t>(std::find(onHand.begin(), onHand.end(), want) - onHand.begin());
+    if (n >= std::size(kKeys)) return false;
+    if (!aiming && switchWait_ <= 0) {
+        Tap(kKeys[n]);
+        switchWait_ = 1.0f;
+        ++stats_.switches;
+        spdlog::debug("bot: weapon {} for the target, key {}", want, n + 1);
+    }
+    return true;
+}
+
+void HeadlessBot::Interact(float dt) {
+    useWait_ -= dt;
+    if (useWait_ > 0 || target_) return;
+    // A locked door's button on the HUD: the key opens it.
+    for (Orvane::KeySystem* lock : world().Enabled<Orvane::KeySystem>())
+        if (lock->buttonShown() && !lock->isOpen && !lock->moving()) {
+            Tap("Use");
+            ++stats_.uses;
+            useWait_ = 1.0f;
+            return;
+        }
+    // A crate's list on the HUD: "Use" takes one entry a press, while what it holds is worth it.
+    for (auto* crate : world().Enabled<Orvane::Inventory::PickUpItem>()) {
+        if (!crate->listShown() || crate->pickUpItems.empty()) continue;
+        std::vector<int> contents;
+        for (auto kind : crate->pickUpItems) contents.push_back(static_cast<int>(kind));
+        if (!bot::CrateWorthIt(contents, needs_)) continue;
+        Tap("Use");
+        ++stats_.uses;
+        useWait_ = 0.4f;
+        return;
+    }
+}
+
 void HeadlessBot::Walk(float dt) {
     platform::VirtualInput* pad = Pad();
     platform::GameObject* commando = Commando();
     if (!pad || !commando) return;
     const glm::vec3 at = commando->transform().position();
-    auto* handler = Controller()->missionHandler.get();
 
-    // Where to: the enemy being fought (Fight set it), else the target marker, else the nearest
-    // enemy the HUD's arrows point at.
+    // Where to: the enemy being fought (Fight set it), else what the mission asks for (the vehicle,
+    // a hostage, the boss on the run, a crate worth it, the marker), else the nearest enemy the
+    // HUD's arrows point at.
     if (!moving_ && !target_) {
-        if (handler && handler->indicator && handler->indicator->activeInHierarchy()) {
+        const bot::Goal goal = bot::ChooseGoal(world(), at, needs_, foes_);
+        if (goal.kind != bot::GoalKind::None) {
             moving_ = true;
-            moveTo_ = handler->indicator->transform().position();
-        } else {
-            float nearest = 1e9f;
-            for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-                if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
-                const float d = glm::distance(enemy->transform().position(), at);
-                if (d < nearest) nearest = d, moveTo_ = enemy->transform().position(), moving_ = true;
-            }
+            moveTo_ = goal.at;
+            stats_.lastGoal = bot::GoalName(goal.kind);
+            // The boss on the run is shadowed, not run into.
+            if (goal.kind == bot::GoalKind::Escapee && glm::distance(goal.at, at) < keepAway) moving_ = false;
         }
     }
     if (!moving_) {
@@ -564,6 +630,7 @@ void HeadlessBot::Update() {
     for (const char* b : tapped_) pad->ReleaseButton(b);
     tapped_.clear();
     stats_.gameTime = world().time().time;
+    foes_ = bot::GatherFoes(world());
     Observe(dt);
     if (controller->IsGameEnd) {
         ReleaseEverything();
@@ -599,6 +666,7 @@ void HeadlessBot::Update() {
     looking_ = false;
     moving_ = false;
     Fight(dt);
+    Interact(dt);
     Walk(dt);
     if (looking_)
         Look(dt, lookAt_, turnRate);
@@ -611,7 +679,7 @@ void HeadlessBot::Update() {
 const HeadlessBot* HeadlessBot::Find(platform::World& world) { return world.FindObjectOfType<HeadlessBot>(); }
 
 std::string HeadlessBot::StatsLine() const {
-    char line[256];
+    char line[320];
     // The run may stop in the frame the result screen came up, before the bot saw it.
     std::string result = stats_.result;
     if (!finished_) {
@@ -622,8 +690,8 @@ std::string HeadlessBot::StatsLine() const {
     const double ratio = stats_.shots > 0 ? 100.0 * stats_.hits / stats_.shots : 0.0;
     std::snprintf(line, sizeof line,
                   "bot: %d kills, %d shots fired, %.0f%% hit, %.0f health lost, %.0f health left, %.1f s of "
-                  "game time, %s",
+                  "game time, %s (%d uses, %d weapon changes, last goal %s)",
                   stats_.kills, stats_.shots, ratio, stats_.healthLost, stats_.healthLeft, stats_.gameTime,
-                  result.c_str());
+                  result.c_str(), stats_.uses, stats_.switches, stats_.lastGoal.c_str());
     return line;
 }
