@@ -50,6 +50,9 @@ constexpr float kCoverEvery = 0.5f;         // seconds between looks for a bette
 constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
+constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
+constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
+constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
 
 platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
 
@@ -89,6 +92,7 @@ bool ClearLine(const glm::vec3& from, const glm::vec3& to) {
 
 void HeadlessBot::OnDestroy() {
     ReleaseEverything();
+    HoldUse(false);
     if (weapons_) weapons_->ShotTaken.Remove(this, &HeadlessBot::OnShot);
 }
 
@@ -138,7 +142,10 @@ const bot::Foe* HeadlessBot::FoeOf(const platform::GameObject* object) const {
 bool HeadlessBot::Visible(platform::GameObject& enemy, const glm::vec3& eye) const {
     const glm::vec3 to = AimPoint(enemy, false) - eye;
     const float distance = glm::length(to);
-    if (distance > sightRange || distance < 1e-3f) return distance < 1e-3f;
+    // Armour stands out further off: a rooftop gunman's aim line, a gunship.
+    const bot::Foe* foe = FoeOf(&enemy);
+    const float range = foe && foe->armoured ? std::max(sightRange, armouredReach) : sightRange;
+    if (distance > range || distance < 1e-3f) return distance < 1e-3f;
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(eye, to / distance, hit, distance, platform::kDefaultQueryLayers,
                                     platform::QueryTriggers::Ignore, Commando()))
@@ -150,14 +157,27 @@ bool HeadlessBot::Visible(platform::GameObject& enemy, const glm::vec3& eye) con
     return false;
 }
 
+float HeadlessBot::Reach(const bot::Foe& foe) const {
+    // A rooftop rifle or launcher carries across a street; a gangster's spray does not.
+    return foe.armoured ? armouredReach : threatRange;
+}
+
+bool HeadlessBot::MarkedByArmour(const glm::vec3& feet) const {
+    for (const bot::Foe& foe : foes_)
+        if (foe.armoured && glm::distance(foe.object->transform().position(), feet) < Reach(foe) &&
+            ClearLine(AimPoint(*foe.object, false), feet + glm::vec3(0, kChestHeight, 0)))
+            return true;
+    return false;
+}
+
 int HeadlessBot::Exposure(const glm::vec3& feet) const {
     int exposed = 0;
     for (const bot::Foe& foe : foes_) {
         const glm::vec3 at = foe.object->transform().position();
-        if (glm::distance(at, feet) > threatRange) continue;
+        if (glm::distance(at, feet) > Reach(foe)) continue;
         // The chest is what they aim at; the head, which their spray reaches, is where a round
         // does four times the harm.
-        const glm::vec3 gun = at + glm::vec3(0, kGunHeight, 0);
+        const glm::vec3 gun = foe.armoured ? AimPoint(*foe.object, false) : at + glm::vec3(0, kGunHeight, 0);
         if (ClearLine(gun, feet + glm::vec3(0, kChestHeight, 0)) ||
             ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0)))
             ++exposed;
@@ -350,8 +370,14 @@ void HeadlessBot::Fight(float dt) {
     // out of every line of fire while empty or hurt with a pack to use.
     bool threatened = false;
     for (const bot::Foe& foe : foes_)
-        if (glm::distance(foe.object->transform().position(), at) < threatRange) threatened = true;
-    const bool fight = !reloading;
+        if (glm::distance(foe.object->transform().position(), at) < Reach(foe)) threatened = true;
+    // A rooftop gunman fires once his aim has stayed on the commando for some seconds (his line
+    // and the ring on the commando show it): the line is broken before then, out of the fight a
+    // moment, and taken up again.
+    markedFor_ = MarkedByArmour(at) ? markedFor_ + dt : 0;
+    if (markedFor_ > markedLimit) hideFor_ = hideTime, markedFor_ = 0;
+    hideFor_ -= dt;
+    const bool fight = !reloading && hideFor_ <= 0;
     coverClock_ -= dt;
     // A place chosen from somewhere else is no longer near enough to judge.
     // A stand-off where nobody gets hurt for long ends with the bot pushing on, out of cover.
@@ -405,8 +431,10 @@ void HeadlessBot::Fight(float dt) {
         if (traceClock_ >= 1.0f) {
             traceClock_ = 0;
             spdlog::debug(
-                "bot: nobody in sight, at {:.0f} {:.0f}, {} with a shot at it, cover {} {:.1f} m off", at.x,
-                at.z, exposedHere_, hasCover_, glm::distance(cover_, at));
+                "bot: nobody in sight, at {:.1f} {:.1f}, {} with a shot at it, cover {} {:.1f} m off, "
+                "against a "
+                "wall {}",
+                at.x, at.z, exposedHere_, hasCover_, glm::distance(cover_, at), states && states->InCover);
         }
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
@@ -518,8 +546,65 @@ bool HeadlessBot::ChooseWeapon(float dt, bool aiming) {
     return true;
 }
 
+void HeadlessBot::HoldUse(bool hold) {
+    platform::VirtualInput* pad = Pad();
+    if (!pad || hold == useHeld_) return;
+    useHeld_ = hold;
+    if (hold) {
+        pad->PressButton("Use");
+        ++stats_.uses;
+        useHeldFor_ = 0;
+    } else {
+        pad->ReleaseButton("Use");
+    }
+}
+
+void HeadlessBot::HoldPlantControl(float dt) {
+    // The close-up of the hands: the plant control is held from a fresh press once the view is up
+    // until the bomb is in and the view closes; a hold that came to nothing starts again.
+    if (!planting_) {
+        planting_ = true;
+        HoldUse(false);
+        plantClock_ = 0;
+    }
+    plantClock_ += dt;
+    if (useHeld_) useHeldFor_ += dt;
+    if (!useHeld_ && plantClock_ > kPlantPressDelay) HoldUse(true);
+    if (useHeld_ && useHeldFor_ > kLongestHold) {
+        HoldUse(false);
+        plantClock_ = 0;
+    }
+}
+
+bool HeadlessBot::AtEnemyBomb(const glm::vec3& at) const {
+    // The box said "Defuse Enemy Bomb" and the marker stands on it.
+    auto* handler = Controller()->missionHandler.get();
+    if (!handler || !handler->indicator || !handler->indicator->activeInHierarchy()) return false;
+    const int wave = handler->currentWaveIndex() - 1;
+    if (wave < 0 || wave >= static_cast<int>(handler->waves.size())) return false;
+    if (handler->waves[static_cast<size_t>(wave)].currentType !=
+        Orvane::Missions::MissionHandler::WaveType::BombDefuse)
+        return false;
+    return glm::length(Flat(handler->indicator->transform().position() - at)) < kAtBomb;
+}
+
 void HeadlessBot::Interact(float dt) {
     useWait_ -= dt;
+    if (useHeld_) useHeldFor_ += dt;
+    // At the enemy bomb with nobody in sight: the defuse control is held to the end (a hold that
+    // began before its button showed is let go and pressed again).
+    platform::GameObject* commando = Commando();
+    const bool defuse = !target_ && commando && AtEnemyBomb(commando->transform().position());
+    if (!defuse || (useHeld_ && useHeldFor_ > kLongestHold)) {
+        HoldUse(false);
+    } else if (!useHeld_ && useWait_ <= 0) {
+        HoldUse(true);
+        useWait_ = 0.5f;
+    }
+    if (defuse) {
+        stats_.lastGoal = "enemy bomb";
+        return;
+    }
     if (useWait_ > 0 || target_) return;
     // A locked door's button on the HUD: the key opens it.
     for (Orvane::KeySystem* lock : world().Enabled<Orvane::KeySystem>())
@@ -551,7 +636,8 @@ void HeadlessBot::Walk(float dt) {
     // Where to: the enemy being fought (Fight set it), else what the mission asks for (the vehicle,
     // a hostage, the boss on the run, a crate worth it, the marker), else the nearest enemy the
     // HUD's arrows point at.
-    if (!moving_ && !target_) {
+    // Holding a control down (the defuse) he stands still.
+    if (!moving_ && !target_ && !useHeld_) {
         const bot::Goal goal = bot::ChooseGoal(world(), at, needs_, foes_);
         if (goal.kind != bot::GoalKind::None) {
             moving_ = true;
@@ -646,8 +732,18 @@ void HeadlessBot::Update() {
     // The opening (the camera's fly-in and the briefing) plays out as it does for a player; the
     // controls are the player's once the HUD is up.
     const auto* hud = Orvane::GamePlayUI::Current();
+    if (hud && hud->currentType() == Orvane::GamePlayUI::Type::BombPlant && dt > 0) {
+        ReleaseEverything();
+        HoldPlantControl(dt);
+        return;
+    }
+    if (planting_) {
+        planting_ = false;
+        HoldUse(false);
+    }
     if (!hud || hud->currentType() != Orvane::GamePlayUI::Type::Player || dt <= 0) {
         ReleaseEverything();
+        HoldUse(false);
         return;
     }
     platform::GameObject* commando = Commando();

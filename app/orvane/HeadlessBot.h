@@ -69,7 +69,10 @@ public:
     // not), so within this reach he is a threat unless a wall stands between his gun and the
     // commando's chest.
     float threatRange = 26;
-    float coverSearch = 9;  // metres about the commando searched for a better place to stand
+    float coverSearch = 9;     // metres about the commando searched for a better place to stand
+    float armouredReach = 90;  // metres a rooftop gunman's or a gunship's shots carry
+    float markedLimit = 2.5f;  // seconds under a rooftop gunman's aim before the line is broken
+    float hideTime = 1.5f;     // seconds then spent out of his line
 
 private:
     struct Contact {
@@ -91,9 +94,16 @@ private:
     // change is under way (no shots then).
     bool ChooseWeapon(float dt, bool aiming);
     const bot::Foe* FoeOf(const platform::GameObject* object) const;
+    // "Use" held down or let go (the plant and defuse controls are holds).
+    void HoldUse(bool hold);
+    void HoldPlantControl(float dt);
+    bool AtEnemyBomb(const glm::vec3& at) const;
     void OnShot(WeaponDetail*);
     // The gangsters within reach that have a clear shot at a commando standing at `feet`.
     int Exposure(const glm::vec3& feet) const;
+    float Reach(const bot::Foe& foe) const;
+    // Whether an armoured gangster has a clear line on a commando standing at `feet`.
+    bool MarkedByArmour(const glm::vec3& feet) const;
     // Whether a commando standing at `feet` would see any gangster near enough to fight.
     bool SeesAnEnemy(const glm::vec3& feet) const;
     float CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const;
@@ -113,8 +123,14 @@ private:
     int primaryWeapon_ = -1;  // the item kind in hand when the mission started
     float switchWait_ = 0;    // seconds before another weapon change
     float useWait_ = 0;       // seconds before "Use" is pressed again
-    float targetLost_ = 0;    // seconds the target has been out of sight
-    float reaction_ = 0;      // seconds left before the bot acts on a new target
+    float markedFor_ = 0;     // seconds under an armoured gangster's aim
+    float hideFor_ = 0;       // seconds left out of his line
+    bool useHeld_ = false;
+    float useHeldFor_ = 0;   // seconds "Use" has been held
+    bool planting_ = false;  // the planting close-up is up
+    float plantClock_ = 0;   // seconds since it opened or the last hold was given up
+    float targetLost_ = 0;   // seconds the target has been out of sight
+    float reaction_ = 0;     // seconds left before the bot acts on a new target
     float errorYaw_ = 0, errorPitch_ = 0;
     bool fireHeld_ = false;
     bool zoomed_ = false;
