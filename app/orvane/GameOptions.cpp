@@ -5,10 +5,11 @@
 #include <CLI/CLI.hpp>
 
 #include "HeadlessBot.h"
+#include "MenuPresser.h"
 #include "ResultScreenPresser.h"
 #include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
-#include "game/ui/MainMenuSimple.h"
+#include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
 #include "platform/app/SdlUIInput.h"
 #include "platform/core/World.h"
@@ -20,7 +21,10 @@ void GameOptions::Register(CLI::App& cli) {
     auto* one = cli.add_option("--mission", mission, "Mission number within the campaign (default 1)")
                     ->check(CLI::PositiveNumber)
                     ->needs(chosen);
-    auto* bot = cli.add_flag("--autoplay", autoplay, "Let a bot play");
+    auto* bot = cli.add_flag("--autoplay", autoplay,
+                             "Let a bot play; without --campaign it starts in the main menu and picks the "
+                             "newest assault mission there "
+                             "with clicks, as a player does");
     cli.add_option_function<std::string>(
            "--missions",
            [this](const std::string& text) {
@@ -46,6 +50,17 @@ void GameOptions::Register(CLI::App& cli) {
             ->check(CLI::PositiveNumber)
             ->needs(chosen);
     seeds->excludes("--missions");
+    cli.add_option_function<std::string>(
+           "--screen",
+           [this](const std::string& name) {
+               std::string why;
+               if (!Orvane::MainMenuController::SetStartScreen(name, why))
+                   throw CLI::ValidationError("--screen", why);
+               screen = name;
+           },
+           "Open this main-menu screen at start: " + Orvane::MainMenuController::ScreenNameList())
+        ->type_name("NAME")
+        ->excludes(chosen);
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });
@@ -91,7 +106,7 @@ int GameOptions::CheckMission(std::string& why) const {
         return platform::kExitStartFailed;
     }
     const bool sniper = campaign == "sniper";
-    const int count = sniper ? Orvane::MainMenuSimple{}.sniperMissionCount : probe.gameData.TotalMissions();
+    const int count = sniper ? Orvane::MainMenuController::kSniperMissions : probe.gameData.TotalMissions();
     if (mission >= 1 && mission <= count && lastMission <= count) return 0;
     why = std::string(IsRun() ? "--missions" : "--mission") + ": the " + campaign +
           " campaign has missions 1 to " + std::to_string(count) + ", not " +
@@ -141,5 +156,21 @@ bool GameOptions::StartRun(platform::App& app) const {
     platform::GameObject& host = app.world().Create("ResultScreenPresser");
     app.world().DontDestroyOnLoad(host);
     host.AddComponent<ResultScreenPresser>().Setup(campaign, mission, lastMission, app.uiInput());
+    return true;
+}
+
+bool GameOptions::StartFromMenu(platform::App& app) const {
+    platform::World& world = app.world();
+    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    if (!Generic::Instance()) {
+        spdlog::error("the game state could not be created");
+        return false;
+    }
+    platform::GameObject& menuBot = world.Create("MenuPresser");
+    world.DontDestroyOnLoad(menuBot);
+    menuBot.AddComponent<MenuPresser>().Setup("assault", app.uiInput());
+    platform::GameObject& host = world.Create("HeadlessBot");
+    world.DontDestroyOnLoad(host);
+    host.AddComponent<HeadlessBot>();
     return true;
 }

@@ -26,11 +26,17 @@ struct GameOptions {
     bool autoplay = false;  // a bot plays (headless mission runs always have it)
     bool untilEnd = false;  // stop when the mission has ended
     int runs = 0;           // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
+    std::string screen;     // --screen: the menu screen the game opens on
 
     void Register(CLI::App& cli);
     // Reads "A" or "A-B" (1 <= A <= B) into the run's first and last mission; false when it is neither.
     static bool ParseMissionRange(const std::string& text, int& first, int& last);
     bool IsRun() const { return lastMission > 0; }
+    // --autoplay without --campaign: the bot starts in the menu and picks the mission there.
+    bool PlaysFromMenu() const { return autoplay && campaign.empty(); }
+    // The menu bot and the mission bot for a game that starts in the menu. False (logged) when the
+    // game state cannot be made.
+    bool StartFromMenu(platform::App& app) const;
     static std::vector<platform::ExitCodeInfo> ExitCodes();
     // The mission number must be one of the campaign's missions, as the game data counts them.
     // Returns 0 when it is, else the exit code with `why` set: kExitBadArguments for a mission the

@@ -3,6 +3,12 @@
 // status says how the run ended (see --help).
 #include <algorithm>
 #include <cstdio>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 #include <spdlog/spdlog.h>
 
@@ -19,7 +25,9 @@
 #include "game/inventory/CatalogueChecks.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
+#include "game/services/LinkOpener.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/DataChecker.h"
@@ -49,6 +57,19 @@ void PauseWhenFocusIsLost(platform::App& app) {
             audio->SetPaused(wasPaused);
         }
     });
+}
+
+// Hands a checked web address to the desktop's opener as one argument, without a shell.
+bool OpenInDesktop(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+        spdlog::warn("could not start the desktop's opener for a link");
+        return false;
+    }
+    // Reaped on its own: the opener returns at once and the game does not wait for it.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    return true;
 }
 
 // The lowest exit code other than 0 wins, as --help says.
@@ -87,6 +108,9 @@ int main(int argc, char** argv) {
     PauseWhenFocusIsLost(app);
 
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
+    if (game.PlaysFromMenu() && !game.StartFromMenu(app)) return platform::kExitStartFailed;
+    if (!app.headless()) Orvane::LinkOpener::SetLauncher(OpenInDesktop);
+    Orvane::MainMenuController::SetQuitLink([&app] { app.RequestQuit(0); });
     if (!game.campaign.empty()) {
         if (!game.StartMission(app)) return platform::kExitStartFailed;
         if (game.IsRun() && !game.StartRun(app)) return platform::kExitStartFailed;
@@ -114,6 +138,15 @@ int main(int argc, char** argv) {
         [&] { return game.untilEnd && (CurrentMissionOutcome() != MissionOutcome::Running || botDown()); });
     const MissionOutcome outcome = botDown() ? MissionOutcome::Failed : CurrentMissionOutcome();
     double seconds = app.world().time().time;
+    if (game.PlaysFromMenu()) {
+        const Generic* generic = Generic::Instance();
+        const int no = generic ? generic->gameData.SelectedMission().No : 0;
+        if (outcome != MissionOutcome::Running)
+            std::printf("mission %d (assault, from the menu): %s after %.1f s of game time\n", no,
+                        outcome == MissionOutcome::Completed ? "completed" : "failed", seconds);
+        if (const auto* bot = app.world().FindObjectOfType<HeadlessBot>())
+            std::printf("%s\n", bot->StatsLine().c_str());
+    }
     if (!game.campaign.empty()) {
         if (outcome != MissionOutcome::Running)
             std::printf("mission %d (%s): %s after %.1f s of game time\n", game.mission,

@@ -39,6 +39,7 @@ struct GameSession {
     platform::Event<TutorialStep> tutorialStepDone;  // TutorialCompleted
     platform::Event<> tutorialFinished;              // SetIsTutorialCompleted(true)
     platform::Event<bool> enemyAlert;                // IsAlertEnemy = value
+    platform::Event<> enemyKilled;                   // the mission's EnemyKilled (gunners, snipers...)
     platform::Event<> revive;                        // Health.Respawn on the commando
     platform::Event<float> lookSensitivity;          // the camera rig's look sensitivity
 

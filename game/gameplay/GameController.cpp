@@ -69,6 +69,7 @@ void GameController::Subscribe() {
     session.tutorialStepDone.Add(this, &GameController::TutorialCompleted);
     session.tutorialFinished.Add(this, &GameController::OnTutorialFinished);
     session.enemyAlert.Add(this, &GameController::OnEnemyAlert);
+    session.enemyKilled.Add(this, &GameController::OnArmouredEnemyKilled);
     session.revive.Add(this, &GameController::OnRevive);
     session.lookSensitivity.Add(this, &GameController::OnLookSensitivity);
 }
@@ -78,6 +79,10 @@ void GameController::OnEnemySpawned(TDKAI_Brain* enemy) {
 }
 
 void GameController::OnEnemyKilled(TDKAI_Brain*) {
+    if (missionHandler) missionHandler->EnemyKilled();
+}
+
+void GameController::OnArmouredEnemyKilled() {
     if (missionHandler) missionHandler->EnemyKilled();
 }
 

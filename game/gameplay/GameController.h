@@ -95,6 +95,7 @@ private:
     // What the layers below raise.
     void OnEnemySpawned(TDKAI_Brain* enemy);
     void OnEnemyKilled(TDKAI_Brain* enemy);
+    void OnArmouredEnemyKilled();  // gunners, helicopters, snipers, rocket gunners
     void OnMarkerReached();
     void OnHudRegistering(GamePlayUI* hud);
     void OnShoulderChosen(int side);

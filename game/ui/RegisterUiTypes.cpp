@@ -9,11 +9,12 @@
 #include "game/ui/HouseVideo.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MainMenuController.h"
-#include "game/ui/MainMenuSimple.h"
 #include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionDetail.h"
 #include "game/ui/MissionFailed.h"
 #include "game/ui/MissionSelection.h"
+#include "game/ui/NewsFeed.h"
+#include "game/ui/NoCashPanel.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
 #include "game/ui/Paused.h"
@@ -23,6 +24,7 @@
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
 #include "game/ui/UIElementAnimationController.h"
+#include "game/ui/UnlockMessage.h"
 #include "game/ui/XPs.h"
 #include "game/ui/YardHud.h"
 #include "platform/core/TypeRegistry.h"
@@ -38,7 +40,9 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::UIBaseRotation>("UIBaseRotation");
     r.Component<Orvane::RandomBg>("RandomBg");
     r.Component<Orvane::MainMenuController>("MainMenuController");
-    r.Component<Orvane::MainMenuSimple>("MainMenuSimple");
+    r.Component<Orvane::UnlockMessage>("UnlockMessage");
+    r.Component<Orvane::NoCashPanel>("NoCashPanel");
+    r.Component<Orvane::NewsFeed>("NewsFeed");
     r.Component<Orvane::GamePlayUI>("GamePlayUI");
     r.Component<Orvane::GameBox>("GameBox");
     r.Component<Orvane::GoingToDie>("GoingToDie");

@@ -32,6 +32,7 @@
 #include "game/player/HumanoidBody.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/MissionSelection.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/App.h"
@@ -106,17 +107,26 @@ TEST_P(VisualTest, LoadingMenuHudAndPopUpAreOnScreen) {
 
         ASSERT_TRUE(g.FramesUntil([&] { return scenes.activeScene() == "MainMenu"; }, 600));
         g.Frames(60);  // the title slides in
+        // The first start of a run offers the promotion; a player closes it to see the menu.
+        auto press = [&](const char* id) {
+            platform::GameObject* button = g.app().world().FindById(id);
+            ASSERT_TRUE(button && button->GetComponent<platform::Button>()) << id;
+            button->GetComponent<platform::Button>()->onClick.Invoke();
+            g.Frames(20);
+        };
+        press("promoClose");
         Picture menu = g.Shoot("menu_" + tag);
         ExpectNotBlank(menu, "menu");
         glm::ivec3 menuBg = menu.At(menu.w / 20, menu.h - menu.h / 4);
         ExpectDrawn(menu, g.ScreenRect("menuTitle"), menu.At(menu.w / 20, menu.h / 10), "game title");
-        ExpectDrawn(menu, g.ScreenRect("play"), menuBg, "play button");
-        ExpectDrawn(menu, g.ScreenRect("missionText"), menuBg, "mission number");
+        ExpectDrawn(menu, g.ScreenRect("menuPlay"), menuBg, "play button");
+        ExpectDrawn(menu, g.ScreenRect("cashText"), menu.At(menu.w / 2, menu.h / 40), "cash balance");
 
-        // Play goes the way a player goes: the menu writes the choice and loads through its loading panel.
-        platform::GameObject* playButton = g.app().world().FindById("play");
-        ASSERT_TRUE(playButton && playButton->GetComponent<platform::Button>());
-        playButton->GetComponent<platform::Button>()->onClick.Invoke();
+        // Play goes the way a player goes: the inventory, the mission list, then the loading panel.
+        press("menuPlay");
+        press("invPlay");
+        ASSERT_TRUE(Orvane::MissionSelection::Instance() && Orvane::MissionSelection::Instance()->playButton);
+        Orvane::MissionSelection::Instance()->playButton->GetComponent<platform::Button>()->onClick.Invoke();
         ASSERT_TRUE(g.FramesUntil([&] { return scenes.activeScene() == "Gameplay"; }, 600));
         Generic* generic = Generic::Instance();
         ASSERT_TRUE(generic) << "the game state came with the first scene and was kept";

@@ -384,6 +384,61 @@ Buffer Siren() {
     return b;
 }
 
+// Folds the last `tail` frames of `b` over its start, fading one into the other, so noise that
+// never repeats still loops without a seam.
+void CrossfadeLoop(Buffer& b, size_t tail) {
+    if (tail == 0 || tail * 2 > b.size()) return;
+    const size_t body = b.size() - tail;
+    for (size_t i = 0; i < tail; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(tail);
+        b[i] = b[i] * k + b[body + i] * (1 - k);
+    }
+    b.resize(body);
+}
+
+// A gunship's rotor: the blades' beat (11 over the 2 s loop) on a low thump, a turbine whine whose
+// waves fit the loop exactly, and rushing air.
+Buffer RotorLoop() {
+    const double length = 2.0, overlap = 0.25;
+    Buffer b = Make(length + overlap);
+    Noise n(707);
+    Svf air, chop;
+    const double beat = 5.5;  // blade passes per second
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double since = std::fmod(t, 1.0 / beat);
+        const float env = Hit(since, 0.05, 0.004);
+        const float noise = n.Next();
+        const float whump = chop.Low(noise, 420) * env * 2.2f + Sine(62 * since) * env * 0.9f;
+        const float whine = Sine(1800 * t) * 0.05f + Sine(3600 * t) * 0.02f;
+        const float rush = air.Low(noise, 900) * 0.35f;
+        b[i] = SoftClip(whump + whine + rush);
+    }
+    CrossfadeLoop(b, static_cast<size_t>(Frames(overlap)));
+    Normalize(b, 0.8f);
+    return b;
+}
+
+// A van's engine at a steady idle-to-cruise: firing pulses (30 over the 2 s loop) on a low growl whose
+// waves fit the loop, with some exhaust noise.
+Buffer EngineLoop() {
+    const double length = 2.0, overlap = 0.25;
+    Buffer b = Make(length + overlap);
+    Noise n(808);
+    Svf growl, exhaust;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const float pulse = 0.6f + 0.4f * Sine(15 * t);
+        const float tone = Saw(45 * t) * 0.6f + Square(90 * t, 0.3) * 0.25f + Sine(22.5 * t) * 0.3f;
+        const float body = growl.Low(tone, 380) * pulse;
+        const float hiss = exhaust.Band(n.Next(), 700, 0.8) * 0.25f * pulse;
+        b[i] = SoftClip(1.4f * (body + hiss));
+    }
+    CrossfadeLoop(b, static_cast<size_t>(Frames(overlap)));
+    Normalize(b, 0.75f);
+    return b;
+}
+
 // Radio chatter: a buzzy voice-like source through syllable envelopes and a telephone band.
 Buffer PoliceTalk() {
     Buffer b = Make(2.0);
@@ -752,6 +807,33 @@ Buffer BombBeep() {
     return b;
 }
 
+// The bomb's last seconds: higher and shorter than its beep, so the hurry is heard.
+Buffer BombBeepFast() {
+    Buffer b = Make(0.09);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = (Square(1600 * t, 0.5) * 0.45f + Sine(1600 * t) * 0.55f) *
+               Adsr(t, 0.002, 0.008, 0.9, 0.015, 0.06);
+    }
+    Svf lp;
+    for (float& s : b) s = lp.Low(s, 6000);
+    Normalize(b, 0.85f);
+    return b;
+}
+
+// A key of the bomb's keypad: a short plastic tick with a faint tone.
+Buffer BombKeyPress() {
+    Buffer b = Make(0.05);
+    Noise n(31);
+    Svf hp;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] = hp.High(n.Next(), 2500) * Hit(t, 0.004) * 0.6f + Sine(2200 * t) * Hit(t, 0.012) * 0.4f;
+    }
+    Normalize(b, 0.6f);
+    return b;
+}
+
 // A sparkling rise: a fast major arpeggio ending on a held chord.
 Buffer LevelUp() {
     Buffer b = Make(1.6);
@@ -898,10 +980,14 @@ std::vector<SoundRecipe> SoundBank::All() {
         {"Hit", "world", false, HitImpact},
         {"GrenadeBounce", "world", false, GrenadeBounce},
         {"BombBeep", "world", false, BombBeep},
+        {"BombBeepFast", "world", false, BombBeepFast},
+        {"BombKeyPress", "world", false, BombKeyPress},
         {"LevelUp", "stinger", false, LevelUp},
         {"EnemyHurt", "world", false, EnemyHurt},
         {"EnemyAlert", "world", false, EnemyAlert},
         {"EnemyDeath", "world", false, EnemyDeath},
+        {"RotorLoop", "world", true, RotorLoop},
+        {"EngineLoop", "world", true, EngineLoop},
     };
     for (auto& r : ShotRecipes()) all.push_back(std::move(r));
     all.push_back({"ShotRPG", "weapon", false, ShotRpg});

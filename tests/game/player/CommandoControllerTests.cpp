@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/missions/BombClips.h"
 #include "game/player/CommandoClips.h"
 #include "platform/anim/ClipLibrary.h"
 #include "platform/anim/Controller.h"
@@ -22,6 +23,7 @@ namespace {
 // registration adds them.
 const ClipLibrary& CommandoLibrary() {
     ClipLibrary::AddHumanoidClips(&CommandoClips::AddAll);
+    ClipLibrary::AddHumanoidClips(&Orvane::Bomb::BombClips::AddAll);  // the planting close-up's hands
     return ClipLibrary::Humanoid();
 }
 

@@ -14,7 +14,8 @@
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/Indicator.h"
-#include "game/ui/MainMenuSimple.h"
+#include "game/ui/MainMenuController.h"
+#include "game/ui/MissionSelection.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/ProgressUI.h"
 #include "platform/app/EngineSystems.h"
@@ -67,13 +68,20 @@ TEST(FrontScenes, LoadingSceneIsWired) {
 
 TEST(FrontScenes, MainMenuIsWired) {
     SceneWorld s("MainMenu");
-    auto* menu = s.world.FindObjectOfType<MainMenuSimple>();
+    auto* menu = s.world.FindObjectOfType<MainMenuController>();
     ASSERT_TRUE(menu);
-    for (auto* r : {&menu->assaultButton, &menu->sniperButton, &menu->previousButton, &menu->nextButton,
-                    &menu->playButton, &menu->loadingPanel})
-        EXPECT_TRUE(*r);
-    EXPECT_TRUE(menu->missionText);
-    EXPECT_TRUE(menu->loading);
+    ASSERT_EQ(menu->screens.size(), 17u) << "one screen per index of the list";
+    for (size_t i = 0; i < menu->screens.size(); ++i)
+        EXPECT_TRUE(menu->screens[i]._Object) << menu->screens[i].name;
+    EXPECT_TRUE(menu->topBar && menu->totalDollarsText && menu->currencyParent && menu->currencyToAdObj &&
+                menu->currencyToAdText && menu->welcomeMsgObj && menu->MessageText && menu->soundsImg &&
+                menu->sensitivitySlider && menu->graphicsSettingsDropDown && menu->gameBox &&
+                menu->mainPlayer && menu->promotionScreen && menu->assaultMissionCount &&
+                menu->sniperMissionCount);
+    for (const auto& b : menu->buttons) {
+        EXPECT_TRUE(b.button && b.button->GetComponent<platform::Button>()) << b.action;
+        EXPECT_TRUE(menu->HasHandler(b.action)) << b.action;
+    }
     auto* sound = s.world.FindObjectOfType<SoundController>();
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->audios.size(), 11u) << "one clip per sound type";
@@ -84,21 +92,28 @@ TEST(FrontScenes, MainMenuIsWired) {
 struct MenuInput {
     SceneWorld s{"MainMenu"};
     platform::ScriptedUIInput input;
-    MainMenuSimple* menu = nullptr;
+    MainMenuController* menu = nullptr;
     explicit MenuInput(int unlocked) {
         platform::Prefs::SetInt("UnlockedMission", unlocked);
+        platform::Prefs::SetInt("GamePromotion", 1);  // no promotion over the screens
+        platform::Prefs::SetInt("LootBox_2", 1);
         s.ui->SetInputSource(&input);
         s.ui->SetScreenSize({1280, 720});
         s.Frames(2);
-        menu = s.world.FindObjectOfType<MainMenuSimple>();
+        menu = s.world.FindObjectOfType<MainMenuController>();
     }
-    glm::vec2 Centre(const char* id) {
-        auto* rt = s.world.FindById(id)->GetComponent<platform::RectTransform>();
+    glm::vec2 Centre(const char* id) { return CentreOf(*s.world.FindById(id)); }
+    glm::vec2 CentreOf(platform::GameObject& o) {
+        auto* rt = o.GetComponent<platform::RectTransform>();
         return rt->canvas()->CanvasToScreen(rt->rect()).center();
     }
     void Click(const char* id) {
         input.Click(Centre(id));
-        s.Frames(1);
+        s.Frames(12);  // past the top bar's slide
+    }
+    void Key(void (platform::ScriptedUIInput::*press)()) {
+        (input.*press)();
+        s.Frames(2);
     }
     bool LoadingShown() { return s.world.FindById("menuLoading")->activeSelf(); }
 };
@@ -106,29 +121,57 @@ struct MenuInput {
 TEST(FrontScenes, MenuAnswersThePointer) {
     MenuInput m(3);
     ASSERT_TRUE(m.menu);
-    EXPECT_EQ(m.menu->missionLabel(), "Mission 3 / 3");
-    m.Click("missionPrev");
-    EXPECT_EQ(m.menu->mission(), 2) << "a click on < picks the mission before";
-    m.Click("sniper");
-    EXPECT_EQ(m.menu->campaign(), Enum::GameType::Sniper);
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu);
+    m.Click("menuCampaign");
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.modeSelection);
+    EXPECT_EQ(m.menu->assaultMissionCount->text(), "03 / 20");
+    m.Click("modeAssault");
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.inventory);
+    m.Click("invPlay");
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.assualtMission);
     EXPECT_FALSE(m.LoadingShown());
-    m.Click("play");
-    Generic* generic = Generic::Instance();
-    ASSERT_TRUE(generic);
-    EXPECT_EQ(generic->gameData.gameType, Enum::GameType::Sniper);
-    EXPECT_EQ(generic->gameData.SelectedMission().No, 1)
-        << "the sniper campaign has only its first mission open";
-    EXPECT_TRUE(m.LoadingShown()) << "the loading panel covers the menu";
-}
-
-TEST(FrontScenes, MenuPlaysWithEnterFromTheStart) {
-    MenuInput m(5);
-    ASSERT_TRUE(m.menu);
-    m.input.Submit();  // Play is selected from the start
-    m.s.Frames(1);
+    auto* list = MissionSelection::Instance();
+    ASSERT_TRUE(list && list->playButton);
+    m.input.Click(m.CentreOf(*list->playButton));
+    m.s.Frames(2);
     Generic* generic = Generic::Instance();
     ASSERT_TRUE(generic);
     EXPECT_EQ(generic->gameData.gameType, Enum::GameType::Assualt);
+    EXPECT_EQ(generic->gameData.SelectedMission().No, 3)
+        << "the newest unlocked mission unless another is picked";
+    EXPECT_TRUE(m.LoadingShown()) << "the loading panel covers the menu";
+}
+
+TEST(FrontScenes, MenuIsPlayedWithTheKeyboardAlone) {
+    MenuInput m(5);
+    ASSERT_TRUE(m.menu);
+    auto selected = [&] { return m.s.ui->events().selected(); };
+    ASSERT_TRUE(selected()) << "a control has the focus from the start";
+    EXPECT_EQ(selected()->name, "menuPlay");
+    // The welcome cash (offered when the daily bonus closes) takes the focus and gives it back.
+    m.menu->OnDailyBonusButtonClick();
+    m.menu->OnBackToMainMenu();
+    ASSERT_TRUE(m.menu->welcomeMsgObj->activeSelf());
+    m.Key(&platform::ScriptedUIInput::Submit);
+    EXPECT_FALSE(m.menu->welcomeMsgObj->activeSelf());
+    ASSERT_TRUE(selected());
+    EXPECT_EQ(selected()->name, "menuPlay");
+    m.Key(&platform::ScriptedUIInput::Cancel);
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.exit) << "Escape on the menu offers to quit";
+    m.Key(&platform::ScriptedUIInput::Cancel);
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu);
+    // Statistics' own back button answers Escape: one Escape is one step back, not two.
+    m.menu->OnStatsButtonClick();
+    m.s.Frames(2);
+    m.Key(&platform::ScriptedUIInput::Cancel);
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu);
+    m.Key(&platform::ScriptedUIInput::Submit);  // PLAY: the inventory
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.inventory);
+    m.Key(&platform::ScriptedUIInput::Submit);  // next: the mission list
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.assualtMission);
+    m.Key(&platform::ScriptedUIInput::Submit);  // the newest mission has the focus: it starts
+    Generic* generic = Generic::Instance();
+    ASSERT_TRUE(generic);
     EXPECT_EQ(generic->gameData.SelectedMission().No, 5);
     EXPECT_TRUE(m.LoadingShown());
 }

@@ -18,7 +18,7 @@
 #include "game/services/AdvertProvider.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/GoingToDie.h"
-#include "game/ui/MainMenuSimple.h"
+#include "game/ui/MainMenuController.h"
 #include "game/ui/MissionCompleted.h"
 #include "game/ui/MissionFailed.h"
 #include "game/ui/Paused.h"
@@ -154,17 +154,17 @@ TEST(MissionCompletedScreen, MissionsOneToFiveInARowThroughNextAndTheMenuShowsCa
         w.world.Destroy(*s.panel);
         w.Frames(1);
     }
-    // Home instead: the menu shows the balance and the unlocked count, and offers the newest mission.
+    // Home instead: the menu shows the balance and, on the campaign choice, the unlocked count.
     platform::GameObject& m = w.Object("menu");
     m.SetActive(false);
-    auto& menu = m.AddComponent<Orvane::MainMenuSimple>();
-    menu.cashText = &w.TextObject("cash", &m);
-    menu.unlockedText = &w.TextObject("unlocked", &m);
+    auto& menu = m.AddComponent<Orvane::MainMenuController>();
+    menu.totalDollarsText = &w.TextObject("cash", &m);
+    menu.assaultMissionCount = &w.TextObject("unlocked", &m);
     m.SetActive(true);
     w.Frames(1);
-    EXPECT_EQ(menu.mission(), 6);
-    EXPECT_EQ(menu.cashText->text(), "Cash " + std::to_string(cash));
-    EXPECT_EQ(menu.unlockedText->text(), "Unlocked 6 / 20");
+    menu.OnModeSelectionClick();
+    EXPECT_EQ(menu.totalDollarsText->text(), std::to_string(cash));
+    EXPECT_EQ(menu.assaultMissionCount->text(), "06 / 20");
 }
 
 TEST(MissionCompletedScreen, CountsTheFiguresUpThenFreezesTheGame) {

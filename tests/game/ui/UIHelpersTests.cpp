@@ -8,7 +8,6 @@
 #include "game/core/Generic.h"
 #include "game/core/Loading.h"
 #include "game/ui/AutoScrolling.h"
-#include "game/ui/MainMenuSimple.h"
 #include "game/ui/RandomBg.h"
 #include "game/ui/TweenerUI.h"
 #include "game/ui/TypeWritingEffect.h"
@@ -221,33 +220,6 @@ TEST(RandomBg, PicksFromTheListAndLeavesAnEmptyListAlone) {
         seen.insert(img.sprite);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"bg/port", "bg/yard", "bg/roofs"}));
-}
-
-TEST(MainMenuSimple, PlayWritesTheCampaignAndMissionWithinTheUnlockedRange) {
-    FrontWorld w;
-    platform::Prefs::SetInt("SniperMission", 3);
-    platform::Prefs::SetInt("UnlockedMission", 4);
-    auto& generic = w.world.Create("state").AddComponent<Generic>();
-    generic.gameData.detail.totalMissions = 20;
-    generic.gameData.detail.unlockedMission = 4;
-    auto& menuObj = w.Object("menu");
-    auto& menu = menuObj.AddComponent<MainMenuSimple>();
-    auto& missionText = w.TextObject("mission", &menuObj);
-    menu.missionText = &missionText;
-    w.Frames(1);
-    EXPECT_EQ(menu.mission(), 4) << "the newest unlocked mission is offered first";
-    EXPECT_EQ(missionText.text(), "Mission 4 / 4");
-    menu.NextMission();
-    EXPECT_EQ(menu.mission(), 4) << "locked missions cannot be picked";
-    for (int i = 0; i < 5; ++i) menu.PreviousMission();
-    EXPECT_EQ(menu.mission(), 1);
-    menu.ChooseSniper();
-    EXPECT_EQ(menu.MaxMission(), 3);
-    menu.PreviousMission();
-    menu.Play();  // no loading panel: the choice is still written
-    EXPECT_EQ(generic.gameData.gameType, Enum::GameType::Sniper);
-    EXPECT_EQ(generic.gameData.SelectedMission().No, 2);
-    EXPECT_TRUE(generic.gameData.SelectedMission().IsUnLocked);
 }
 
 }  // namespace
