@@ -7,11 +7,13 @@
 #include "game/ai/TDKAI_Brain.h"
 #include "game/common/Enum.h"
 #include "game/gameplay/GameController.h"
+#include "game/missions/BombPlantingPoint.h"
 #include "game/missions/EnemyEscape.h"
 #include "game/missions/HelicopterRemoter.h"
 #include "game/missions/HostageRescue.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionRescueVehicle.h"
+#include "game/missions/PlantedBombBehaviour.h"
 #include "game/player/Health.h"
 #include "game/player/PickUpItem.h"
 #include "game/weapons/ObjectHealth.h"
@@ -42,6 +44,10 @@ const char* GoalName(GoalKind kind) {
             return "hostage";
         case GoalKind::Escapee:
             return "escapee";
+        case GoalKind::BombSite:
+            return "bomb site";
+        case GoalKind::EnemyBomb:
+            return "enemy bomb";
         case GoalKind::Crate:
             return "crate";
         case GoalKind::Marker:
@@ -126,6 +132,12 @@ bool CrateWorthIt(const std::vector<int>& contents, const Needs& needs) {
     return false;
 }
 
+const platform::Component* EnemyBombAt(platform::World& world) {
+    for (auto* bomb : world.Enabled<Orvane::Bomb::PlantedBombBehaviour>())
+        if (bomb->acceptsContact()) return bomb;
+    return nullptr;
+}
+
 Goal ChooseGoal(platform::World& world, const glm::vec3& feet, const Needs& needs,
                 const std::vector<Foe>& foes) {
     auto* controller = Orvane::GameController::Instance();
@@ -144,6 +156,12 @@ Goal ChooseGoal(platform::World& world, const glm::vec3& feet, const Needs& need
         if (d < nearest) nearest = d, best = {GoalKind::Hostage, hostage->transform().position()};
     }
     if (best.kind != GoalKind::None) return best;
+
+    // The bomb site and the enemy bomb show their arrows; the marker stands on them but may go
+    // before the commando is close enough for their triggers.
+    if (const auto* bomb = EnemyBombAt(world)) return {GoalKind::EnemyBomb, bomb->transform().position()};
+    for (auto* site : world.Enabled<Orvane::Bomb::BombPlantingPoint>())
+        return {GoalKind::BombSite, site->transform().position()};
 
     // The escaping boss cannot be hurt before his last leg: he is kept in reach until then, and
     // followed on it when he is out of sight.

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 namespace platform {
+class Component;
 class GameObject;
 class World;
 }  // namespace platform
@@ -39,7 +40,7 @@ float HealthOf(const Foe& foe);
 int WeaponFor(const Foe& foe, const std::vector<int>& onHand, int current, int primary);
 
 // What the mission asks of the commando while nobody is to be fought.
-enum class GoalKind { None, Vehicle, Hostage, Escapee, Crate, Marker, Arrow };
+enum class GoalKind { None, Vehicle, Hostage, EnemyBomb, BombSite, Escapee, Crate, Marker, Arrow };
 const char* GoalName(GoalKind kind);
 
 struct Goal {
@@ -55,10 +56,13 @@ struct Needs {
 };
 
 // The goal for a commando standing at `feet`: the first of the vehicle that has arrived, a hostage
-// not yet freed, the escaping boss (kept near while he cannot be hurt), a crate within reach worth
-// opening, the marker, the nearest foe.
+// not yet freed, the enemy bomb, the bomb site, the escaping boss (kept near while he cannot be hurt), a
+// crate within reach worth opening, the marker, the nearest foe.
 Goal ChooseGoal(platform::World& world, const glm::vec3& feet, const Needs& needs,
                 const std::vector<Foe>& foes);
+
+// The enemy bomb still counting down, when one is awake.
+const platform::Component* EnemyBombAt(platform::World& world);
 
 // Whether a crate's contents are worth the "Use" key for a commando with these needs.
 bool CrateWorthIt(const std::vector<int>& contents, const Needs& needs);

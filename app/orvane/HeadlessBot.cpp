@@ -577,15 +577,9 @@ void HeadlessBot::HoldPlantControl(float dt) {
 }
 
 bool HeadlessBot::AtEnemyBomb(const glm::vec3& at) const {
-    // The box said "Defuse Enemy Bomb" and the marker stands on it.
-    auto* handler = Controller()->missionHandler.get();
-    if (!handler || !handler->indicator || !handler->indicator->activeInHierarchy()) return false;
-    const int wave = handler->currentWaveIndex() - 1;
-    if (wave < 0 || wave >= static_cast<int>(handler->waves.size())) return false;
-    if (handler->waves[static_cast<size_t>(wave)].currentType !=
-        Orvane::Missions::MissionHandler::WaveType::BombDefuse)
-        return false;
-    return glm::length(Flat(handler->indicator->transform().position() - at)) < kAtBomb;
+    // The enemy bomb still ticking, its arrow on the screen, and the commando on it.
+    const platform::Component* bomb = bot::EnemyBombAt(world());
+    return bomb && glm::length(Flat(bomb->transform().position() - at)) < kAtBomb;
 }
 
 void HeadlessBot::Interact(float dt) {
@@ -679,6 +673,8 @@ void HeadlessBot::Walk(float dt) {
         stuckTime_ += dt;
     }
     if (stuckTime_ > 1.5f && sidestep_ <= 0) {
+        spdlog::debug("bot: stuck at {:.1f} {:.1f} on the way to {:.1f} {:.1f}: a step aside", at.x, at.z,
+                      moveTo_.x, moveTo_.z);
         sidestep_ = 0.8f;
         sidestepDir_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
         stuckTime_ = 0;

@@ -11,6 +11,7 @@
 #include "app/orvane/BotObjectives.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/common/Enum.h"
+#include "game/missions/BombPlantingPoint.h"
 #include "game/missions/EnemyEscape.h"
 #include "game/missions/HelicopterRemoter.h"
 #include "game/missions/HostageRescue.h"
@@ -138,7 +139,7 @@ TEST(BotObjectives, ACrateIsWorthTheKeyOnlyForWhatTheCommandoLacks) {
     for (const Case& c : cases) EXPECT_EQ(bot::CrateWorthIt(c.contents, c.needs), c.worth) << c.what;
 }
 
-TEST(BotObjectives, WithNobodyToFightTheBotGoesForAHostageThenAWorthyCrateThenTheArrows) {
+TEST(BotObjectives, WithNobodyToFightTheBotGoesForAHostageABombSiteAWorthyCrateThenTheArrows) {
     BotWorld w;
     const glm::vec3 feet{0, 0, 0};
     auto& gangster = w.Gangster({0, 0, 50});
@@ -166,4 +167,16 @@ TEST(BotObjectives, WithNobodyToFightTheBotGoesForAHostageThenAWorthyCrateThenTh
     hostage.isRescue = true;
     goal = bot::ChooseGoal(w.world, feet, hurt, bot::GatherFoes(w.world));
     EXPECT_STREQ(bot::GoalName(goal.kind), "crate") << "a freed hostage needs nobody";
+
+    // A bomb site woken at its wave comes before a crate: its countdown runs.
+    auto& siteObject = w.world.Create("site");
+    siteObject.transform().SetPosition({20, 0, -5});
+    siteObject.AddComponent<Orvane::Bomb::BombPlantingPoint>();
+    w.world.Frame(0.02f);
+    goal = bot::ChooseGoal(w.world, feet, hurt, bot::GatherFoes(w.world));
+    EXPECT_STREQ(bot::GoalName(goal.kind), "bomb site");
+    EXPECT_EQ(goal.at, siteObject.transform().position());
+    siteObject.SetActive(false);  // planted
+    goal = bot::ChooseGoal(w.world, feet, hurt, bot::GatherFoes(w.world));
+    EXPECT_STREQ(bot::GoalName(goal.kind), "crate");
 }
