@@ -61,6 +61,8 @@ void GameOptions::Register(CLI::App& cli) {
            "Open this main-menu screen at start: " + Orvane::MainMenuController::ScreenNameList())
         ->type_name("NAME")
         ->excludes(chosen);
+    cli.add_flag("--menu-ready", menuReady,
+                 "Print \"menu-ready MS\" (milliseconds since start) once the main menu takes input");
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });

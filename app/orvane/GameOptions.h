@@ -20,13 +20,14 @@ inline constexpr int kExitMissionLost = 3;
 inline constexpr int kExitMissionUnfinished = 4;  // --frames ran out before the mission ended
 
 struct GameOptions {
-    std::string campaign;   // "assault" or "sniper": start that campaign's mission at once
-    int mission = 0;        // mission number within the campaign, 1..the campaign's count
-    int lastMission = 0;    // --missions A-B: the run's last mission (B; `mission` is A), else 0
-    bool autoplay = false;  // a bot plays (headless mission runs always have it)
-    bool untilEnd = false;  // stop when the mission has ended
-    int runs = 0;           // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
-    std::string screen;     // --screen: the menu screen the game opens on
+    std::string campaign;    // "assault" or "sniper": start that campaign's mission at once
+    int mission = 0;         // mission number within the campaign, 1..the campaign's count
+    int lastMission = 0;     // --missions A-B: the run's last mission (B; `mission` is A), else 0
+    bool autoplay = false;   // a bot plays (headless mission runs always have it)
+    bool untilEnd = false;   // stop when the mission has ended
+    int runs = 0;            // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
+    std::string screen;      // --screen: the menu screen the game opens on
+    bool menuReady = false;  // print the cold-start marker (see MenuReadyMarker)
 
     void Register(CLI::App& cli);
     // Reads "A" or "A-B" (1 <= A <= B) into the run's first and last mission; false when it is neither.

@@ -2,6 +2,7 @@
 // the data folder or runs the game: in a window, or headless with a fixed frame time. The exit
 // status says how the run ended (see --help).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -17,12 +18,14 @@ extern char** environ;
 #include "MissionOutcome.h"
 #include "ResultScreenPresser.h"
 #include "SeedRuns.h"
+#include "SettingsAtStart.h"
 #include "game/GameTypes.h"
 #include "game/common/MissionBook.h"
 #include "game/core/GameDataChecks.h"
 #include "game/core/Generic.h"
 #include "game/gameplay/GameController.h"
 #include "game/inventory/CatalogueChecks.h"
+#include "game/meta/AchievementsData.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
 #include "game/services/LinkOpener.h"
@@ -78,6 +81,7 @@ int Worst(int a, int b) { return a == 0 ? b : b == 0 ? a : std::min(a, b); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     platform::AppConfig config;
     GameOptions game;
     const platform::ProgramOptions program{[&game](CLI::App& cli) { game.Register(cli); },
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("catalogue.json", Orvane::Inventory::CheckCatalogueFile);
         platform::DataChecker::Register("gamedata.json", Orvane::CheckGameDataFile);
         platform::DataChecker::Register("missions.json", Orvane::MissionBook::CheckFile);
+        platform::DataChecker::Register("achievements.json",
+                                        Orvane::Achievements::AchievementsData::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }
@@ -106,6 +112,8 @@ int main(int argc, char** argv) {
     platform::App app(config);
     if (!app.Init()) return platform::kExitStartFailed;
     PauseWhenFocusIsLost(app);
+    ApplyPlayerSettings(app);
+    if (game.menuReady) app.world().AddSystem<MenuReadyMarker>(started);
 
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
     if (game.PlaysFromMenu() && !game.StartFromMenu(app)) return platform::kExitStartFailed;

@@ -5,6 +5,7 @@
 
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
+#include "game/core/PlayerSettings.h"
 #include "game/player/AnimStates.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/UI_Aim.h"
@@ -89,7 +90,8 @@ void CameraRig::Update() {
     HideCharacter();
     if (platform::Camera* c = mainCamera()) {
         const bool zooming = animState && animState->Zooming;
-        const float goal = zooming ? cameraSettings.zoomFieldOfView : cameraSettings.fieldOfView;
+        const float goal = zooming ? cameraSettings.zoomFieldOfView
+                                   : Orvane::PlayerSettings::FieldOfView(cameraSettings.fieldOfView);
         c->fieldOfView = math::Lerp(c->fieldOfView, goal, dt * cameraSettings.zoomSpeed);
     }
     if (platform::Input::GetButtonDown("ShoulderChange")) SwitchShoulders();
@@ -112,8 +114,11 @@ void CameraRig::Look(float dt) {
     if (MouseLooks()) platform::Cursor::RequestCapture();
     float dx = 0, dy = 0;
     if (UI_Aim::canMouseLook()) {
-        dx += UI_Aim::xDelta();
-        dy += UI_Aim::yDelta();
+        // The player's touch settings; mouse and stick get theirs in the input layer.
+        const auto& settings = Orvane::PlayerSettings::Get();
+        const size_t touch = static_cast<size_t>(platform::InputDevice::Touch);
+        dx += UI_Aim::xDelta() * settings.lookSensitivity[touch];
+        dy += UI_Aim::yDelta() * settings.lookSensitivity[touch] * (settings.invertY[touch] ? -1.0f : 1.0f);
     }
     // Mouse and right stick feed the same look through the virtual axes.
     // "Mouse Y" grows as the mouse (or the right stick) moves away from the player, which looks up:

@@ -1,5 +1,7 @@
 #include "game/ui/FloatingHealthBar.h"
 
+#include "game/core/PlayerSettings.h"
+
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -89,7 +91,10 @@ void FloatingHealthBar::Build() {
 
 void FloatingHealthBar::Show(float fill) {
     Build();
-    if (fill_) fill_->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
+    if (fill_) {
+        fill_->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
+        fill_->colour = PlayerSettings::MeaningColour(fillColour);  // the palette may have changed
+    }
     if (frame_) frame_->SetActive(fill > 0);
 }
 

@@ -9,8 +9,10 @@
 #include "game/core/Loading.h"
 #include "game/core/SoundController.h"
 #include "game/inventory/InventoryDetail.h"
+#include "game/meta/AchievementsManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LinkOpener.h"
+#include "game/ui/AchievementsUI.h"
 #include "game/ui/GameBox.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Instance.h"
@@ -271,6 +273,15 @@ void MainMenuController::Awake() {
     SetSound();
     ShowTopBar();
     OpenScreen(screenIndex.menu);
+    ShowAchievementsDetail();
+}
+
+void MainMenuController::ShowAchievementsDetail() {
+    auto* manager = Achievements::AchievementsManager::Instance();
+    const size_t i = static_cast<size_t>(screenIndex.achievements);
+    platform::GameObject* screen = i < screens.size() ? screens[i]._Object.get() : nullptr;
+    auto* ui = screen ? screen->GetComponentInChildren<Achievements::AchievementsUI>(true) : nullptr;
+    if (manager && ui) manager->ShowStartDetail(ui);
 }
 
 void MainMenuController::Start() {

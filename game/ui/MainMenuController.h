@@ -193,6 +193,7 @@ private:
     void Click();
     void SetSound();
     void SelectFirst(Screen& screen);
+    void ShowAchievementsDetail();  // the achievements screen's counts, when both exist
     void OnCashVideo(RewardVideoResults result, RewardType type, int amount);
     void OnGrenadeVideo(RewardVideoResults result, RewardType type, int amount);
     void Credit(int id);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/core/PlayerSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
@@ -156,7 +157,7 @@ void OffScreenIndicator::Build(platform::UIDrawList& out, const platform::Canvas
         const Style& st = StyleOf(a.style);
         float sizePx = st.size * pxPerUnit;
         platform::UIRect r{a.position.x - sizePx * 0.5f, a.position.y - sizePx * 0.5f, sizePx, sizePx};
-        out.AddQuad(r, {0, 0, 1, 1}, ArrowTexture(a.angle), st.colour * mul);
+        out.AddQuad(r, {0, 0, 1, 1}, ArrowTexture(a.angle), PlayerSettings::MeaningColour(st.colour) * mul);
     }
 }
 

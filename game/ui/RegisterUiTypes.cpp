@@ -1,9 +1,11 @@
 #include "game/ui/RegisterUiTypes.h"
 
+#include "game/ui/AchievementsUI.h"
 #include "game/ui/AutoScrolling.h"
 #include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/ui/GameSettingsPanel.h"
 #include "game/ui/GameStats.h"
 #include "game/ui/GoingToDie.h"
 #include "game/ui/HouseVideo.h"
@@ -17,9 +19,11 @@
 #include "game/ui/NoCashPanel.h"
 #include "game/ui/OffScreenIndicator.h"
 #include "game/ui/OffScreenIndicatorPoint.h"
+#include "game/ui/PaletteColour.h"
 #include "game/ui/Paused.h"
 #include "game/ui/ProgressUI.h"
 #include "game/ui/RandomBg.h"
+#include "game/ui/SettingsOpener.h"
 #include "game/ui/TweenerUI.h"
 #include "game/ui/TypeWritingEffect.h"
 #include "game/ui/UIBaseRotation.h"
@@ -30,6 +34,8 @@
 #include "platform/core/TypeRegistry.h"
 
 void RegisterUiTypes(platform::TypeRegistry& r) {
+    r.Component<Orvane::Achievements::AchievementsUI>("AchievementsUI");
+    r.Component<Orvane::Achievements::AchievementItem>("AchievementItem");
     r.Component<Orvane::ProgressUI>("ProgressUI");
     r.Component<Orvane::Indicator>("Indicator");
     r.Component<Orvane::OffScreenIndicatorPoint>("OffScreenIndicatorPoint");
@@ -45,6 +51,9 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::NewsFeed>("NewsFeed");
     r.Component<Orvane::GamePlayUI>("GamePlayUI");
     r.Component<Orvane::GameBox>("GameBox");
+    r.Component<Orvane::GameSettingsPanel>("GameSettingsPanel");
+    r.Component<Orvane::SettingsOpener>("SettingsOpener");
+    r.Component<Orvane::PaletteColour>("PaletteColour");
     r.Component<Orvane::GoingToDie>("GoingToDie");
     r.Component<Orvane::OffScreenIndicator>("OffScreenIndicator");
     r.Component<MissionDetail>("MissionDetail");

@@ -6,6 +6,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "game/meta/AchievementsManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -17,12 +18,12 @@ class Text;
 
 namespace Orvane {
 
-class UnlockMessage : public platform::Component {
+class UnlockMessage : public Achievements::AchievementNotice {
 public:
     void OnEnable() override;
     void Describe(platform::Fields& f) override;
 
-    void Show(const std::string& _title, const std::string& _icon, const std::string& type);
+    void Show(const std::string& _title, const std::string& _icon, const std::string& type) override;
     void Exit();
 
     glm::vec3 startPosition{0, 200, 0};                 // where the notice waits off-screen

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "platform/data/DataPaths.h"
@@ -37,6 +38,20 @@ std::string ExitStatusText(std::vector<ExitCodeInfo> codes) {
 
 }  // namespace
 
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    const auto a = std::from_chars(text.data(), text.data() + x, w);
+    const auto b = std::from_chars(text.data() + x + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != text.data() + x || b.ec != std::errc() || b.ptr != end) return false;
+    if (w < 320 || w > 7680 || h < 240 || h > 4320) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 int ParseCommandLine(int argc, char** argv, AppConfig& c, const ProgramOptions& program) {
     CLI::App cli{"Orvane Commando: a third-person action game."};
     auto* headless = cli.add_flag("--headless", c.headless, "Run without a window (tests, bots, benchmarks)");
@@ -49,9 +64,23 @@ int ParseCommandLine(int argc, char** argv, AppConfig& c, const ProgramOptions& 
         ->check(FiniteRange(0.001, 1.0));
     cli.add_option("--screenshot", c.screenshot, "Write a PNG of the last frame (needs a window)")
         ->excludes(headless);
-    cli.add_flag("--fullscreen", c.fullscreen, "Borderless fullscreen window");
-    cli.add_option("--width", c.width, "Window width")->check(CLI::Range(320, 7680));
-    cli.add_option("--height", c.height, "Window height")->check(CLI::Range(240, 4320));
+    auto* fullscreen =
+        cli.add_flag("--fullscreen", c.fullscreen, "Fullscreen at the window size (a display mode near it)");
+    cli.add_flag("--borderless", c.borderless, "Borderless window covering the desktop")
+        ->excludes(fullscreen);
+    auto* width = cli.add_option("--width", c.width, "Window width")->check(CLI::Range(320, 7680));
+    auto* height = cli.add_option("--height", c.height, "Window height")->check(CLI::Range(240, 4320));
+    cli.add_option_function<std::string>(
+           "--size",
+           [&c](const std::string& text) {
+               if (!ParseWindowSize(text, c.width, c.height))
+                   throw CLI::ValidationError(
+                       "--size", "expected WxH between 320x240 and 7680x4320, not \"" + text + "\"");
+           },
+           "Window size, as --width and --height")
+        ->type_name("WxH")
+        ->excludes(width)
+        ->excludes(height);
     cli.add_flag("--touch", c.touch, "Show the on-screen touch controls");
     cli.add_option("--log-level", c.logLevel, "trace, debug, info, warn, error, off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
@@ -72,6 +101,8 @@ int ParseCommandLine(int argc, char** argv, AppConfig& c, const ProgramOptions& 
         return cli.exit(e) == 0 ? kExitSuccess : kExitBadArguments;
     }
     if (c.dataDir) DataPaths::SetRoot(*c.dataDir);
+    for (const char* name : {"--fullscreen", "--borderless", "--size", "--width", "--height"})
+        if (cli.count(name) > 0) c.windowFromCommandLine = true;
     return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CLI {
@@ -23,9 +24,13 @@ struct AppConfig {
     int64_t frames = 0;              // stop after this many frames (0 = no limit)
     float frameTime = 1.0f / 30.0f;  // headless frame time, seconds, finite, [0.001, 1]
     std::string screenshot;          // PNG written after the last frame (window only)
-    bool fullscreen = false;
+    bool fullscreen = false;         // exclusive fullscreen at the window size
+    bool borderless = false;         // a borderless window covering the desktop
     int width = 1280;
     int height = 720;
+    // --fullscreen, --borderless, --size, --width or --height was given: this run's window is the
+    // command line's, not the player's stored display settings.
+    bool windowFromCommandLine = false;
     bool touch = false;  // show the on-screen controls
     std::string logLevel = "info";
     bool checkData = false;  // validate every file under data/ and exit
@@ -53,6 +58,8 @@ struct ProgramOptions {
 // effect at once, so everything after the parse (the data check, the program's own checks, the
 // app's start-up) reads the same data folder.
 int ParseCommandLine(int argc, char** argv, AppConfig& config, const ProgramOptions& program = {});
+// "1920x1080" into a window size of 320x240 to 7680x4320; false (nothing written) otherwise.
+bool ParseWindowSize(std::string_view text, int& width, int& height);
 // Sets up spdlog at the given level ("trace".."off"); false for an unknown level.
 bool SetupLogging(const std::string& level);
 

@@ -13,7 +13,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const AppConfig& config) {
     WindowDef def;
     def.width = config.width;
     def.height = config.height;
-    def.mode = config.fullscreen ? WindowMode::Borderless : WindowMode::Windowed;
+    def.mode = config.fullscreen   ? WindowMode::Fullscreen
+               : config.borderless ? WindowMode::Borderless
+                                   : WindowMode::Windowed;
     auto window = Window::Create(def);
     if (!window) return nullptr;
     std::unique_ptr<WindowBackend> b(new WindowBackend());

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-InputSystem::InputSystem(InputBindings bindings) : input_(std::move(bindings)) {
+InputSystem::InputSystem(InputBindings bindings) : rebinding_(bindings), input_(std::move(bindings)) {
     VirtualInput::SetCurrent(&input_);
 }
 

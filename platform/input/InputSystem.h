@@ -21,6 +21,10 @@ public:
     ~InputSystem() override;
 
     VirtualInput& input() { return input_; }
+    // The bindings as loaded are the defaults; the player's changes go through here and reach the
+    // input with ApplyRebinding.
+    InputRebinding& rebinding() { return rebinding_; }
+    void ApplyRebinding() { input_.SetBindings(rebinding_.current()); }
     void HandleEvent(const SDL_Event& e) { input_.HandleEvent(e); }
     // Opens SDL's controller subsystem and the controllers present (windowed runs).
     bool StartGamepads() { return input_.gamepads().Start(); }
@@ -29,6 +33,7 @@ public:
     void OnFixedStep(float dt) override;
 
 private:
+    InputRebinding rebinding_;
     VirtualInput input_;
 };
 

@@ -124,18 +124,21 @@ void VirtualInput::UpdateAxis(std::string_view name, AxisState& a, float dt) {
             const float d = m.axis == MouseAxis::X   ? keyboardMouse_.mouseDeltaX()
                             : m.axis == MouseAxis::Y ? keyboardMouse_.mouseDeltaY()
                                                      : keyboardMouse_.wheel();
-            const float v = d * m.sensitivity * (m.invert ? -1.0f : 1.0f);
+            const float v =
+                TuningOf(name, InputDevice::Mouse).Apply(d * m.sensitivity * (m.invert ? -1.0f : 1.0f));
             Strongest(value, v);
             Strongest(raw, v);
         }
         for (const PadAxisBinding& p : bind.padAxes) {
-            const float v = StickValue(gamepads_.axis(p.axis), p) * (p.perSecond ? dt : 1.0f);
+            const float v = TuningOf(name, InputDevice::Gamepad)
+                                .Apply(StickValue(gamepads_.axis(p.axis), p) * (p.perSecond ? dt : 1.0f));
             Strongest(value, v);
             Strongest(raw, v);
         }
     }
     float other = 0;
     if (touch_.axis(name, other)) {
+        other = TuningOf(name, InputDevice::Touch).Apply(other);
         Strongest(value, other);
         Strongest(raw, other);
     }
@@ -171,6 +174,7 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
     prevKeys_ = keys_;
     for (int i = 0; i < KeyboardMouseSource::kKeyCount; ++i)
         keys_[i] = keyboardMouse_.key(i) || (script_ && script_->key(i));
+    CaptureFrame();
 
     for (auto& [name, b] : buttons_) {
         const ButtonBinding* bind =
@@ -190,6 +194,7 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
             }
         }
         const bool device = bound || touch_.button(name) || (script_ && script_->button(name));
+        if ((capturing_ || swallow_) && bound) b.suppressed = true;
         bool held = device || b.uiHeld || b.uiTapped || b.latched;
         b.uiTapped = false;
         const bool wasSuppressed = b.suppressed;
@@ -206,6 +211,69 @@ void VirtualInput::BeginFrame(float unscaledSeconds) {
         b.upLatch = b.upLatch || b.up;
     }
     for (auto& [name, a] : axes_) UpdateAxis(name, a, dt);
+    swallow_ = false;
+}
+
+void VirtualInput::CaptureFrame() {
+    if (!capturing_) return;
+    std::optional<InputRef> found;
+    ScanCapture(&found);
+    if (found) {
+        captured_ = found;
+        capturing_ = false;
+        swallow_ = true;
+    }
+}
+
+// Compares what is held now with what was held at the last scan; the first input that went down
+// in between is `found` (when asked for). Only the triggers count among the pad's axes: a stick
+// pushed to one side is movement, not a binding.
+void VirtualInput::ScanCapture(std::optional<InputRef>* found) {
+    auto edge = [&](bool now, bool& before, InputRef ref) {
+        if (found && now && !before && !*found) *found = ref;
+        before = now;
+    };
+    for (int i = 0; i < KeyboardMouseSource::kKeyCount; ++i)
+        edge(keys_[static_cast<size_t>(i)], captureKeys_[static_cast<size_t>(i)], {InputRef::Kind::Key, i});
+    for (int m = 1; m < KeyboardMouseSource::kMouseButtons; ++m)
+        edge(keyboardMouse_.mouseButton(m) || (script_ && script_->mouseButton(m)),
+             captureMouse_[static_cast<size_t>(m)], {InputRef::Kind::MouseButton, m});
+    for (int p = 0; p < GamepadSource::kButtons; ++p)
+        edge(gamepads_.button(p), capturePad_[static_cast<size_t>(p)], {InputRef::Kind::PadButton, p});
+    for (int a : {static_cast<int>(SDL_CONTROLLER_AXIS_TRIGGERLEFT),
+                  static_cast<int>(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)})
+        edge(gamepads_.axis(a) >= 0.5f, captureAxes_[static_cast<size_t>(a)], {InputRef::Kind::PadAxis, a});
+}
+
+void VirtualInput::BeginCapture() {
+    // What is held now (the Enter or click that asked for the capture) is not the answer.
+    ScanCapture(nullptr);
+    capturing_ = true;
+    captured_.reset();
+}
+
+void VirtualInput::CancelCapture() {
+    capturing_ = false;
+    captured_.reset();
+}
+
+std::optional<InputRef> VirtualInput::TakeCaptured() {
+    std::optional<InputRef> out = captured_;
+    captured_.reset();
+    return out;
+}
+
+void VirtualInput::SetAxisTuning(std::string_view axis, InputDevice device, float scale, bool invert) {
+    auto it = tuning_.find(axis);
+    if (it == tuning_.end()) it = tuning_.emplace(std::string(axis), std::array<Tuning, 3>{}).first;
+    const float s = std::isfinite(scale) ? std::clamp(scale, 0.0f, 10.0f) : 1.0f;
+    it->second[static_cast<size_t>(device)] = Tuning{s, invert};
+}
+
+const VirtualInput::Tuning& VirtualInput::TuningOf(std::string_view axis, InputDevice device) const {
+    static const Tuning kNone;
+    auto it = tuning_.find(axis);
+    return it == tuning_.end() ? kNone : it->second[static_cast<size_t>(device)];
 }
 
 void VirtualInput::EndFixedStep() {

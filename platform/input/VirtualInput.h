@@ -22,12 +22,14 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputRebinding.h"
 #include "platform/input/KeyboardMouseSource.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchSource.h"
@@ -35,6 +37,9 @@
 union SDL_Event;
 
 namespace platform {
+
+// Where an axis value came from, for the player's per-device look settings.
+enum class InputDevice { Mouse = 0, Gamepad = 1, Touch = 2 };
 
 class VirtualInput {
 public:
@@ -87,6 +92,20 @@ public:
     bool toggleOnRelease() const { return toggleOnRelease_; }
     void ClearAxis(std::string_view name);
 
+    // The player's look settings per device: what `device` feeds into `axis` is multiplied by
+    // `scale` (0..10, 1 when not finite) and negated when `invert`. Kept across SetBindings.
+    void SetAxisTuning(std::string_view axis, InputDevice device, float scale, bool invert);
+
+    // "Press a key" for the rebinding screen: from the next frame, the first key, mouse button, pad
+    // button or trigger that goes down is captured instead of reaching the game (every bound button
+    // reads released until its devices let go). Inputs held when the capture starts (as of the
+    // last frame) do not count until pressed again.
+    void BeginCapture();
+    void CancelCapture();
+    bool capturing() const { return capturing_; }
+    // The captured input, once; empty while none.
+    std::optional<InputRef> TakeCaptured();
+
     // A timeline that plays from the next frame; replaces the previous one.
     void SetScript(std::shared_ptr<ScriptedInput> script);
     bool scriptFinished() const;
@@ -121,6 +140,14 @@ private:
     bool BoundHeld(const ButtonState& b) const;
     void UpdateAxis(std::string_view name, AxisState& a, float dt);
     int KeyCode(std::string_view keyName) const;
+    void CaptureFrame();
+    void ScanCapture(std::optional<InputRef>* found);
+    struct Tuning {
+        float scale = 1;
+        bool invert = false;
+        float Apply(float v) const { return v * scale * (invert ? -1.0f : 1.0f); }
+    };
+    const Tuning& TuningOf(std::string_view axis, InputDevice device) const;
 
     InputBindings bindings_;
     std::map<std::string, ButtonState, std::less<>> buttons_;
@@ -133,6 +160,14 @@ private:
     std::array<bool, KeyboardMouseSource::kKeyCount> keys_{}, prevKeys_{};
     int64_t frame_ = 0;
     bool toggleOnRelease_ = true;
+    std::map<std::string, std::array<Tuning, 3>, std::less<>> tuning_;
+    bool capturing_ = false;
+    bool swallow_ = false;  // a capture ended this frame: the press must not reach the game
+    std::optional<InputRef> captured_;
+    std::array<bool, KeyboardMouseSource::kKeyCount> captureKeys_{};
+    std::array<bool, KeyboardMouseSource::kMouseButtons> captureMouse_{};
+    std::array<bool, GamepadSource::kButtons> capturePad_{};
+    std::array<bool, GamepadSource::kAxes> captureAxes_{};
     mutable std::set<std::string, std::less<>> warned_;
     mutable std::map<std::string, int, std::less<>> keyCodes_;
 };

@@ -9,6 +9,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/physics/LayeredBroadphase.h"
+
 namespace platform {
 
 namespace {
@@ -296,18 +298,22 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(const PhysicsLayers& layers) : dispatcher(&config, layers), pairFilter(layers) {
+    explicit Impl(const PhysicsLayers& layers)
+        : dispatcher(&config, layers), broadphase(layers, &Classify), pairFilter(layers) {
         world.getPairCache()->setOverlapFilterCallback(&pairFilter);
         // We refresh the boxes of what we move ourselves; resting level geometry costs nothing.
         world.setForceUpdateAllAabbs(false);
-        // Pairs are found once per step, tree against tree, rather than at every move: a crowd's hit
-        // boxes follow their poses each frame, and a search of the level's tree for each box cost more
-        // than the whole rest of the step.
-        broadphase.m_deferedcollide = true;
+    }
+    // What the broad phase needs to know of a collider: its layer, and whether it can start a
+    // contact of its own (a trigger or a dynamic body) or only take part in one.
+    static LayeredBroadphase::Kind Classify(const void* user) {
+        const Entry* e = EntryOf(static_cast<const btCollisionObject*>(user));
+        if (!e) return {};
+        return {e->layer, e->trigger || e->body.type == BodyType::Dynamic};
     }
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter pairFilter;

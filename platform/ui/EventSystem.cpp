@@ -14,6 +14,7 @@ void EventSystem::Process() {
     if (!source_) return;
     scratch_.clear();
     source_->Drain(scratch_);
+    if (suspended_) return;
     for (const UIInputEvent& e : scratch_) Handle(e);
 }
 

@@ -31,6 +31,10 @@ public:
     Ref<GameObject> firstSelected;  // selected by the first navigation input when nothing is
 
     void SetSource(UIInputSource* source) { source_ = source; }
+    // While set, the source is drained and its events dropped: a rebinding capture takes the next
+    // press, and the Enter or click it is must not also press a button of the screen.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
     // Drains the source and routes its events (the canvases must be laid out).
     void Process();
     void Handle(const UIInputEvent& e);
@@ -72,6 +76,7 @@ private:
     std::map<int, Pointer> pointers_;
     Ref<GameObject> selected_;
     std::vector<UIInputEvent> scratch_;
+    bool suspended_ = false;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/Selectable.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
@@ -52,10 +54,11 @@ void Selectable::UpdateVisual() {
         return;
     }
     bool on = IsInteractable();
+    // The focus shows under a resting mouse pointer too: a keyboard or pad player must see it.
     g->SetTint(!on         ? disabledColour
                : pressed_  ? pressedColour
-               : hovered_  ? highlightedColour
                : selected_ ? selectedColour
+               : hovered_  ? highlightedColour
                            : normalColour);
 }
 
@@ -94,7 +97,8 @@ Selectable* Selectable::FindSelectable(glm::vec2 dir) const {
     glm::vec2 from = own->rect().center();
     dir = glm::normalize(dir);
     Selectable* best = nullptr;
-    float bestScore = 0;
+    float bestCost = 0;
+    const glm::vec2 side{-dir.y, dir.x};
     for (Selectable* s : world().Enabled<Selectable>()) {
         if (s == this || !s->IsInteractable()) continue;
         RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
@@ -102,10 +106,11 @@ Selectable* Selectable::FindSelectable(glm::vec2 dir) const {
         glm::vec2 to = rt->rect().center() - from;
         float along = glm::dot(dir, to);
         if (along <= 0) continue;
-        // Favour what lies straight ahead and near: the projection over the squared distance.
-        float score = along / glm::dot(to, to);
-        if (score > bestScore) {
-            bestScore = score;
+        // The next row down is the one straight below, even when a farther widget sits more squarely
+        // under this one's centre: a step sideways costs three steps ahead.
+        float cost = along + 3 * std::fabs(glm::dot(side, to));
+        if (!best || cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }

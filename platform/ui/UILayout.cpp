@@ -20,6 +20,11 @@ glm::vec2 UILayout::ScreenSizeOf(const World& world) {
     return {1280, 720};
 }
 
+float UILayout::UserScaleOf(const World& world) {
+    if (UISystem* ui = world.GetSystem<UISystem>()) return ui->uiScale();
+    return 1;
+}
+
 void UILayout::LayoutCanvasOf(GameObject& object) {
     Canvas* root = nullptr;
     for (Transform* t = &object.transform(); t; t = t->parent())
@@ -29,7 +34,7 @@ void UILayout::LayoutCanvasOf(GameObject& object) {
 
 void UILayout::LayoutCanvas(Canvas& canvas, glm::vec2 screen) {
     canvas.screen_ = screen;
-    canvas.scale_ = canvas.ScaleFor(screen);
+    canvas.scale_ = canvas.ScaleFor(screen) * UserScaleOf(canvas.world());
     canvas.size_ = screen / canvas.scale_;
     canvas.items_.clear();
     canvas.inputs_.clear();
@@ -75,7 +80,7 @@ bool UILayout::InputsStillThere(const Canvas& canvas) {
 void UILayout::ReadSettings(const Canvas& canvas, glm::vec2 screen, std::vector<float>& out) {
     out.clear();
     out.insert(out.end(), {screen.x, screen.y, canvas.referenceResolution.x, canvas.referenceResolution.y,
-                           canvas.matchWidthOrHeight});
+                           canvas.matchWidthOrHeight, UserScaleOf(canvas.world())});
     for (const Canvas::LayoutInput& in : canvas.inputs_) {
         glm::vec3 s = in.transform->localScale();
         out.insert(out.end(), {s.x, s.y});

@@ -29,6 +29,7 @@ public:
     static void LayoutCanvasOf(GameObject& object);
     // The screen size layouts use when a world has no UISystem (tests, tools): 1280×720.
     static glm::vec2 ScreenSizeOf(const World& world);
+    static float UserScaleOf(const World& world);  // the player's UI scale (UISystem), 1 without one
 
 private:
     struct State {

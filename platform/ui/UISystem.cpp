@@ -1,6 +1,7 @@
 #include "platform/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +20,14 @@ UISystem::UISystem() : events_(std::make_unique<EventSystem>()) {}
 UISystem::~UISystem() = default;
 
 void UISystem::SetScreenSize(glm::ivec2 px) { screen_ = glm::max(px, glm::ivec2(1)); }
+
+void UISystem::SetUIScale(float scale) {
+    uiScale_ = std::isfinite(scale) ? std::clamp(scale, kMinUIScale, kMaxUIScale) : 1.0f;
+}
+
+float UISystem::ReferenceScale() const {
+    return Canvas::ScaleFor(glm::vec2(screen_), {1280, 720}, 0.5f) * uiScale_;
+}
 
 void UISystem::LayoutAll() {
     Canvas::RootCanvases(world(), roots_);
@@ -71,7 +80,7 @@ const UIDrawList& UISystem::BuildDrawList() {
 void UISystem::BuildWorldTexts() {
     auto texts = world().Enabled<WorldText>();
     if (texts.empty() || !projection_) return;
-    float scale = Canvas::ScaleFor(glm::vec2(screen_), {1280, 720}, 0.5f);
+    float scale = ReferenceScale();
     for (WorldText* wt : texts) {
         if (!wt->isActiveAndEnabled()) continue;
         Text* t = wt->gameObject().GetComponent<Text>();
@@ -94,7 +103,7 @@ void UISystem::AddLabel(const UIRect& rect, std::string text, const LabelStyle& 
 
 void UISystem::BuildLabels() {
     if (labels_.empty()) return;
-    float scale = Canvas::ScaleFor(glm::vec2(screen_), {1280, 720}, 0.5f);
+    float scale = ReferenceScale();
     for (size_t i = 0; i < labels_.size(); ++i) {
         const Label& l = labels_[i];
         Text& t = LabelText(i);

@@ -35,6 +35,16 @@ public:
 
     void SetScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return screen_; }
+    // The player's UI scale: every canvas's scale to the window is multiplied by it, so widgets
+    // grow or shrink on screen while their layout stays the same. kMinUIScale..kMaxUIScale (1 when
+    // not finite); a change lays every canvas out again.
+    // Never below 1: the house's smallest text (16 px at 720p) is authored at scale 1.
+    static constexpr float kMinUIScale = 1.0f;
+    static constexpr float kMaxUIScale = 1.5f;
+    void SetUIScale(float scale);
+    float uiScale() const { return uiScale_; }
+    // Canvas units to pixels for the default 1280×720 reference at this window size and UI scale.
+    float ReferenceScale() const;
     EventSystem& events() {
         events_->Bind(&world());
         return *events_;
@@ -70,6 +80,7 @@ private:
     Text& LabelText(size_t index);
 
     glm::ivec2 screen_{1280, 720};
+    float uiScale_ = 1;
     std::unique_ptr<EventSystem> events_;
     UIRenderTarget* target_ = nullptr;
     Projection projection_;
