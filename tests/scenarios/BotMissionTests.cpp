@@ -30,10 +30,8 @@ struct Mission {
 
 // Every mission the scene lays out with what it needs to be won.
 const Mission kMissions[] = {
-    {"assault", 1, "two waves"},
-    {"assault", 2, "two waves"},
-    {"assault", 3, "three waves"},
-    {"assault", 4, "three waves"},
+    {"assault", 1, "two waves"},   {"assault", 2, "two waves"},         {"assault", 3, "three waves"},
+    {"assault", 4, "three waves"}, {"assault", 5, "three heavy waves"},
 };
 
 struct Outcome {
