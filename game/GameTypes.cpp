@@ -8,6 +8,7 @@
 #include "game/missions/RegisterMissionsTypes.h"
 #include "game/player/RegisterPlayerTypes.h"
 #include "game/services/RegisterServicesTypes.h"
+#include "game/store/RegisterStoreTypes.h"
 #include "game/ui/RegisterUiTypes.h"
 #include "game/weapons/RegisterWeaponsTypes.h"
 #include "platform/core/TypeRegistry.h"
@@ -25,6 +26,7 @@ void RegisterGameTypes(platform::TypeRegistry& r) {
     RegisterAiTypes(r);
     RegisterPlayerTypes(r);
     RegisterWeaponsTypes(r);
+    RegisterStoreTypes(r);
     RegisterMissionsTypes(r);
     RegisterGameplayTypes(r);
 }

@@ -5,8 +5,9 @@
 
 namespace Orvane {
 
-enum class PlayerType { Simple = 0, Gangster = 1, Commando = 2 };
+enum class PlayerType { Simple = 0, Gangster = 1, Commando = 2, Ranger = 3 };
 
 }  // namespace Orvane
 
-ORVANE_ENUM_NAMES(Orvane::PlayerType, "PlayerType", {{"Simple", 0}, {"Gangster", 1}, {"Commando", 2}});
+ORVANE_ENUM_NAMES(Orvane::PlayerType, "PlayerType",
+                  {{"Simple", 0}, {"Gangster", 1}, {"Commando", 2}, {"Ranger", 3}});

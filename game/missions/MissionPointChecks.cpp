@@ -8,8 +8,11 @@
 
 #include <glm/glm.hpp>
 
+#include "game/missions/EnemyEscape.h"
+#include "game/missions/HostageRescue.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/SceneLevel.h"
+#include "game/missions/WaveObjects.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/SceneLoader.h"
@@ -62,6 +65,10 @@ struct WaveRecord {
     Transform* indicatorPoint = nullptr;
     Transform* wayPointParent = nullptr;
     std::vector<Transform*> spawnPoints;  // per enemy; null where it has none
+    int placedEnemies = 0;                // enemies whose placed object is there
+    std::vector<Transform*> objectives;   // the objects the wave wakes (bomb site, hostage, ...)
+    // The points they go to: where a freed hostage runs, the escaping gangster's legs.
+    std::vector<std::pair<std::string, Transform*>> routePoints;
 };
 struct HandlerRecord {
     platform::GameObject* object = nullptr;
@@ -75,11 +82,38 @@ HandlerRecord Record(MissionHandler& h) {
     r.start = h.playerStartTransform.get();
     for (const MissionHandler::Wave& w : h.waves) {
         WaveRecord wave{w.name, w.currentType, w.indicatorPoint.get(), w.wayPointParent.get(), {}};
-        for (const MissionHandler::WaveEnemy& e : w.waveEnemies)
+        for (const MissionHandler::WaveEnemy& e : w.waveEnemies) {
             wave.spawnPoints.push_back(e.spawnPoint.get());
+            if (e.enemyObject) ++wave.placedEnemies;
+        }
         r.waves.push_back(std::move(wave));
     }
+    // The objects a WaveObjects beside the handler wakes at a wave's start must be where the commando
+    // can get to them: a bomb site or a hostage off the mesh makes the mission unwinnable.
+    for (WaveObjects* wo : h.gameObject().GetComponents<WaveObjects>())
+        for (const WaveObjects::Entry& e : wo->entries) {
+            if (e.wave < 0 || e.wave >= static_cast<int>(r.waves.size())) continue;
+            WaveRecord& wave = r.waves[static_cast<size_t>(e.wave)];
+            for (const auto& o : e.objects) {
+                if (!o) continue;
+                wave.objectives.push_back(&o->transform());
+                if (auto* hostage = o->GetComponent<Mission::HostageRescue>();
+                    hostage && hostage->targetPoint)
+                    wave.routePoints.emplace_back("where the hostage \"" + o->name + "\" runs",
+                                                  hostage->targetPoint.get());
+                if (auto* escape = o->GetComponent<Mission::EnemyEscape>())
+                    for (size_t leg = 0; leg < escape->routes.size(); ++leg)
+                        if (escape->routes[leg].target)
+                            wave.routePoints.emplace_back(
+                                fmt::format("leg {} of \"{}\"'s escape", leg + 1, o->name),
+                                escape->routes[leg].target.get());
+            }
+        }
     return r;
+}
+
+bool PlacesItsEnemies(WaveType t) {
+    return t == WaveType::Sniper || t == WaveType::RPG || t == WaveType::DestroyHeli;
 }
 
 // The index of the handler among the components its entry lists in the file.
@@ -121,6 +155,17 @@ public:
                     Problem(wavePointer + "/waveEnemies/" + std::to_string(i), who + " is missing");
             }
             const int enemies = static_cast<int>(wave.spawnPoints.size());
+            // Waves of placed gunmen count as many kills as they list enemies; one missing from the scene
+            // is skipped when the wave starts, and the kills the wave waits for never all come.
+            if (PlacesItsEnemies(wave.type) && wave.placedEnemies < enemies)
+                Problem(wavePointer,
+                        fmt::format("{} counts {} enem{} but only {} {} placed in the scene (each "
+                                    "needs its enemyObject)",
+                                    label, enemies, enemies == 1 ? "y" : "ies", wave.placedEnemies,
+                                    wave.placedEnemies == 1 ? "is" : "are"));
+            for (Transform* t : wave.objectives)
+                Reach(start, *t, label + ": the objective \"" + t->gameObject().name + "\"");
+            for (const auto& [what, t] : wave.routePoints) Reach(start, *t, label + ": " + what);
             const int waypoints = wave.wayPointParent ? wave.wayPointParent->childCount() : 0;
             // Enemy i of a wave patrols from waypoint i; placed enemies only need them when the wave names
             // any.

@@ -2,8 +2,10 @@
 // The data checker's check of a scene's missions against the ground they are played on: the scene's
 // level is built headlessly, as loading it in the game does, into its navigation mesh; then for every
 // mission handler each point the mission sends someone to (the commando's start, the wave markers,
-// the enemies' spawn points and their waypoints) must lie on that mesh and be reachable along it from
-// the mission's start, and every wave with enemies needs a waypoint for each of them. Registered
+// the enemies' spawn points and their waypoints, the objective objects its WaveObjects wakes) must lie
+// on that mesh and be reachable along it from the mission's start, every wave with enemies needs a
+// waypoint for each of them, and a wave of placed gunmen (sniper, rocket, gunship) needs each of its
+// enemies placed in the scene. Registered
 // from the game's --check-data; tests call it on their own scenes.
 #include "platform/data/DataError.h"
 

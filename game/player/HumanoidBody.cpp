@@ -175,6 +175,24 @@ platform::GameObject* HumanoidBody::Part(HumanBone bone) const {
     return parts_[platform::BoneIndex(bone)].get();
 }
 
+void HumanoidBody::SetPartColour(HumanBone bone, const glm::vec3& colour) {
+    if (platform::GameObject* o = Part(bone))
+        if (auto* r = o->GetComponent<platform::MeshRenderer>())
+            r->material.baseColour = glm::vec4(colour, 1.0f);
+}
+
+void HumanoidBody::SetHeadgear(Headgear gear, const glm::vec3& colour) {
+    if (platform::GameObject* old = headgear_.get()) {
+        // Hidden at once: the destroy lands at the frame's end.
+        old->SetActive(false);
+        world().Destroy(*old);
+    }
+    headgear_ = {};
+    headgear = gear;
+    headgearColour = colour;
+    if (platform::GameObject* head = Part(HumanBone::Head)) BuildHeadgear(*head);
+}
+
 void HumanoidBody::FollowPose() {
     if (!anim_) return;
     const platform::BoneMatrices& m = anim_->BoneWorldMatrices();

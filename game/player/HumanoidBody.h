@@ -40,6 +40,12 @@ public:
     void FollowPose();
     // Half the size of a bone's box, metres (the rifle for the weapon socket).
     static glm::vec3 PartHalfExtents(platform::HumanBone bone);
+    // Builds the parts now if they are not yet (a dresser on the same object may wake first).
+    void EnsureBuilt() { Build(); }
+    // Repaints one bone's part (an outfit chosen after the body was built).
+    void SetPartColour(platform::HumanBone bone, const glm::vec3& colour);
+    // Changes the headgear of a built body (the character chosen in the menu).
+    void SetHeadgear(Headgear gear, const glm::vec3& colour);
 
     void Awake() override;
     void LateUpdate() override;

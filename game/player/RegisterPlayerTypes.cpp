@@ -11,6 +11,7 @@
 #include "game/player/CollisionDetector.h"
 #include "game/player/CommandoClips.h"
 #include "game/player/CoverSystemControl.h"
+#include "game/player/CustomCharacter.h"
 #include "game/player/GlobalVars.h"
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
@@ -41,6 +42,7 @@ void RegisterPlayerTypes(platform::TypeRegistry& r) {
     r.Component<RagdollManager>("RagdollManager");
     r.Component<Restocker>("Restocker");
     r.Component<HumanoidBody>("HumanoidBody");
+    r.Component<CustomCharacter>("CustomCharacter");
     r.Component<CoverSystemControl>("CoverSystemControl");
     r.Component<ParkourDetecter>("ParkourDetecter");
     r.Component<Orvane::Inventory::PickUpItem>("PickUpItem");

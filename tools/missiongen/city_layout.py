@@ -6,6 +6,10 @@ least CLEARANCE metres clear of every footprint, so a spawn or waypoint never en
 The depot yard (mission 1) and the west street's markings are hand-made scene content and stay as they are.
 """
 import math
+import os
+
+TEMPLATES = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                         "data", "templates")
 
 CLEARANCE = 0.9
 # Half extents and centre offset (local x, z) of each template's footprint.
@@ -19,6 +23,8 @@ FOOT = {
     "kit/Stairs": (1.1, 2.5, 0, 0), "kit/Pallet": (0.6, 0.5, 0, 0), "kit/Hut": (1.8, 1.8, 0, 0),
     "props/WreckableCar": (1.0, 2.2, 0, 0), "props/ExplosiveBarrel": (0.35, 0.35, 0, 0),
     "props/BreakableCrate": (0.6, 0.6, 0, 0),
+    "kit/WallBrick": (2.0, 0.15, 0, 0), "kit/WallConcrete": (2.0, 0.15, 0, 0), "kit/MarketStall": (1.5, 1.0, 0, 0),
+    "kit/QuayEdge": (2.0, 0.25, 0, 0), "kit/Ramp": (1.5, 4.0, 0, 0),
 }
 # The depot yard's hand-placed pieces the missions here come near (x, z, half x, half z).
 FIXED = [(23.8, 16.1, 6.3, 10.3), (-23.8, -3.9, 6.3, 10.3), (0, -21, 10.3, 6.3)]
@@ -43,10 +49,11 @@ class City:
         if scale:
             entry["scale"] = scale
         (self.props if prop else self.pieces).append(entry)
-        if template in ("kit/Pavement", "kit/FloorConcrete"):
-            half = 1.0 if template == "kit/Pavement" else 2.0
+        if template in ("kit/Pavement", "kit/FloorConcrete", "kit/Helipad"):
+            half = {"kit/Pavement": 1.0, "kit/FloorConcrete": 2.0, "kit/Helipad": 6.0}[template]
             hx, hz = half * (scale or [1, 1, 1])[0], half * (scale or [1, 1, 1])[2]
-            self.raised.append((x, z, hx, hz, y) if yaw % 180 == 0 else (x, z, hz, hx, y))
+            top = y + (0.2 if template == "kit/Helipad" else 0.0)
+            self.raised.append((x, z, hx, hz, top) if yaw % 180 == 0 else (x, z, hz, hx, top))
         if template in FOOT:
             hx, hz, ox, oz = FOOT[template]
             if scale:
@@ -58,6 +65,10 @@ class City:
             ex, ez = abs(hx * c) + abs(hz * s), abs(hx * s) + abs(hz * c)
             self.feet.append((cx, cz, ex, ez))
         return entry
+
+    def block(self, x, z, hx, hz):
+        """A footprint of its own, for the parts of a piece that stand apart (a crane's legs)."""
+        self.feet.append((x, z, hx, hz))
 
     def clear(self, x, z):
         return all(abs(x - cx) > ex + CLEARANCE or abs(z - cz) > ez + CLEARANCE for cx, cz, ex, ez in self.feet)
@@ -272,6 +283,188 @@ def laid_out_mission(c, number, layout):
     return waves, children
 
 
+def roof(sx, sz, yaw, lx=0.0, lz=1.0, top=3.0):
+    """A point on the roof of a kit shop placed at (sx, sz) turned by yaw: (lx, lz) in the shop's frame."""
+    a = math.radians(yaw)
+    c, s = math.cos(a), math.sin(a)
+    return (round(sx + lx * c + lz * s, 2), top, round(sz - lx * s + lz * c, 2))
+
+
+def market_stalls(c):
+    # Awning stalls in the free bands at the market's north and south ends, facing into the square.
+    for x in (-88, -82.5, -77, -59, -54):
+        c.put("kit/MarketStall", x, 52, yaw=180, y=0.03, stem="marketStall")
+    for x in (-84, -78.5, -62, -56.5):
+        c.put("kit/MarketStall", x, 2.5, yaw=0, y=0.03, stem="marketStall")
+    c.put("kit/CrateSmall", -73.5, 52.5, yaw=15, y=0.03, stem="stallCrate")
+    c.put("kit/Pallet", -62.8, 1.8, yaw=5, y=0.03, stem="stallPallet")
+
+
+AVENUE_Z = 74
+
+
+def avenue(c):
+    # The avenue along x north of the market and the depot: the bank, the rooftops and the docks face it.
+    for x in range(-107, 98, 6):
+        c.put("kit/RoadLine", x, AVENUE_Z, stem="avenueLine")
+    for x in range(-105, 100, 10):
+        c.put("kit/Pavement", x, AVENUE_Z + 6, y=0.15, scale=[5, 1, 2], stem="avenuePavementN")
+        c.put("kit/Kerb", x, AVENUE_Z + 4.15, y=0.15, scale=[5, 1, 1], stem="avenueKerbN")
+        if not -100 < x < -45 and x != 35:  # the market's north shops; the side road to the freight yard
+            c.put("kit/Pavement", x, AVENUE_Z - 6, y=0.15, scale=[5, 1, 2], stem="avenuePavementS")
+            c.put("kit/Kerb", x, AVENUE_Z - 4.15, y=0.15, scale=[5, 1, 1], stem="avenueKerbS")
+    for x in (-100, -40, 10, 60, 95):
+        c.put("kit/LampPost", x, AVENUE_Z + 7.2, yaw=180, y=0.15, stem="avenueLamp")
+    for x in (-30, 35, 85):
+        c.put("kit/LampPost", x, AVENUE_Z - 7.2, y=0.15, stem="avenueLamp")
+    for x, z, yaw in ((-96, 76.6, 90), (-58, 71.4, -88), (-20, 76.6, 92), (14, 71.4, 90), (52, 76.6, -90),
+                      (88, 71.4, 86)):
+        c.put("props/WreckableCar", x, z, yaw=yaw, stem="avenueCar", prop=True)
+    for x, z, yaw in ((-66, 75, 8), (-44, 72.5, -10), (-6, 74.5, 4), (26, 73, -6), (70, 75.5, 12)):
+        c.put("kit/CoverLow", x, z, yaw=yaw, stem="avenueBarrier")
+    for x, z in ((-50, 80.5), (0, 67.5), (44, 80.5)):
+        c.put("props/ExplosiveBarrel", x, z, y=0.15, stem="avenueBarrel", prop=True)
+        c.put("kit/Barrel", x + 0.7, z + 0.3, y=0.15, stem="avenueBarrel")
+
+
+def bank(c):
+    # The bank north of the avenue: a walled hall (x -92..-68, z 92..108) entered by an 8 m front opening
+    # and a side door on the west, tellers' counters inside, the vault in its north-east corner behind a
+    # 4 m opening, and the back office behind a locked door. The back alley runs behind it.
+    c.put("kit/FloorConcrete", -80, 100, y=0.03, scale=[6, 1, 4], stem="bankFloor")
+    for x in (-90, -86, -74, -70):
+        c.put("kit/WallConcrete", x, 92, stem="bankWall")
+    for x in (-90, -86, -82, -78, -74, -70):
+        c.put("kit/WallConcrete", x, 108, yaw=180, stem="bankWall")
+    for z in (94, 102, 106):
+        c.put("kit/WallConcrete", -92, z, yaw=90, stem="bankWall")
+    for z in (94, 98, 102, 106):
+        c.put("kit/WallConcrete", -68, z, yaw=-90, stem="bankWall")
+    # The vault: walls along z = 100 (its door opening at x -76..-72) and x = -76.
+    c.put("kit/WallConcrete", -70, 100, stem="vaultWall")
+    for z in (102, 106):
+        c.put("kit/WallConcrete", -76, z, yaw=90, stem="vaultWall")
+    c.put("kit/CrateSmall", -69.5, 106.6, yaw=4, y=0.03, stem="vaultCrate")
+    c.put("kit/CrateSmall", -70.4, 105.6, yaw=-8, y=0.03, stem="vaultCrate")
+    c.put("kit/Crate", -73.6, 107, yaw=2, y=0.03, stem="vaultCrate")
+    # The back office: walls along z = 102 (its locked door at x -88..-86) and x = -84.
+    c.put("kit/WallConcrete", -90, 102, stem="officeWall")
+    c.put("kit/WallConcrete", -85, 102, scale=[0.5, 1, 1], stem="officeWall")
+    if os.path.exists(os.path.join(TEMPLATES, "props/LockedDoor.json")):
+        c.put("props/LockedDoor", -87, 102, stem="officeDoor", prop=True)
+    c.put("kit/WallConcrete", -84, 104, yaw=90, stem="officeWall")
+    c.put("kit/WallConcrete", -84, 107, yaw=90, scale=[0.5, 1, 1], stem="officeWall")
+    for x, z, yaw in ((-83, 97.5, 0), (-77.5, 97.5, 0), (-80, 103.5, 0)):
+        c.put("kit/CoverLow", x, z, yaw=yaw, stem="bankCounter")
+    c.put("kit/CoverHigh", -88.5, 96.5, yaw=90, stem="bankScreen")
+    c.put("kit/Portico", -80, 90.6, stem="bankFront")
+    for dx in (-5.5, -2, 2, 5.5):
+        c.block(-80 + dx, 90.6, 0.35, 0.35)
+    c.put("kit/Hut", -97, 88, yaw=90, stem="bankGuard")
+    # The back alley: bins (containers), cover, a car, barrels; and two decks the gang keeps watch from.
+    c.put("kit/ContainerGreen", -84, 117, stem="alleyBin")
+    c.put("kit/ContainerRust", -70, 121, yaw=6, stem="alleyBin")
+    for x, z, yaw in ((-94, 114, 90), (-76, 113, 0), (-62, 124, 0), (-90, 123, 10)):
+        c.put("kit/CoverLow", x, z, yaw=yaw, stem="bankAlleyCover")
+    c.put("props/WreckableCar", -100, 118, yaw=10, stem="bankCar", prop=True)
+    for x, z in ((-78, 126), (-96, 110)):
+        c.put("props/ExplosiveBarrel", x, z, stem="bankBarrel", prop=True)
+        c.put("kit/BarrelBlue", x + 0.7, z + 0.3, stem="bankBarrel")
+    c.put("kit/Platform", -104, 96, stem="bankDeck")
+    c.put("kit/Stairs", -104, 90.5, stem="bankDeckStairs")
+    c.put("kit/Platform", -58, 112, stem="bankDeck")
+    c.put("kit/Stairs", -58, 106.5, stem="bankDeckStairs")
+    for x, z in ((-64, 94), (-98, 126), (-64, 126)):
+        c.put("kit/LampPost", x, z, stem="bankLamp")
+
+
+ROW_A, ROW_B = 93, 117       # the rooftop street's shop rows: A faces north, B faces south
+ROW_X = (-19.5, -6.5, 6.5, 19.5)
+TOWER = (34, 108)            # the scaffold tower at the street's east end: its top deck's centre
+
+
+def rooftops(c):
+    # The rooftop street between the avenue and the back streets: two rows of shops whose roofs are
+    # reached by the stairs behind them (and ladders on their sides), facing each other across a
+    # street of parked cars and cover; at its east end a scaffold tower two decks high.
+    for i, x in enumerate(ROW_X):
+        c.put("kit/ShopConcrete" if i % 2 else "kit/Shop", x, ROW_A, stem="rooftopShop")
+        c.put("kit/Shop" if i % 2 else "kit/ShopConcrete", x, ROW_B, yaw=180, stem="rooftopShop")
+    for x in (-13, 13):
+        c.put("kit/Ladder", x + 0.8, ROW_A - 4.25, yaw=180, stem="rooftopLadder")
+        c.put("kit/Ladder", x - 0.8, ROW_B + 4.25, stem="rooftopLadder")
+    for x in range(-28, 30, 6):
+        c.put("kit/RoadLine", x, 105, stem="rooftopLine")
+    for x, z, yaw in ((-14, 99.5, 90), (10, 110.5, -88), (22, 99.5, 94)):
+        c.put("props/WreckableCar", x, z, yaw=yaw, stem="rooftopCar", prop=True)
+    for x, z, yaw in ((-24, 104, 10), (-4, 106, -8), (2, 101, 0), (16, 107, 6), (-10, 110, 0), (26, 108, -12)):
+        c.put("kit/CoverLow", x, z, yaw=yaw, stem="rooftopCover")
+    for x, z in ((-20, 110.5), (8, 99.5)):
+        c.put("kit/Crate", x, z, yaw=12, stem="rooftopCrate")
+        c.put("props/BreakableCrate", x + 1.4, z + 0.2, yaw=-6, stem="rooftopCrate", prop=True)
+    for x, z in ((-28, 98.5), (28, 111.5)):
+        c.put("props/ExplosiveBarrel", x, z, stem="rooftopBarrel", prop=True)
+        c.put("kit/Barrel", x + 0.7, z + 0.3, stem="rooftopBarrel")
+    for x in (-26, 0, 26):
+        c.put("kit/LampPost", x, 98.2, stem="rooftopLamp")
+    tx, tz = TOWER
+    c.put("kit/Platform", tx, tz, stem="tower")
+    c.put("kit/Platform", tx, tz, y=3.0, stem="tower")
+    c.put("kit/Platform", tx, tz - 6, stem="tower")
+    c.put("kit/Stairs", tx + 2.5, tz - 5.5, y=3.0, stem="towerStairs")
+    c.put("kit/Stairs", tx - 2.5, tz - 11.5, stem="towerStairs")
+    c.put("kit/Ladder", tx + 4.25, tz - 1, yaw=-90, stem="towerLadder")
+
+
+HELIPAD = (90, 121)
+DOCK_DECK = (86, 96)         # the loading deck on the east quay
+QUAY_DECK = (66, 120)        # the deck by the cranes
+
+
+def docks(c):
+    # The docks north-east: a concrete quay along the water (north and east edges), container stacks in
+    # rows with aisles, two gantry cranes on the north quay, two decks reached by stairs and the helipad
+    # at the end of the quay, where the gang's helicopter waits.
+    c.put("kit/FloorConcrete", 68, 107, y=0.03, scale=[15, 1, 11], stem="quayFloor")
+    for x in range(42, 100, 4):
+        c.put("kit/QuayEdge", x, 129.5, stem="quayEdge")
+    for z in range(88, 129, 4):
+        c.put("kit/QuayEdge", 99.5, z, yaw=90, stem="quayEdge")
+    for x in (56, 76):
+        c.put("kit/Crane", x, 126, stem="crane")
+        c.block(x - 5, 126, 0.8, 0.8)
+        c.block(x + 5, 126, 0.8, 0.8)
+    c.put("kit/Helipad", HELIPAD[0], HELIPAD[1], stem="helipad")
+    c.put("kit/Platform", DOCK_DECK[0], DOCK_DECK[1], stem="dockDeck")
+    c.put("kit/Stairs", DOCK_DECK[0], DOCK_DECK[1] - 5.5, stem="dockDeckStairs")
+    c.put("kit/Platform", QUAY_DECK[0], QUAY_DECK[1], stem="quayDeck")
+    c.put("kit/Stairs", QUAY_DECK[0] + 2, QUAY_DECK[1] - 5.5, stem="quayDeckStairs")
+    colours = ("kit/ContainerBlue", "kit/ContainerRust", "kit/ContainerGreen")
+    for i, (x, z, yaw, stack) in enumerate(((46, 91, 0, True), (55, 91, 0, False), (68, 91, 2, True),
+                                            (44, 100, 90, False), (58, 101, 0, True), (71, 100, 0, False),
+                                            (80, 103, 90, False), (48, 111, 0, True), (56, 113, 0, False),
+                                            (78, 112, 0, True))):
+        c.put(colours[i % 3], x, z, yaw=yaw, y=0.03, stem="dockContainer")
+        if stack:
+            c.put(colours[(i + 1) % 3], x, z, yaw=yaw + 3, y=2.63, stem="dockContainer")
+    for x, z, yaw in ((52, 96, 0), (64, 96, 0), (76, 96, 90), (50, 106, 90), (64, 107, 0), (86, 108, 0),
+                      (72, 117, 0), (44, 121, 0), (84, 116, 90), (92, 104, 0)):
+        c.put("kit/CoverLow", x, z, yaw=yaw, y=0.03, stem="dockCover")
+    for x, z, yaw in ((60, 106, 90), (88, 90, 0), (52, 118, 0)):
+        c.put("kit/CoverHigh", x, z, yaw=yaw, y=0.03, stem="dockCover")
+    for x, z in ((62, 94), (74, 108), (46, 116), (94, 112)):
+        c.put("kit/Crate", x, z, yaw=8, y=0.03, stem="dockCrate")
+        c.put("kit/Pallet", x + 1.3, z - 0.4, yaw=-4, y=0.03, stem="dockPallet")
+        c.put("props/BreakableCrate", x + 1.3, z - 0.4, y=0.18, stem="dockCrate", prop=True)
+    for x, z in ((66, 86.5), (82, 118), (40, 106)):
+        c.put("props/ExplosiveBarrel", x, z, y=0.03, stem="dockBarrel", prop=True)
+        c.put("kit/Barrel", x + 0.7, z + 0.3, y=0.03, stem="dockBarrel")
+        c.put("kit/BarrelBlue", x + 0.2, z + 0.9, y=0.03, stem="dockBarrel")
+    for x, z in ((40, 88), (62, 127), (96, 86), (82, 127)):
+        c.put("kit/LampPost", x, z, y=0.03, stem="dockLamp")
+    c.put("props/WreckableCar", 92, 96, yaw=10, stem="dockCar", prop=True)
+
+
 def build():
     c = City()
     ground(c)
@@ -280,4 +473,9 @@ def build():
     alleys(c)
     market(c)
     warehouse_yard(c)
+    market_stalls(c)
+    avenue(c)
+    bank(c)
+    rooftops(c)
+    docks(c)
     return c

@@ -6,8 +6,10 @@ the scene (HUD, player, camera rig, the depot yard, ...) is scene content edited
 file keeps it, and only a missing file is written whole from the first layout below.
 
 The waves here are the campaign's running order and difficulty. Assault missions 2 to 5 are laid out
-in their own parts of the city (city_layout.LAID_OUT); the others' points sit on a line along +Z from
-the depot yard's start, ready for the level layouts to move them. Run from the repository root:
+in their own parts of the city (city_layout.LAID_OUT), assault missions 6 to 20 and the sniper campaign
+in the bank, the market, the docks and on the rooftops (city_missions.MISSIONS), with the objective
+objects their waves wake (a WaveObjects beside the handler); the tutorial's points sit on a line along
++Z from the depot yard's start. Run from the repository root:
     python3 tools/missiongen/make_gameplay_scene.py
 """
 import json
@@ -15,6 +17,7 @@ import os
 import sys
 
 import city_layout
+import city_missions
 
 S, BP, BD, H, E, SN, R, DH = "Simple", "BombPlant", "BombDefuse", "Hostage", "Escape", "Sniper", "RPG", "DestroyHeli"
 
@@ -101,6 +104,17 @@ def mission_object(number, waves, sniper, city=None):
         assert [(r["currentType"], len(r["waveEnemies"])) for r in records] == waves, mid
         return {"id": mid, "name": f"Assault {campaign_no}", "note": f"Laid out in {layout['note']}.",
                 "active": False, "components": [handler_of(mid, number, sniper, records)], "children": children}
+    if number in city_missions.MISSIONS:
+        layout = city_missions.MISSIONS[number]
+        records, children, woken = city_missions.lay_out(city, number, layout)
+        assert [(r["currentType"], len(r["waveEnemies"])) for r in records] == [
+            (t, 2 if t == DH and city_missions.have("enemies/GangsterHeli") else n) for t, n in waves], mid
+        components = [handler_of(mid, number, sniper, records)]
+        if woken:
+            components.append({"type": "WaveObjects", "entries": woken})
+        return {"id": mid, "name": f"{'Sniper' if sniper else 'Assault'} {campaign_no}",
+                "note": f"Laid out in {layout['note']}.", "active": False, "components": components,
+                "children": children}
     last_z = WAVE_SPACING * (len(waves) + 1)
     children = [
         {"id": f"{mid}_start", "name": "start"},
@@ -135,7 +149,7 @@ def handler_of(mid, number, sniper, records):
 
 def scene(city):
     missions = [mission_object(i + 1, w, False, city) for i, w in enumerate(ASSAULT)]
-    missions += [mission_object(21 + i, w, True) for i, w in enumerate(SNIPER)]
+    missions += [mission_object(21 + i, w, True, city) for i, w in enumerate(SNIPER)]
     return {"objects": [
         {"id": "gameState", "name": "Game State", "components": [{"type": "Generic"}]},
         {"id": "controller", "name": "Gameplay Controller", "components": [{

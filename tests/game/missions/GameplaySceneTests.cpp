@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/ai/GangsterHeli.h"
+#include "game/ai/StaticEnemy.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/Generic.h"
 #include "game/gameplay/GameController.h"
@@ -122,6 +125,8 @@ struct PlayedScene {
     void KillEveryEnemy() {
         for (TDKAI_Brain* b : world.FindObjectsOfType<TDKAI_Brain>())
             if (!b->IsDead()) b->gameObject().SendMessage("Death");
+        for (Orvane::StaticEnemy* gunman : world.FindObjectsOfType<Orvane::StaticEnemy>())
+            gunman->gameObject().SendMessage("Death");  // the rooftop snipers and rocket gunners
         Seconds(0.2f);
     }
 };
@@ -180,7 +185,11 @@ TEST(GameplayScene, EveryRunningNumberHasAValidHandler) {
                 if (PlacedEnemies(wave.currentType)) {
                     ASSERT_TRUE(e.enemyObject);
                     EXPECT_FALSE(e.enemyObject->activeSelf());
-                    EXPECT_NE(e.enemyObject->GetComponent<TDKAI_Brain>(), nullptr);
+                    // A rooftop gunman, a gunship, or a foot gangster standing in for one.
+                    const platform::GameObject& placed = *e.enemyObject;
+                    EXPECT_TRUE(placed.GetComponent<Orvane::StaticEnemy>() ||
+                                placed.GetComponent<GangsterHeli>() || placed.GetComponent<TDKAI_Brain>())
+                        << placed.id;
                 }
             }
             if (EndsTheMissionItself(wave.currentType)) {
@@ -279,17 +288,33 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
         ASSERT_TRUE(h->gameObject().activeSelf());
         s.gc->StartGame();
         const int waves = static_cast<int>(h->waves.size());
+        std::set<platform::GameObject*> shot;  // placed gunmen already brought down
         // Play as a player would: shoot whoever is there, plant the bomb, walk to the marker.
         for (int step = 0; step < 500 && !s.gc->IsGameEnd; ++step) {
             s.world.Frame(0.05f);
             auto alive = s.Alive();
+            platform::GameObject* gunman = nullptr;  // a woken rooftop gunman or gunship still up
+            for (int w = 0; w < h->currentWaveIndex() && !gunman; ++w)
+                for (const auto& e : h->waves[static_cast<size_t>(w)].waveEnemies)
+                    if (e.enemyObject && e.enemyObject->activeInHierarchy() &&
+                        !shot.count(e.enemyObject.get()) && !e.enemyObject->GetComponent<TDKAI_Brain>()) {
+                        gunman = e.enemyObject.get();
+                        break;
+                    }
             GamePlayUI& hud = *s.gc->gameplayUI;
-            if (hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
+            // The HUD countdown is the bomb wave's only while that wave waits (a hostage runs its own).
+            const bool planting =
+                h->currentWaveIndex() > 0 &&
+                h->waves[static_cast<size_t>(h->currentWaveIndex() - 1)].currentType == WaveType::BombPlant;
+            if (planting && hud.timerVisible() && GamePlayUI::TimerEvent().HasSubscribers()) {
                 hud.StopTimer();
             } else if (h->isWaitingForMarker()) {
                 h->ReachedOnPoint();
             } else if (!alive.empty()) {
                 alive.front()->gameObject().SendMessage("Death");
+            } else if (gunman) {
+                shot.insert(gunman);
+                gunman->SendMessage("Death");
             } else if (h->currentWaveIndex() >= waves) {
                 s.world.Frame(0.5f);
             }
@@ -298,7 +323,9 @@ TEST(GameplayScene, EveryMissionPlaysThroughItsWaves) {
         EXPECT_EQ(h->currentWaveIndex(), waves);
         EXPECT_EQ(h->KillCount(), h->getMissionEnemies());
         if (WaitsForItsObjective(last)) {
-            EXPECT_FALSE(s.gc->IsGameEnd);  // its own objective ends it
+            // Its own objective ends it (the hostage's countdown, the escape's flight, the bomb's blast),
+            // never the handler's completion after the last wave.
+            EXPECT_FALSE(AdsManager::HasEvent("AutoCompleted"));
         } else {
             EXPECT_TRUE(s.gc->IsGameEnd);
             EXPECT_TRUE(AdsManager::HasEvent("AutoCompleted"));

@@ -64,14 +64,20 @@ struct ShopStreet {
     platform::GameObject* shop = nullptr;
 };
 
-// Whether the path, walked at 0.25 m steps, is halfway down the flight of `shop` somewhere.
-bool GoesDownTheStairs(const platform::NavPath& path, const platform::Transform& shop) {
+// Whether the path, walked at 0.25 m steps, is halfway down the flight of `shop` somewhere. The height
+// walked is the mesh's under the path: a long straight leg from the flight's top to a corner far off
+// in the street crosses the flight well above the treads.
+bool GoesDownTheStairs(const platform::NavPath& path, const platform::Transform& shop,
+                       const platform::NavSystem& nav) {
     for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
         const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
         const int steps = std::max(1, static_cast<int>(glm::distance(a, b) / 0.25f));
         for (int k = 0; k <= steps; ++k) {
-            const glm::vec3 p =
-                shop.InverseTransformPoint(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps)));
+            const glm::vec3 at = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps));
+            if (!ShopStreet::OverTheStairs(shop.InverseTransformPoint(at))) continue;
+            const auto under = nav.SamplePosition(at, 1.5f);
+            if (!under) continue;
+            const glm::vec3 p = shop.InverseTransformPoint(under->position);
             if (ShopStreet::OverTheStairs(p) && p.y > 1.0f && p.y < 2.0f) return true;
         }
     }
@@ -91,7 +97,7 @@ TEST(RoofEnemy, TheNavPathFromTheRoofToTheStreetGoesDownTheStairs) {
     ASSERT_EQ(path.status, platform::NavPathStatus::Complete);
     // Walked at 0.25 m steps, the way never drops faster than the flight does (3 m over 5) nor leaves
     // the mesh beneath it, and it is halfway down while over the flight.
-    const bool midFlight = s.shop && GoesDownTheStairs(path, s.shop->transform());
+    const bool midFlight = s.shop && GoesDownTheStairs(path, s.shop->transform(), *s.nav);
     for (size_t i = 0; i + 1 < path.corners.size(); ++i) {
         const glm::vec3 a = path.corners[i], b = path.corners[i + 1];
         const float run = glm::length(glm::vec2(b.x - a.x, b.z - a.z));
@@ -131,7 +137,7 @@ TEST(RoofEnemy, EveryShopRoofInTheCityLeadsDownItsStairsToTheStreet) {
         const platform::NavPath path =
             level.nav().CalculatePath(roof->position, start->transform().position());
         EXPECT_EQ(path.status, platform::NavPathStatus::Complete);
-        EXPECT_TRUE(GoesDownTheStairs(path, shop));
+        EXPECT_TRUE(GoesDownTheStairs(path, shop, level.nav()));
     }
     EXPECT_GE(shops, 20);
 }

@@ -20,10 +20,11 @@ using namespace platform;
 
 namespace {
 
-// Only the mission points' places matter here: the handlers and the placed enemies need the game's
-// types, so the missions are built as bare transforms.
+// Only the mission points' places matter here: the handlers, the placed enemies and the objective
+// objects (template instances) need the game's types, so the missions are built as bare transforms.
 void StripComponents(nlohmann::json& o) {
     o.erase("components");
+    o.erase("template");
     if (o.contains("children"))
         for (auto& c : o["children"]) StripComponents(c);
 }
