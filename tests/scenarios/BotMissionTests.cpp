@@ -28,10 +28,15 @@ struct Mission {
     const char* asks;  // the objectives besides the foot gangsters' waves
 };
 
-// Every mission the scene lays out with what it needs to be won.
+// The missions the bot wins so far, with what each asks of the player.
 const Mission kMissions[] = {
-    {"assault", 1, "two waves"},   {"assault", 2, "two waves"},         {"assault", 3, "three waves"},
-    {"assault", 4, "three waves"}, {"assault", 5, "three heavy waves"},
+    {"assault", 1, "two waves"},
+    {"assault", 2, "two waves"},
+    {"assault", 3, "three waves"},
+    {"assault", 4, "three waves"},
+    {"assault", 5, "three heavy waves"},
+    {"assault", 6, "a bomb planted at its site"},
+    {"assault", 8, "the enemy bomb defused"},
 };
 
 struct Outcome {
