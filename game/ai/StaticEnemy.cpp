@@ -124,6 +124,8 @@ void StaticEnemy::AttackStep(float dt) {
 }
 
 void StaticEnemy::AdvanceTimer(float dt) {
+    // While the opening camera move plays the player cannot act, so nobody draws a bead on him yet.
+    if (const GameSession& session = GameSession::Current(); session.running && !session.openingDone) return;
     if (!isTimerStart) {
         hitTime = 0;
         isTimerStart = true;

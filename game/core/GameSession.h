@@ -28,8 +28,9 @@ struct GameSession {
     Enum::InventoryType missionWeapon = Enum::InventoryType::None;
     // The player has shown hostility (GameController::IsAlertEnemy): enemies fire only while set.
     bool alertEnemy = false;
-    double startTime = 0;     // game clock when the mission began (GameController::startTime)
-    bool rewardPaid = false;  // the won mission's reward has been paid (once per gameplay scene)
+    double startTime = 0;      // game clock when the mission began (GameController::startTime)
+    bool rewardPaid = false;   // the won mission's reward has been paid (once per gameplay scene)
+    bool openingDone = false;  // the opening camera move is over: the player has the controls
 
     // Requests the controller hears.
     platform::Event<> missionCompleted;              // OnMissionCompleted

@@ -188,6 +188,7 @@ void GameController::Awake() {
     session.alertEnemy = IsAlertEnemy;
     session.startTime = startTime;
     session.rewardPaid = false;  // a new mission: its reward is still to be paid
+    session.openingDone = false;
     if (inputControl) session.commando = &inputControl->gameObject();
 
     if (platform::Prefs::GetInt("Tutorial", 0) != 0) SetIsTutorialCompleted(true);
@@ -272,6 +273,7 @@ void GameController::StartGame() {
     // restarting the tutorial or asking for the weapon twice would be wrong.
     if (gameStarted_) return;
     gameStarted_ = true;
+    world().State<GameSession>().openingDone = true;
     if (IsTutorialCompleted()) {
         if (auto* inventory = Inventory::InventorySystem::Instance())
             inventory->PurchaseRequired();
