@@ -125,7 +125,7 @@ void CharacterSelection::Draw() {
     Fill(properties.shield, d->shield);
     Fill(properties.speed, d->speed);
     const bool owned = CharacterAsset::Owned(*d);
-    if (properties.price) properties.price->SetText(owned ? kOwned : std::to_string(d->price));
+    if (properties.price) properties.price->SetText(owned ? kOwned : "PRICE " + std::to_string(d->price));
     const char* label = !owned ? kBuy : d->playerType == ChosenType() ? kSelected : kSelect;
     if (properties.buttonText) properties.buttonText->SetText(label);
 }

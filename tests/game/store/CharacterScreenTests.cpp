@@ -108,7 +108,7 @@ TEST(CharacterScreen, BuyingAndSelectingThroughItsButtonsDressesTheTurntableAndT
     const CharacterDetail& viper = CharacterAsset::For(PlayerType::Gangster);
     g.ShowCharacter("Viper");
     // The shown commando: its record on the card and its look on the turntable at once.
-    EXPECT_EQ(g.TextOf("charPrice"), std::to_string(viper.price));
+    EXPECT_EQ(g.TextOf("charPrice"), "PRICE " + std::to_string(viper.price));
     EXPECT_EQ(g.TextOf("charSelectLabel"), CharacterSelection::kBuy);
     EXPECT_FLOAT_EQ(g.Find("charSpeedBar").GetComponent<platform::Image>()->fillAmount(),
                     viper.speed / 100.0f);
