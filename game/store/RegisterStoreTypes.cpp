@@ -1,5 +1,6 @@
 #include "game/store/RegisterStoreTypes.h"
 
+#include "game/store/CharacterSelection.h"
 #include "game/store/InventoryStore.h"
 #include "game/store/InventoryUpgrade.h"
 #include "game/store/ItemGroupHandler.h"
@@ -14,4 +15,6 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Store::StoreItem>("StoreItem");
     r.Component<Orvane::Store::ItemModels>("ItemModels");
     r.Component<Orvane::Inventory::InventoryUpgrade>("InventoryUpgrade");
+    r.Component<Orvane::Inventory::CharacterSelection>("CharacterSelection");
+    r.Component<Orvane::Inventory::CharacterCancel>("CharacterCancel");
 }

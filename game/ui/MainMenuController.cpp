@@ -352,6 +352,8 @@ void MainMenuController::OnCancel() {
     OnExitButtonClicked();
 }
 
+void MainMenuController::CancelUsed() { openedFrame_ = world().time().frameCount; }
+
 void MainMenuController::OnDestroy() {
     // Amounts still in flight were promised to the player: credit each once.
     Generic* g = Generic::Instance();

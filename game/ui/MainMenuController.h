@@ -116,6 +116,8 @@ public:
     static void SetQuitLink(std::function<void()> quit);
     // Escape or a pad's B: closes a pop-up, else backs out (the menu's back is the exit screen).
     void OnCancel();
+    // A screen's own handler already answered this frame's Escape (closed its pop-up): no back-out.
+    void CancelUsed();
     void OnRateUsButtonClick();
     void OnMoreGameButtonClick();
     void OnConsentButtonClick();
