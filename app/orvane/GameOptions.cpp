@@ -9,6 +9,7 @@
 #include "ResultScreenPresser.h"
 #include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
+#include "game/meta/AchievementsManager.h"
 #include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
 #include "platform/app/SdlUIInput.h"
@@ -98,6 +99,17 @@ std::vector<platform::ExitCodeInfo> GameOptions::ExitCodes() {
             {kExitMissionUnfinished, "--until-end: --frames ran out before the mission ended"}};
 }
 
+namespace {
+// The scene's own game state object (the game data and the achievements) is dropped as a duplicate
+// once this one exists, so this one carries the achievements too: bot runs count their progress.
+void MakeGameState(platform::World& world) {
+    platform::GameObject& state = world.Create("Generic");
+    state.AddComponent<Generic>();
+    if (!Orvane::Achievements::AchievementsManager::Instance())
+        state.AddComponent<Orvane::Achievements::AchievementsManager>();
+}
+}  // namespace
+
 int GameOptions::CheckMission(std::string& why) const {
     if (campaign.empty()) return 0;
     // The counts the mission menu offers: the assault count from the game data, the sniper count
@@ -118,7 +130,7 @@ int GameOptions::CheckMission(std::string& why) const {
 
 bool GameOptions::StartMission(platform::App& app) const {
     platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    if (!Generic::Instance()) MakeGameState(world);
     Generic* generic = Generic::Instance();
     if (!generic) {
         spdlog::error("the game state could not be created");
@@ -163,7 +175,7 @@ bool GameOptions::StartRun(platform::App& app) const {
 
 bool GameOptions::StartFromMenu(platform::App& app) const {
     platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    if (!Generic::Instance()) MakeGameState(world);
     if (!Generic::Instance()) {
         spdlog::error("the game state could not be created");
         return false;

@@ -103,8 +103,15 @@ void AchievementsUI::Describe(platform::Fields& f) {
 
 void AchievementsUI::OnEnable() {
     ButtonHook::Connect(backButton, this, &AchievementsUI::OnBackButtonClick);
-    if (backButton)
-        if (auto* b = backButton->GetComponent<platform::Button>()) b->Select();
+    FocusList();
+}
+
+void AchievementsUI::FocusList() {
+    // The list takes the focus, so the arrows scroll it at once; the back button when there is none.
+    platform::GameObject* target =
+        !rows_.empty() && rows_.front() ? &rows_.front()->gameObject() : backButton.get();
+    if (target)
+        if (auto* b = target->GetComponent<platform::Button>()) b->Select();
 }
 
 void AchievementsUI::Start() {
@@ -130,6 +137,7 @@ void AchievementsUI::Start() {
         o->SetActive(true);
         rows_.emplace_back(row);
     }
+    FocusList();
     if (AdsManager::Instance()) AdsManager::SetEvent("Achievements Open");
 }
 

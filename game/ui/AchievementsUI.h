@@ -68,6 +68,7 @@ public:
 
 private:
     void ScrollIntoView(platform::GameObject& focused);
+    void FocusList();
 
     std::vector<platform::Ref<AchievementItem>> rows_;
     platform::Ref<platform::GameObject> lastFocused_;
