@@ -9,11 +9,12 @@
 #include "ResultScreenPresser.h"
 #include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
-#include "game/meta/AchievementsManager.h"
 #include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
 #include "platform/app/SdlUIInput.h"
 #include "platform/core/World.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/store/Prefs.h"
 
 void GameOptions::Register(CLI::App& cli) {
@@ -100,13 +101,14 @@ std::vector<platform::ExitCodeInfo> GameOptions::ExitCodes() {
 }
 
 namespace {
-// The scene's own game state object (the game data and the achievements) is dropped as a duplicate
-// once this one exists, so this one carries the achievements too: bot runs count their progress.
+// The game state as the menu scene makes it (its template: the game data, the achievements, the
+// advert manager). A scene's own copy is dropped as a duplicate once this one exists, so a bare
+// Generic here would leave bot runs without achievements and without the notices' UI root.
 void MakeGameState(platform::World& world) {
-    platform::GameObject& state = world.Create("Generic");
-    state.AddComponent<Generic>();
-    if (!Orvane::Achievements::AchievementsManager::Instance())
-        state.AddComponent<Orvane::Achievements::AchievementsManager>();
+    platform::DataErrors errors;
+    if (platform::SceneLoader::InstantiateTemplate(world, "Generic", nullptr, errors)) return;
+    for (const auto& e : errors) spdlog::error("  {}", e.ToString());
+    world.Create("Generic").AddComponent<Generic>();
 }
 }  // namespace
 
