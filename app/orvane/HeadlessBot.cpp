@@ -16,7 +16,10 @@
 #include "game/player/Health.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/InputControl.h"
+#include "game/player/KeySystem.h"
+#include "game/player/PickUpItem.h"
 #include "game/ui/GamePlayUI.h"
+#include "game/weapons/ObjectHealth.h"
 #include "game/weapons/WeaponControl.h"
 #include "game/weapons/WeaponInfo.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -46,6 +50,9 @@ constexpr float kCoverEvery = 0.5f;         // seconds between looks for a bette
 constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
+constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
+constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
+constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
 
 platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
 
@@ -77,15 +84,15 @@ bool ClearLine(const glm::vec3& from, const glm::vec3& to) {
         return true;
     if (hit.distance >= length - 0.5f - kEyeProbeMargin) return true;
     platform::GameObject* object = hit.gameObject();
-    return object && object->GetComponentInParent<TDKAI_Brain>();
+    return object && (object->GetComponentInParent<TDKAI_Brain>() ||
+                      object->GetComponentInParent<Orvane::ObjectHealth>());
 }
-
-bool Fightable(TDKAI_Brain& enemy) { return !enemy.IsDead() && enemy.gameObject().activeInHierarchy(); }
 
 }  // namespace
 
 void HeadlessBot::OnDestroy() {
     ReleaseEverything();
+    HoldUse(false);
     if (weapons_) weapons_->ShotTaken.Remove(this, &HeadlessBot::OnShot);
 }
 
@@ -112,20 +119,33 @@ void HeadlessBot::ReleaseEverything() {
     fireHeld_ = false;
 }
 
-glm::vec3 HeadlessBot::AimPoint(TDKAI_Brain& enemy, bool head) {
+glm::vec3 HeadlessBot::AimPoint(platform::GameObject& enemy, bool head) {
     // The head, where one shot of most guns takes a gangster down, or the chest, the larger target
     // (a crouched gangster's parts are lower).
-    if (auto* body = enemy.gameObject().GetComponent<HumanoidBody>())
+    if (auto* body = enemy.GetComponent<HumanoidBody>())
         if (platform::GameObject* part =
                 body->Part(head ? platform::HumanBone::Head : platform::HumanBone::Chest))
             return part->transform().position();
+    // A machine (a gunship, a helicopter): the middle of its hull.
+    if (!enemy.GetComponent<TDKAI_Brain>())
+        for (platform::Collider* shape : enemy.GetComponents<platform::Collider>())
+            if (!shape->isTrigger()) return shape->bounds().center;
     return enemy.transform().position() + glm::vec3(0, head ? 1.65f : 1.3f, 0);
 }
 
-bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
+const bot::Foe* HeadlessBot::FoeOf(const platform::GameObject* object) const {
+    for (const bot::Foe& foe : foes_)
+        if (foe.object == object) return &foe;
+    return nullptr;
+}
+
+bool HeadlessBot::Visible(platform::GameObject& enemy, const glm::vec3& eye) const {
     const glm::vec3 to = AimPoint(enemy, false) - eye;
     const float distance = glm::length(to);
-    if (distance > sightRange || distance < 1e-3f) return distance < 1e-3f;
+    // Armour stands out further off: a rooftop gunman's aim line, a gunship.
+    const bot::Foe* foe = FoeOf(&enemy);
+    const float range = foe && foe->armoured ? std::max(sightRange, armouredReach) : sightRange;
+    if (distance > range || distance < 1e-3f) return distance < 1e-3f;
     platform::RaycastHit hit;
     if (!platform::Physics::Raycast(eye, to / distance, hit, distance, platform::kDefaultQueryLayers,
                                     platform::QueryTriggers::Ignore, Commando()))
@@ -137,15 +157,27 @@ bool HeadlessBot::Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const {
     return false;
 }
 
+float HeadlessBot::Reach(const bot::Foe& foe) const {
+    // A rooftop rifle or launcher carries across a street; a gangster's spray does not.
+    return foe.armoured ? armouredReach : threatRange;
+}
+
+bool HeadlessBot::MarkedByArmour(const glm::vec3& feet) const {
+    for (const bot::Foe& foe : foes_)
+        if (foe.armoured && glm::distance(foe.object->transform().position(), feet) < Reach(foe) &&
+            ClearLine(AimPoint(*foe.object, false), feet + glm::vec3(0, kChestHeight, 0)))
+            return true;
+    return false;
+}
+
 int HeadlessBot::Exposure(const glm::vec3& feet) const {
     int exposed = 0;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (!Fightable(*enemy)) continue;
-        const glm::vec3 at = enemy->transform().position();
-        if (glm::distance(at, feet) > threatRange) continue;
+    for (const bot::Foe& foe : foes_) {
+        const glm::vec3 at = foe.object->transform().position();
+        if (glm::distance(at, feet) > Reach(foe)) continue;
         // The chest is what they aim at; the head, which their spray reaches, is where a round
         // does four times the harm.
-        const glm::vec3 gun = at + glm::vec3(0, kGunHeight, 0);
+        const glm::vec3 gun = foe.armoured ? AimPoint(*foe.object, false) : at + glm::vec3(0, kGunHeight, 0);
         if (ClearLine(gun, feet + glm::vec3(0, kChestHeight, 0)) ||
             ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0)))
             ++exposed;
@@ -154,9 +186,8 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
 }
 
 bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (!Fightable(*enemy)) continue;
-        const glm::vec3 chest = AimPoint(*enemy, false);
+    for (const bot::Foe& foe : foes_) {
+        const glm::vec3 chest = AimPoint(*foe.object, false);
         if (glm::distance(chest, feet) > engageRange) continue;
         if (ClearLine(feet + glm::vec3(0, kEyeHeight, 0), chest)) return true;
     }
@@ -168,11 +199,10 @@ bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
 float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
     float score = 10.0f * static_cast<float>(Exposure(spot)) + 0.5f * glm::distance(at, spot);
     if (fight && !SeesAnEnemy(spot)) score += 6;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
-        if (Fightable(*enemy)) {
-            const float d = glm::distance(enemy->transform().position(), spot);
-            if (d < threatRange) score += 0.1f * (threatRange - d);
-        }
+    for (const bot::Foe& foe : foes_) {
+        const float d = glm::distance(foe.object->transform().position(), spot);
+        if (d < threatRange) score += 0.1f * (threatRange - d);
+    }
     return score;
 }
 
@@ -214,20 +244,19 @@ void HeadlessBot::Observe(float dt) {
             lastHealth_ = health->health;
             stats_.healthLeft = health->health;
         }
-    std::erase_if(contacts_, [](const Contact& c) { return !c.brain; });
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        auto* health = enemy->gameObject().GetComponent<Health>();
-        if (!health) continue;
-        auto known = std::find_if(contacts_.begin(), contacts_.end(),
-                                  [&](const Contact& c) { return c.brain.get() == enemy; });
-        if (known == contacts_.end()) {
-            contacts_.push_back({platform::Ref<TDKAI_Brain>(enemy), health->health});
-            continue;
-        }
+    // Everyone seen once is watched to the end: the shot that fells a gangster takes health off too.
+    std::erase_if(contacts_, [](const Contact& c) { return !c.foe; });
+    for (Contact& known : contacts_) {
+        const float health = bot::HealthOf({known.foe.get(), known.armoured});
         // One hit a shot at most: a gangster also loses health to what else hurts him (a blast).
-        if (health->health < known->lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
-        known->lastHealth = health->health;
+        if (health < known.lastHealth && stats_.hits < stats_.shots) ++stats_.hits;
+        known.lastHealth = health;
     }
+    for (const bot::Foe& foe : foes_)
+        if (std::none_of(contacts_.begin(), contacts_.end(),
+                         [&](const Contact& c) { return c.foe.get() == foe.object; }))
+            contacts_.push_back(
+                {platform::Ref<platform::GameObject>(foe.object), foe.armoured, bot::HealthOf(foe)});
     sinceSeen_ += dt;
 }
 
@@ -262,35 +291,39 @@ void HeadlessBot::Fight(float dt) {
         weapons->ShotTaken.Add(this, &HeadlessBot::OnShot);
         weapons_ = platform::Ref<WeaponControl>(weapons);
     }
+    // The mission's own gun: the one in hand when the fight begins.
+    if (primaryWeapon_ < 0 && weapons) primaryWeapon_ = weapons->WeaponIndex;
     WeaponInfo* gun = weapons ? weapons->CurrentInfo() : nullptr;
     platform::Random& random = world().random();
 
     // The nearest enemy in sight; a target being tracked keeps the bot's attention while it stays in
     // sight.
-    TDKAI_Brain* seen = nullptr;
+    // Only what a gun on hand can hurt is shot at; the rest is only kept out of the line of fire.
+    const std::vector<int> onHand = weapons ? weapons->WeaponsOnHand() : std::vector<int>{};
+    platform::GameObject* seen = nullptr;
     float nearest = 1e9f;
     bool targetSeen = false;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-        if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
-        if (!Visible(*enemy, eye)) continue;
-        const float d = glm::distance(enemy->transform().position(), commando->transform().position());
-        if (enemy == target_.get()) targetSeen = true;
-        if (d < nearest) nearest = d, seen = enemy;
+    for (const bot::Foe& foe : foes_) {
+        if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0) continue;
+        if (!Visible(*foe.object, eye)) continue;
+        const float d = glm::distance(foe.object->transform().position(), commando->transform().position());
+        if (foe.object == target_.get()) targetSeen = true;
+        if (d < nearest) nearest = d, seen = foe.object;
     }
     // The one being fought keeps the bot's attention while it is alive and was in sight a moment
     // ago, unless another comes much nearer: a player does not flick between two gangsters.
-    TDKAI_Brain* current = target_ && !target_->IsDead() ? target_.get() : nullptr;
+    platform::GameObject* current = target_ && FoeOf(target_.get()) ? target_.get() : nullptr;
     targetLost_ = targetSeen ? 0 : targetLost_ + dt;
     if (current && targetLost_ < kTargetMemory) {
         const float d = glm::distance(current->transform().position(), commando->transform().position());
         if (!seen || nearest > 0.5f * d) seen = current;
     }
     if (seen != target_.get()) {
-        target_ = seen ? platform::Ref<TDKAI_Brain>(seen) : platform::Ref<TDKAI_Brain>();
+        target_ = seen ? platform::Ref<platform::GameObject>(seen) : platform::Ref<platform::GameObject>();
         targetLost_ = 0;
         // The same gangster back in sight a moment after he was lost is still in the bot's mind.
         const bool again = seen && seen == lastTarget_.get() && sinceSeen_ < 2.0f;
-        if (seen) lastTarget_ = platform::Ref<TDKAI_Brain>(seen);
+        if (seen) lastTarget_ = platform::Ref<platform::GameObject>(seen);
         if (seen && !again) {
             // A fresh target: a moment to react, then a rough first aim that tracking narrows.
             reaction_ = random.Range(reactionMin, reactionMax);
@@ -321,6 +354,14 @@ void HeadlessBot::Fight(float dt) {
     const bool reloading = gun && gun->AmmoLeft <= 0;
     const bool lowOnAmmo =
         gun && gun->AmmoLeft < std::max(1.0f, lowAmmo * static_cast<float>(gun->Totalammo));
+    needs_.health = hurt;
+    needs_.ammo = lowOnAmmo;
+    needs_.onHand = onHand;
+    needs_.wantsRockets = false;
+    for (const bot::Foe& foe : foes_)
+        if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0 &&
+            bot::WeaponHurts(foe, static_cast<int>(Orvane::Enum::InventoryType::RPG)))
+            needs_.wantsRockets = true;
     if (gun && gun->AmmoLeft < gun->Totalammo &&
         (reloading || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
         Tap("Reload");
@@ -328,10 +369,15 @@ void HeadlessBot::Fight(float dt) {
     // Gangsters within reach: stand where the fewest of them have a shot, fighting from there, or
     // out of every line of fire while empty or hurt with a pack to use.
     bool threatened = false;
-    for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>())
-        if (Fightable(*enemy) && glm::distance(enemy->transform().position(), at) < threatRange)
-            threatened = true;
-    const bool fight = !reloading;
+    for (const bot::Foe& foe : foes_)
+        if (glm::distance(foe.object->transform().position(), at) < Reach(foe)) threatened = true;
+    // A rooftop gunman fires once his aim has stayed on the commando for some seconds (his line
+    // and the ring on the commando show it): the line is broken before then, out of the fight a
+    // moment, and taken up again.
+    markedFor_ = MarkedByArmour(at) ? markedFor_ + dt : 0;
+    if (markedFor_ > markedLimit) hideFor_ = hideTime, markedFor_ = 0;
+    hideFor_ -= dt;
+    const bool fight = !reloading && hideFor_ <= 0;
     coverClock_ -= dt;
     // A place chosen from somewhere else is no longer near enough to judge.
     // A stand-off where nobody gets hurt for long ends with the bot pushing on, out of cover.
@@ -369,8 +415,11 @@ void HeadlessBot::Fight(float dt) {
     // where the view points, from the first frame "Fire1" is held.
     zoomWait_ -= dt;
     auto* states = commando->GetComponent<AnimStates>();
+    // The gun that hurts the target, when another is in hand: sights down and the trigger let go
+    // first (an aimed gun is not changed), then its number key.
+    const bool switching = ChooseWeapon(dt, states && (states->Zooming || fireHeld_));
     const bool wantZoom =
-        !relocating && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
+        !relocating && !switching && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
     if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
         Tap("Zoom");
         zoomWait_ = 0.4f;
@@ -382,8 +431,10 @@ void HeadlessBot::Fight(float dt) {
         if (traceClock_ >= 1.0f) {
             traceClock_ = 0;
             spdlog::debug(
-                "bot: nobody in sight, at {:.0f} {:.0f}, {} with a shot at it, cover {} {:.1f} m off", at.x,
-                at.z, exposedHere_, hasCover_, glm::distance(cover_, at));
+                "bot: nobody in sight, at {:.1f} {:.1f}, {} with a shot at it, cover {} {:.1f} m off, "
+                "against a "
+                "wall {}",
+                at.x, at.z, exposedHere_, hasCover_, glm::distance(cover_, at), states && states->InCover);
         }
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
@@ -398,7 +449,7 @@ void HeadlessBot::Fight(float dt) {
         }
         return;
     }
-    TDKAI_Brain& enemy = *target_;
+    platform::GameObject& enemy = *target_;
     looking_ = true;
     lookAt_ = AimPoint(enemy, aimHead);
     const bool inSight = Visible(enemy, eye);
@@ -442,7 +493,7 @@ void HeadlessBot::Fight(float dt) {
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
     const float radius = automatic || !aimHead ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
-    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight;
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching;
     // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
     // beside or behind him: a step back out of it.
     if (states && states->InCover && off > 30) {
@@ -473,26 +524,121 @@ void HeadlessBot::Fight(float dt) {
     }
 }
 
+bool HeadlessBot::ChooseWeapon(float dt, bool aiming) {
+    switchWait_ -= dt;
+    WeaponControl* weapons = weapons_.get();
+    const bot::Foe* foe = target_ ? FoeOf(target_.get()) : nullptr;
+    if (!weapons || !foe) return false;
+    const std::vector<int> onHand = weapons->WeaponsOnHand();
+    const int want = bot::WeaponFor(*foe, onHand, weapons->WeaponIndex, primaryWeapon_);
+    if (want < 0 || want == weapons->WeaponIndex) return false;
+    // The number keys pick the n-th gun on hand.
+    static constexpr const char* kKeys[] = {"Weapon1", "Weapon2", "Weapon3", "Weapon4", "Weapon5",
+                                            "Weapon6", "Weapon7", "Weapon8", "Weapon9"};
+    const auto n = static_cast<size_t>(std::find(onHand.begin(), onHand.end(), want) - onHand.begin());
+    if (n >= std::size(kKeys)) return false;
+    if (!aiming && switchWait_ <= 0) {
+        Tap(kKeys[n]);
+        switchWait_ = 1.0f;
+        ++stats_.switches;
+        spdlog::debug("bot: weapon {} for the target, key {}", want, n + 1);
+    }
+    return true;
+}
+
+void HeadlessBot::HoldUse(bool hold) {
+    platform::VirtualInput* pad = Pad();
+    if (!pad || hold == useHeld_) return;
+    useHeld_ = hold;
+    if (hold) {
+        pad->PressButton("Use");
+        ++stats_.uses;
+        useHeldFor_ = 0;
+    } else {
+        pad->ReleaseButton("Use");
+    }
+}
+
+void HeadlessBot::HoldPlantControl(float dt) {
+    // The close-up of the hands: the plant control is held from a fresh press once the view is up
+    // until the bomb is in and the view closes; a hold that came to nothing starts again.
+    if (!planting_) {
+        planting_ = true;
+        HoldUse(false);
+        plantClock_ = 0;
+    }
+    plantClock_ += dt;
+    if (useHeld_) useHeldFor_ += dt;
+    if (!useHeld_ && plantClock_ > kPlantPressDelay) HoldUse(true);
+    if (useHeld_ && useHeldFor_ > kLongestHold) {
+        HoldUse(false);
+        plantClock_ = 0;
+    }
+}
+
+bool HeadlessBot::AtEnemyBomb(const glm::vec3& at) const {
+    // The enemy bomb still ticking, its arrow on the screen, and the commando on it.
+    const platform::Component* bomb = bot::EnemyBombAt(world());
+    return bomb && glm::length(Flat(bomb->transform().position() - at)) < kAtBomb;
+}
+
+void HeadlessBot::Interact(float dt) {
+    useWait_ -= dt;
+    if (useHeld_) useHeldFor_ += dt;
+    // At the enemy bomb with nobody in sight: the defuse control is held to the end (a hold that
+    // began before its button showed is let go and pressed again).
+    platform::GameObject* commando = Commando();
+    const bool defuse = !target_ && commando && AtEnemyBomb(commando->transform().position());
+    if (!defuse || (useHeld_ && useHeldFor_ > kLongestHold)) {
+        HoldUse(false);
+    } else if (!useHeld_ && useWait_ <= 0) {
+        HoldUse(true);
+        useWait_ = 0.5f;
+    }
+    if (defuse) {
+        stats_.lastGoal = "enemy bomb";
+        return;
+    }
+    if (useWait_ > 0 || target_) return;
+    // A locked door's button on the HUD: the key opens it.
+    for (Orvane::KeySystem* lock : world().Enabled<Orvane::KeySystem>())
+        if (lock->buttonShown() && !lock->isOpen && !lock->moving()) {
+            Tap("Use");
+            ++stats_.uses;
+            useWait_ = 1.0f;
+            return;
+        }
+    // A crate's list on the HUD: "Use" takes one entry a press, while what it holds is worth it.
+    for (auto* crate : world().Enabled<Orvane::Inventory::PickUpItem>()) {
+        if (!crate->listShown() || crate->pickUpItems.empty()) continue;
+        std::vector<int> contents;
+        for (auto kind : crate->pickUpItems) contents.push_back(static_cast<int>(kind));
+        if (!bot::CrateWorthIt(contents, needs_)) continue;
+        Tap("Use");
+        ++stats_.uses;
+        useWait_ = 0.4f;
+        return;
+    }
+}
+
 void HeadlessBot::Walk(float dt) {
     platform::VirtualInput* pad = Pad();
     platform::GameObject* commando = Commando();
     if (!pad || !commando) return;
     const glm::vec3 at = commando->transform().position();
-    auto* handler = Controller()->missionHandler.get();
 
-    // Where to: the enemy being fought (Fight set it), else the target marker, else the nearest
-    // enemy the HUD's arrows point at.
-    if (!moving_ && !target_) {
-        if (handler && handler->indicator && handler->indicator->activeInHierarchy()) {
+    // Where to: the enemy being fought (Fight set it), else what the mission asks for (the vehicle,
+    // a hostage, the boss on the run, a crate worth it, the marker), else the nearest enemy the
+    // HUD's arrows point at.
+    // Holding a control down (the defuse) he stands still.
+    if (!moving_ && !target_ && !useHeld_) {
+        const bot::Goal goal = bot::ChooseGoal(world(), at, needs_, foes_);
+        if (goal.kind != bot::GoalKind::None) {
             moving_ = true;
-            moveTo_ = handler->indicator->transform().position();
-        } else {
-            float nearest = 1e9f;
-            for (TDKAI_Brain* enemy : world().FindObjectsOfType<TDKAI_Brain>()) {
-                if (enemy->IsDead() || !enemy->gameObject().activeInHierarchy()) continue;
-                const float d = glm::distance(enemy->transform().position(), at);
-                if (d < nearest) nearest = d, moveTo_ = enemy->transform().position(), moving_ = true;
-            }
+            moveTo_ = goal.at;
+            stats_.lastGoal = bot::GoalName(goal.kind);
+            // The boss on the run is shadowed, not run into.
+            if (goal.kind == bot::GoalKind::Escapee && glm::distance(goal.at, at) < keepAway) moving_ = false;
         }
     }
     if (!moving_) {
@@ -527,6 +673,8 @@ void HeadlessBot::Walk(float dt) {
         stuckTime_ += dt;
     }
     if (stuckTime_ > 1.5f && sidestep_ <= 0) {
+        spdlog::debug("bot: stuck at {:.1f} {:.1f} on the way to {:.1f} {:.1f}: a step aside", at.x, at.z,
+                      moveTo_.x, moveTo_.z);
         sidestep_ = 0.8f;
         sidestepDir_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
         stuckTime_ = 0;
@@ -564,6 +712,7 @@ void HeadlessBot::Update() {
     for (const char* b : tapped_) pad->ReleaseButton(b);
     tapped_.clear();
     stats_.gameTime = world().time().time;
+    foes_ = bot::GatherFoes(world());
     Observe(dt);
     if (controller->IsGameEnd) {
         ReleaseEverything();
@@ -579,8 +728,18 @@ void HeadlessBot::Update() {
     // The opening (the camera's fly-in and the briefing) plays out as it does for a player; the
     // controls are the player's once the HUD is up.
     const auto* hud = Orvane::GamePlayUI::Current();
+    if (hud && hud->currentType() == Orvane::GamePlayUI::Type::BombPlant && dt > 0) {
+        ReleaseEverything();
+        HoldPlantControl(dt);
+        return;
+    }
+    if (planting_) {
+        planting_ = false;
+        HoldUse(false);
+    }
     if (!hud || hud->currentType() != Orvane::GamePlayUI::Type::Player || dt <= 0) {
         ReleaseEverything();
+        HoldUse(false);
         return;
     }
     platform::GameObject* commando = Commando();
@@ -599,6 +758,7 @@ void HeadlessBot::Update() {
     looking_ = false;
     moving_ = false;
     Fight(dt);
+    Interact(dt);
     Walk(dt);
     if (looking_)
         Look(dt, lookAt_, turnRate);
@@ -611,7 +771,7 @@ void HeadlessBot::Update() {
 const HeadlessBot* HeadlessBot::Find(platform::World& world) { return world.FindObjectOfType<HeadlessBot>(); }
 
 std::string HeadlessBot::StatsLine() const {
-    char line[256];
+    char line[320];
     // The run may stop in the frame the result screen came up, before the bot saw it.
     std::string result = stats_.result;
     if (!finished_) {
@@ -622,8 +782,8 @@ std::string HeadlessBot::StatsLine() const {
     const double ratio = stats_.shots > 0 ? 100.0 * stats_.hits / stats_.shots : 0.0;
     std::snprintf(line, sizeof line,
                   "bot: %d kills, %d shots fired, %.0f%% hit, %.0f health lost, %.0f health left, %.1f s of "
-                  "game time, %s",
+                  "game time, %s (%d uses, %d weapon changes, last goal %s)",
                   stats_.kills, stats_.shots, ratio, stats_.healthLost, stats_.healthLeft, stats_.gameTime,
-                  result.c_str());
+                  result.c_str(), stats_.uses, stats_.switches, stats_.lastGoal.c_str());
     return line;
 }

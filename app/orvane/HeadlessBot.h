@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "BotObjectives.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -20,7 +21,6 @@ namespace platform {
 class World;
 }
 
-class TDKAI_Brain;
 class WeaponControl;
 class WeaponDetail;
 
@@ -34,6 +34,9 @@ public:
         float healthLeft = 0;            // at the end
         double gameTime = 0;             // seconds of game time played
         std::string result = "running";  // "completed", "failed" or "running"
+        int uses = 0;                    // presses of "Use": doors, crates, bombs
+        int switches = 0;                // weapon changes
+        std::string lastGoal = "none";   // what the mission asked for last while nobody was in sight
     };
 
     void Update() override;
@@ -66,11 +69,15 @@ public:
     // not), so within this reach he is a threat unless a wall stands between his gun and the
     // commando's chest.
     float threatRange = 26;
-    float coverSearch = 9;  // metres about the commando searched for a better place to stand
+    float coverSearch = 9;     // metres about the commando searched for a better place to stand
+    float armouredReach = 90;  // metres a rooftop gunman's or a gunship's shots carry
+    float markedLimit = 2.5f;  // seconds under a rooftop gunman's aim before the line is broken
+    float hideTime = 1.5f;     // seconds then spent out of his line
 
 private:
     struct Contact {
-        platform::Ref<TDKAI_Brain> brain;
+        platform::Ref<platform::GameObject> foe;
+        bool armoured = false;
         float lastHealth = 0;
     };
     void Observe(float dt);
@@ -79,11 +86,24 @@ private:
     void Look(float dt, glm::vec3 at, float rate);
     void Tap(const char* button);
     void ReleaseEverything();
-    bool Visible(TDKAI_Brain& enemy, const glm::vec3& eye) const;
-    static glm::vec3 AimPoint(TDKAI_Brain& enemy, bool head);
+    bool Visible(platform::GameObject& enemy, const glm::vec3& eye) const;
+    static glm::vec3 AimPoint(platform::GameObject& enemy, bool head);
+    // Presses "Use" where the screen offers it: a door's button, a crate's list worth taking.
+    void Interact(float dt);
+    // The number key of the gun to fight the target with, when it is not in hand; true while a
+    // change is under way (no shots then).
+    bool ChooseWeapon(float dt, bool aiming);
+    const bot::Foe* FoeOf(const platform::GameObject* object) const;
+    // "Use" held down or let go (the plant and defuse controls are holds).
+    void HoldUse(bool hold);
+    void HoldPlantControl(float dt);
+    bool AtEnemyBomb(const glm::vec3& at) const;
     void OnShot(WeaponDetail*);
     // The gangsters within reach that have a clear shot at a commando standing at `feet`.
     int Exposure(const glm::vec3& feet) const;
+    float Reach(const bot::Foe& foe) const;
+    // Whether an armoured gangster has a clear line on a commando standing at `feet`.
+    bool MarkedByArmour(const glm::vec3& feet) const;
     // Whether a commando standing at `feet` would see any gangster near enough to fight.
     bool SeesAnEnemy(const glm::vec3& feet) const;
     float CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const;
@@ -95,10 +115,22 @@ private:
     glm::vec3 moveTo_{0};
     bool moving_ = false;
 
-    platform::Ref<TDKAI_Brain> target_;
-    platform::Ref<TDKAI_Brain> lastTarget_;
-    float targetLost_ = 0;  // seconds the target has been out of sight
-    float reaction_ = 0;    // seconds left before the bot acts on a new target
+    // The hostile things of this frame (gathered at its start, not kept past it).
+    std::vector<bot::Foe> foes_;
+    bot::Needs needs_;  // what a crate would be worth to the commando this frame
+    platform::Ref<platform::GameObject> target_;
+    platform::Ref<platform::GameObject> lastTarget_;
+    int primaryWeapon_ = -1;  // the item kind in hand when the mission started
+    float switchWait_ = 0;    // seconds before another weapon change
+    float useWait_ = 0;       // seconds before "Use" is pressed again
+    float markedFor_ = 0;     // seconds under an armoured gangster's aim
+    float hideFor_ = 0;       // seconds left out of his line
+    bool useHeld_ = false;
+    float useHeldFor_ = 0;   // seconds "Use" has been held
+    bool planting_ = false;  // the planting close-up is up
+    float plantClock_ = 0;   // seconds since it opened or the last hold was given up
+    float targetLost_ = 0;   // seconds the target has been out of sight
+    float reaction_ = 0;     // seconds left before the bot acts on a new target
     float errorYaw_ = 0, errorPitch_ = 0;
     bool fireHeld_ = false;
     bool zoomed_ = false;

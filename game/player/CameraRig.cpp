@@ -9,6 +9,7 @@
 #include "game/player/AnimStates.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/UI_Aim.h"
+#include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -100,6 +101,7 @@ void CameraRig::Update() {
 
 bool CameraRig::MouseLooks() const {
     if (platform::TouchControls::Wanted() || world().time().timeScale <= 0) return false;
+    if (Orvane::GameBox::AnyOpen()) return false;  // the pointer is for the pop-up box
     if (const Orvane::GameSession& session = Orvane::GameSession::Current(); session.running) {
         if (session.gameEnd) return false;
         if (const Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current()) {

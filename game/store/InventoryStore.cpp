@@ -11,6 +11,7 @@
 #include "platform/core/Instance.h"
 #include "platform/data/Fields.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace Orvane::Store {
@@ -95,11 +96,20 @@ void InventoryStore::ShowModels(bool shown) {
 void StoreTabButton::Describe(platform::Fields& f) {
     f.Field("store", store);
     f.Field("index", index, {.min = 0});
+    f.Field("openColour", openColour, {.min = 0, .max = 1});
+    f.Field("closedColour", closedColour, {.min = 0, .max = 1});
 }
 
 void StoreTabButton::Awake() {
     if (!store) store = platform::Ref<InventoryStore>(gameObject().GetComponentInParent<InventoryStore>());
     ButtonHook::Connect(platform::Ref<platform::GameObject>(&gameObject()), this, &StoreTabButton::OnClick);
+}
+
+void StoreTabButton::Update() {
+    auto* image = gameObject().GetComponent<platform::Image>();
+    if (!image) return;
+    const bool open = store && store->selectedWeaponPanel == index;
+    image->colour = open ? openColour : closedColour;
 }
 
 void StoreTabButton::OnClick() {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -49,15 +51,19 @@ public:
     int selectedWeaponPanel = -1;
 };
 
-// A tab button of the store: a press opens tab `index` of `store`.
+// A tab button of the store: a press opens tab `index` of `store`. Its image takes `openColour` while
+// its tab is the open one, so the player sees which tab the list belongs to.
 class StoreTabButton : public platform::Component {
 public:
     void Awake() override;
+    void Update() override;
     void Describe(platform::Fields& f) override;
     void OnClick();
 
     platform::Ref<InventoryStore> store;  // found among the parents when unset
     int index = 0;
+    glm::vec4 openColour{0.62f, 0.43f, 0.15f, 1};
+    glm::vec4 closedColour{0.36f, 0.39f, 0.45f, 1};
 };
 
 }  // namespace Orvane::Store

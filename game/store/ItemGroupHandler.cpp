@@ -17,7 +17,10 @@
 #include "game/ui/MainMenuController.h"
 #include "platform/data/Fields.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace Orvane::Store {
 
@@ -67,6 +70,29 @@ void ItemGroupHandler::Start() {
     if (!ivStore)
         ivStore = platform::Ref<InventoryStore>(gameObject().GetComponentInParent<InventoryStore>());
     ShowItems();
+}
+
+// The list is longer than its view: a cell reached with the arrow keys is scrolled into view, so the
+// focus never sits on a hidden cell.
+void ItemGroupHandler::Update() {
+    auto* ui = world().GetSystem<platform::UISystem>();
+    platform::GameObject* focus = ui ? ui->events().selected() : nullptr;
+    if (!focus || !canvasGroup) return;
+    platform::Transform* parent = focus->transform().parent();
+    if (!parent || &parent->gameObject() != canvasGroup.get()) return;
+    auto* content = canvasGroup->GetComponent<platform::RectTransform>();
+    auto* view = canvasGroup->GetComponentInParent<platform::ScrollRect>();
+    auto* cell = focus->GetComponent<platform::RectTransform>();
+    if (!content || !view || !cell) return;
+    platform::RectTransform* viewport =
+        view->viewport ? view->viewport.get() : view->gameObject().GetComponent<platform::RectTransform>();
+    if (!viewport) return;
+    const platform::UIRect& c = cell->rect();
+    const platform::UIRect& v = viewport->rect();
+    if (c.yMax() > v.yMax())
+        content->anchoredPosition.y -= c.yMax() - v.yMax();
+    else if (c.y < v.y)
+        content->anchoredPosition.y += v.y - c.y;
 }
 
 void ItemGroupHandler::OnEnable() {

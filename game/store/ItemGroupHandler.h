@@ -33,6 +33,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     void Describe(platform::Fields& f) override;
 
     void OnSelectItem(StoreItem* tempItem);

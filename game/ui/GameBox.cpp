@@ -2,10 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/core/GameSession.h"
 #include "game/core/SoundController.h"
 #include "game/ui/ButtonHook.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -49,6 +51,21 @@ void GameBox::Start() {
     ButtonHook::Connect(positiveButton, this, &GameBox::PositiveButtonCallBack);
     ButtonHook::Connect(negativeButton, this, &GameBox::NegativeButtonCallBack);
     ButtonHook::Connect(exitButton, this, &GameBox::ExitButtonCallBack);
+}
+
+bool GameBox::AnyOpen() {
+    platform::World* w = platform::World::Current();
+    if (!w) return false;
+    for (GameBox* box : w->Enabled<GameBox>())
+        if (box->visible_) return true;
+    return false;
+}
+
+void GameBox::LateUpdate() {
+    // In play the box answers the back key itself (the menu routes its own back to it). Read after
+    // the HUD's Update, which leaves the pause screen shut while a box shows.
+    if (visible_ && GameSession::Current().running && platform::Input::GetButtonDown("Cancel"))
+        ExitButtonCallBack();
 }
 
 void GameBox::SetVisible(bool on) {

@@ -3,7 +3,8 @@
 // optional icon and up to three buttons. Callers build a Parameters record per showing, subscribe to
 // the world's click events right before Show and unsubscribe in the first handler that runs. The
 // positive and negative buttons do not hide the box; the exit button raises ExitClick and hides it.
-// It is modal only in look: the game goes on behind it.
+// It is modal only in look: the game goes on behind it. While one shows in play, the mouse points
+// at it instead of turning the view, and Escape (the pad's back) closes it as its X does.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -39,7 +40,11 @@ public:
     // Raises ExitClick, then hides the box. Callers also use it to close the box from their handlers.
     void ExitButtonCallBack();
 
+    // Whether a box of the current world is showing (the camera then leaves the pointer free).
+    static bool AnyOpen();
+
     void Start() override;
+    void LateUpdate() override;
     void Describe(platform::Fields& f) override;
 
     // Scene data. The box shows and hides `panel` (its own object when unset).

@@ -9,6 +9,7 @@
 #include "game/core/Generic.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ButtonHook.h"
+#include "game/ui/GameBox.h"
 #include "game/ui/ProgressUI.h"
 #include "platform/core/Math.h"
 #include "platform/core/World.h"
@@ -240,6 +241,7 @@ void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(true); }
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;
     if (GameSession::Current().gameEnd) return;
+    if (GameBox::AnyOpen()) return;  // the box takes this back press (GameBox::LateUpdate)
     if (currentType_ == Type::Player)
         OnPausedButtonClick();
     else if (currentType_ == Type::GamePaused)

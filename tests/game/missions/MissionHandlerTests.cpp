@@ -12,6 +12,8 @@
 #include "platform/core/Math.h"
 #include "platform/data/DataPaths.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "tests/support/TempDir.h"
 
 using namespace missions_test;
@@ -548,4 +550,34 @@ TEST(MissionHandler, WaveObjectsWakeWithTheirWaveOnTheRunningMissionOnly) {
     EXPECT_EQ(s.handler->currentWaveIndex(), 2);
     EXPECT_TRUE(hostage.activeSelf());
     EXPECT_FALSE(otherHostage.activeSelf());
+}
+
+TEST(MissionHandler, TheBackKeyClosesTheWavesPopUpBoxWithoutPausing) {
+    MissionScene s({.waves = {{WaveType::BombPlant}, {WaveType::Simple, 1}}});
+    platform::DataErrors errors;
+    platform::InputBindings bindings;
+    ASSERT_TRUE(platform::InputBindings::Load((platform::DataPaths::Root() / "input.json").string(), bindings,
+                                              errors));
+    s.world.AddSystem<platform::InputSystem>(std::move(bindings));
+    ASSERT_TRUE(s.box->visible());
+    EXPECT_TRUE(Orvane::GameBox::AnyOpen());
+    int exits = 0;
+    Orvane::GameBox::ExitClick().Add(nullptr, "test-exit", [&] { ++exits; });
+
+    platform::Input::PressButton("Cancel");
+    s.world.Frame(0.02f);
+    platform::Input::ReleaseButton("Cancel");
+    s.world.Frame(0.02f);
+    Orvane::GameBox::ExitClick().Remove(nullptr, "test-exit");
+
+    EXPECT_FALSE(s.box->visible());
+    EXPECT_FALSE(Orvane::GameBox::AnyOpen());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(s.hud->currentType(), HudType::Player) << "the press closed the box and paused nothing";
+
+    // With no box up, the same key pauses as before.
+    platform::Input::PressButton("Cancel");
+    s.world.Frame(0.02f);
+    platform::Input::ReleaseButton("Cancel");
+    EXPECT_EQ(s.hud->currentType(), HudType::GamePaused);
 }
