@@ -13,6 +13,8 @@
 #include "platform/app/App.h"
 #include "platform/app/SdlUIInput.h"
 #include "platform/core/World.h"
+#include "platform/data/DataError.h"
+#include "platform/data/SceneLoader.h"
 #include "platform/store/Prefs.h"
 
 void GameOptions::Register(CLI::App& cli) {
@@ -98,6 +100,18 @@ std::vector<platform::ExitCodeInfo> GameOptions::ExitCodes() {
             {kExitMissionUnfinished, "--until-end: --frames ran out before the mission ended"}};
 }
 
+namespace {
+// The game state as the menu scene makes it (its template: the game data, the achievements, the
+// advert manager). A scene's own copy is dropped as a duplicate once this one exists, so a bare
+// Generic here would leave bot runs without achievements and without the notices' UI root.
+void MakeGameState(platform::World& world) {
+    platform::DataErrors errors;
+    if (platform::SceneLoader::InstantiateTemplate(world, "Generic", nullptr, errors)) return;
+    for (const auto& e : errors) spdlog::error("  {}", e.ToString());
+    world.Create("Generic").AddComponent<Generic>();
+}
+}  // namespace
+
 int GameOptions::CheckMission(std::string& why) const {
     if (campaign.empty()) return 0;
     // The counts the mission menu offers: the assault count from the game data, the sniper count
@@ -118,7 +132,7 @@ int GameOptions::CheckMission(std::string& why) const {
 
 bool GameOptions::StartMission(platform::App& app) const {
     platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    if (!Generic::Instance()) MakeGameState(world);
     Generic* generic = Generic::Instance();
     if (!generic) {
         spdlog::error("the game state could not be created");
@@ -163,7 +177,7 @@ bool GameOptions::StartRun(platform::App& app) const {
 
 bool GameOptions::StartFromMenu(platform::App& app) const {
     platform::World& world = app.world();
-    if (!Generic::Instance()) world.Create("Generic").AddComponent<Generic>();
+    if (!Generic::Instance()) MakeGameState(world);
     if (!Generic::Instance()) {
         spdlog::error("the game state could not be created");
         return false;

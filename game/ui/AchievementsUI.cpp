@@ -14,7 +14,11 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UILayout.h"
+#include "platform/ui/UISystem.h"
 
 namespace Orvane::Achievements {
 namespace {
@@ -39,6 +43,8 @@ void AchievementItem::Describe(platform::Fields& f) {
 
 void AchievementItem::OnEnable() {
     ButtonHook::Connect(rewardButton, this, &AchievementItem::OnRewardCollectButton);
+    ButtonHook::Connect(platform::Ref<platform::GameObject>(&gameObject()), this,
+                        &AchievementItem::OnRewardCollectButton);
     Set();
 }
 
@@ -92,12 +98,20 @@ void AchievementsUI::Describe(platform::Fields& f) {
     f.Field("completedCounter", completedCounter);
     f.Field("counterText", counterText);
     f.Field("backButton", backButton);
+    f.Field("scroll", scroll);
 }
 
 void AchievementsUI::OnEnable() {
     ButtonHook::Connect(backButton, this, &AchievementsUI::OnBackButtonClick);
-    if (backButton)
-        if (auto* b = backButton->GetComponent<platform::Button>()) b->Select();
+    FocusList();
+}
+
+void AchievementsUI::FocusList() {
+    // The list takes the focus, so the arrows scroll it at once; the back button when there is none.
+    platform::GameObject* target =
+        !rows_.empty() && rows_.front() ? &rows_.front()->gameObject() : backButton.get();
+    if (target)
+        if (auto* b = target->GetComponent<platform::Button>()) b->Select();
 }
 
 void AchievementsUI::Start() {
@@ -123,7 +137,44 @@ void AchievementsUI::Start() {
         o->SetActive(true);
         rows_.emplace_back(row);
     }
+    FocusList();
     if (AdsManager::Instance()) AdsManager::SetEvent("Achievements Open");
+}
+
+void AchievementsUI::LateUpdate() {
+    auto* ui = world().GetSystem<platform::UISystem>();
+    platform::GameObject* focused = ui ? ui->events().selected() : nullptr;
+    if (focused == lastFocused_.get()) return;
+    lastFocused_ = platform::Ref<platform::GameObject>(focused);
+    // Only a move of the focus scrolls: the player may have wheeled the list away since.
+    if (focused && uiGroup && focused != uiGroup.get() &&
+        focused->transform().IsChildOf(uiGroup->transform()))
+        ScrollIntoView(*focused);
+}
+
+void AchievementsUI::ScrollIntoView(platform::GameObject& focused) {
+    platform::ScrollRect* view = scroll.get();
+    platform::RectTransform* content = view ? view->content.get() : nullptr;
+    platform::RectTransform* frame =
+        view ? (view->viewport ? view->viewport.get()
+                               : view->gameObject().GetComponent<platform::RectTransform>())
+             : nullptr;
+    // The row itself, not the reward button inside it: the whole row comes into view.
+    platform::Transform* t = &focused.transform();
+    while (t->parent() && t->parent() != &uiGroup->transform()) t = t->parent();
+    auto* rect = t->gameObject().GetComponent<platform::RectTransform>();
+    if (!content || !frame || !rect) return;
+    platform::UILayout::LayoutCanvasOf(view->gameObject());
+    const platform::UIRect r = rect->rect(), v = frame->rect(), c = content->rect();
+    if (c.h <= v.h) return;
+    float shift = 0;  // how far the content moves up (negative: down), canvas units
+    if (r.yMax() > v.yMax())
+        shift = v.yMax() - r.yMax();
+    else if (r.y < v.y)
+        shift = v.y - r.y;
+    if (shift == 0) return;
+    // 1 shows the top of the content, 0 its bottom: moving the content up lowers the position.
+    view->SetVerticalNormalizedPosition(view->verticalNormalizedPosition() - shift / (c.h - v.h));
 }
 
 void AchievementsUI::ShowCompleted(int no) {

@@ -13,12 +13,14 @@
 namespace platform {
 class Fields;
 class Image;
+class ScrollRect;
 class Text;
 }  // namespace platform
 
 namespace Orvane::Achievements {
 
-// One row of the screen, bound to one catalogue entry.
+// One row of the screen, bound to one catalogue entry. A Button on the row itself is its keyboard and
+// pad focus: Enter on a finished row collects it, as its reward button does.
 class AchievementItem : public platform::Component {
 public:
     void Describe(platform::Fields& f) override;
@@ -46,6 +48,8 @@ public:
     void Describe(platform::Fields& f) override;
     void OnEnable() override;
     void Start() override;
+    // Keeps the row that has the keyboard or pad focus inside the scroll view.
+    void LateUpdate() override;
 
     void ShowCompleted(int no) override;
     void ShowCollected(int no, int max) override;
@@ -60,9 +64,14 @@ public:
     platform::Ref<platform::GameObject> completedCounter;  // the badge
     platform::Ref<platform::Text> counterText;             // the badge's text; found among its children
     platform::Ref<platform::GameObject> backButton;
+    platform::Ref<platform::ScrollRect> scroll;  // the view `uiGroup` scrolls in
 
 private:
+    void ScrollIntoView(platform::GameObject& focused);
+    void FocusList();
+
     std::vector<platform::Ref<AchievementItem>> rows_;
+    platform::Ref<platform::GameObject> lastFocused_;
 };
 
 }  // namespace Orvane::Achievements
