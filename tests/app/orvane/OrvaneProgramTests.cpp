@@ -135,10 +135,10 @@ TEST(OrvaneExitStatus, AMissionRunWithUntilEndSaysHowTheMissionEnded) {
     ExpectRuns({
         {Headless({"--campaign", "assault", "--mission", "1", "--until-end", "--frames", "3000"}), 0,
          "mission 1 (assault): completed"},
-        // The bot does not plant bombs: the bomb-plant countdown of assault mission 6 runs out and
-        // the mission is lost, as it is for a player who never reaches the target with the bomb.
-        {Headless({"--campaign", "assault", "--mission", "6", "--until-end", "--frames", "6000"}), 3,
-         "mission 6 (assault): failed"},
+        // The bot cannot yet hold out against assault mission 18's rooftop snipers: the commando
+        // falls in the first wave and the mission is lost.
+        {Headless({"--campaign", "assault", "--mission", "18", "--until-end", "--frames", "6000"}), 3,
+         "mission 18 (assault): failed"},
         {Headless({"--campaign", "assault", "--mission", "1", "--until-end", "--frames", "60"}), 4,
          "still running after 60 frames"},
         // Without --until-end the frames asked for were run, and that is a success.
