@@ -1,6 +1,7 @@
 #include "game/store/RegisterStoreTypes.h"
 
 #include "game/store/CharacterSelection.h"
+#include "game/store/ClaimUpgradeRows.h"
 #include "game/store/InventoryStore.h"
 #include "game/store/InventoryUpgrade.h"
 #include "game/store/ItemGroupHandler.h"
@@ -17,4 +18,5 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InventoryUpgrade>("InventoryUpgrade");
     r.Component<Orvane::Inventory::CharacterSelection>("CharacterSelection");
     r.Component<Orvane::Inventory::CharacterCancel>("CharacterCancel");
+    r.Component<Orvane::Inventory::ClaimUpgradeRows>("ClaimUpgradeRows");
 }
