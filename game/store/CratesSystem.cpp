@@ -25,7 +25,7 @@ namespace {
 constexpr float kSelectTime = 0.3f;  // seconds the chosen crate's button grows
 constexpr float kSelectedScale = 1.1f;
 constexpr float kPrizeScale = 1.2f;  // the prize's final size over the opened crate
-constexpr float kLidLift = 90;       // canvas units the lid flies up
+constexpr float kLidLift = 60;       // canvas units the lid flies up
 constexpr float kPrizePicture = 96;  // canvas units, one prize picture in a crate's list
 
 }  // namespace
@@ -88,7 +88,7 @@ void Crate::PlayOpen() {
     if (burst) {
         burst->SetActive(true);
         burst->transform().SetLocalScale(glm::vec3(0.2f));
-        platform::Tween::Scale(*burst, glm::vec3(1.6f), 0.6f).SetEase(platform::Ease::OutCubic);
+        platform::Tween::Scale(*burst, glm::vec3(1.0f), 0.6f).SetEase(platform::Ease::OutCubic);
         platform::Tween::RotateBy(*burst, glm::vec3(0, 0, 90), CratesSystem::kRevealTime);
     }
 }

@@ -302,25 +302,26 @@ void LootsStore::Show() {
     if (!currentDay) return;
     loots.IsAvailable = false;
     if (boxLid) {
-        platform::Tween::Move(*boxLid, glm::vec3(40, 120, 0), 0.4f).SetEase(platform::Ease::OutBack);
+        platform::Tween::Move(*boxLid, glm::vec3(40, 70, 0), 0.4f).SetEase(platform::Ease::OutBack);
         platform::Tween::RotateBy(*boxLid, glm::vec3(0, 0, -30), 0.4f);
     }
     if (boxBurst) {
         boxBurst->SetActive(true);
         boxBurst->transform().SetLocalScale(glm::vec3(0.2f));
-        platform::Tween::Scale(*boxBurst, glm::vec3(1.6f), 0.6f).SetEase(platform::Ease::OutCubic);
+        platform::Tween::Scale(*boxBurst, glm::vec3(1.0f), 0.6f).SetEase(platform::Ease::OutCubic);
     }
     // Spent from now on: what is dealt is paid on collect, on leaving or at shutdown.
     platform::Prefs::SetInt(lootsString, 1);
     pending_ = !currentDay->types.empty();
     dealtTypes_ = currentDay->types;
     if (Generic* g = Generic::Instance()) catalogue_ = g->ivDetail;
+    // The previous deal goes first; the routine must not stop itself by its own name.
+    ClearDeal();
     StartRoutine("CardAnimation", CardAnimation());
 }
 
 platform::Routine LootsStore::CardAnimation() {
-    ClearDeal();
-    const int deal = ++deal_;
+    const int deal = deal_;
     const std::vector<Enum::InventoryType> types =
         currentDay ? currentDay->types : std::vector<Enum::InventoryType>{};
     for (size_t i = 0; i < types.size(); ++i) {

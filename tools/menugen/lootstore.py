@@ -177,34 +177,34 @@ def crates_panel():
 
 def main():
     kids = []
-    days = box("lsDays", (0, 160), (940, 80), [0, 0, 0, 0], 0, extra=(
+    days = box("lsDays", (0, 165), (940, 70), [0, 0, 0, 0], 0, extra=(
         {"type": "HorizontalLayoutGroup", "spacing": 10, "childAlignment": "MiddleCenter"},))
     kids.append(days)
-    kids.append(crate_look("lsBox", (-330, -10), WOOD, WOOD_DARK, 0.9))
-    kids.append(btn("lsOpen", (-330, -120), (220, 64), "OPEN BOX"))
-    hint = {"id": "lsNext", "name": "lsNext", "active": False, "components": [rt((-330, -120), (300, 80))],
+    kids.append(crate_look("lsBox", (-330, 20), WOOD, WOOD_DARK, 0.9))
+    kids.append(btn("lsOpen", (-330, -85), (220, 64), "OPEN BOX"))
+    hint = {"id": "lsNext", "name": "lsNext", "active": False, "components": [rt((-330, -85), (300, 70))],
             "children": [text("lsNextText", (0, 18), (300, 30), "NEXT BOX TOMORROW", 18, GREY, "MiddleCenter", True),
                          text("lsTimer", (0, -16), (300, 34), "00 : 00 : 00", 24, AMBER, "MiddleCenter", True)]}
     hint["children"][1]["components"][1]["tabularDigits"] = True
     kids.append(hint)
     group = {"id": "lsDealt", "name": "lsDealt", "components": [rt((0, 0), (10, 10))]}
     kids.append(group)
-    kids.append(point("lsStart", (-330, -10)))
+    kids.append(point("lsStart", (-330, 20)))
     ends = []
     for i in range(4):
-        kids.append(point(f"lsEnd{i}", (-100 + i * 150, 10)))
+        kids.append(point(f"lsEnd{i}", (-80 + i * 140, 40)))
         ends.append(f"#lsEnd{i}")
-    kids.append(btn("lsCollect", (125, -110), (240, 64), "COLLECT", GREEN, WHITE))
+    kids.append(btn("lsCollect", (130, -60), (240, 64), "COLLECT", GREEN, WHITE))
     kids[-1]["active"] = False
-    hints = box("lsHints", (60, -172), (540, 70), [0, 0, 0, 0], 0, extra=(
+    hints = box("lsHints", (150, -160), (540, 90), [0, 0, 0, 0], 0, extra=(
         {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "MiddleCenter"},))
-    kids.append(text("lsHintsTitle", (-270, -125), (200, 24), "LOOT MAY HOLD", 16, GREY, "MiddleLeft", True))
+    kids.append(text("lsHintsTitle", (150, -102), (540, 24), "LOOT MAY HOLD", 16, GREY, "MiddleCenter", True))
     kids.append(hints)
-    kids.append(btn("lsCratesOpen", (420, -172), (150, 64), "CRATES", TAB, WHITE))
+    kids.append(btn("lsCratesOpen", (-330, -160), (220, 64), "CRATES", TAB, WHITE))
     kids.append(crates_panel())
     store = {"type": "LootsStore",
              "loots": {"OpenButton": "#lsOpen", "mainItem": "ui/menu/LootDayCard", "mainGroup": "#lsDays",
-                       "hintItem": "ui/menu/LootCard", "hintGroup": "#lsHints", "hintMax": 5,
+                       "hintItem": "ui/menu/LootHintCard", "hintGroup": "#lsHints", "hintMax": 5,
                        "days": [{"Name": n, "NO": i + 1, "types": t} for i, (n, t) in enumerate(DAYS)]},
              "lootsBox": "#lsBox", "boxLid": "#lsBoxLid", "boxBurst": "#lsBoxBurst",
              "outObjects": ["#lsHints", "#lsHintsTitle"],
@@ -216,7 +216,8 @@ def main():
                           {"type": "Image", "colour": CARD, "raycastTarget": False, "cornerRadius": 16}, store],
            "children": kids}
     here = os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "ui", "menu")
-    outputs = {"LootStore.json": doc, "LootCard.json": loot_card("lootCard", (100, 120), 15),
+    outputs = {"LootStore.json": doc, "LootCard.json": loot_card("lootCard", (120, 130), 16),
+               "LootHintCard.json": loot_card("hintCard", (100, 90), 13),
                "LootDayCard.json": loot_card("dayCard", (120, 80), 17, day=True), "RewardItem.json": reward_item()}
     for name, d in outputs.items():
         with open(os.path.join(here, name), "w") as f:

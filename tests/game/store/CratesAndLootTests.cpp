@@ -114,7 +114,7 @@ struct CrateScreen {
         platform::GameObject& root = game.world->Create("crates");
         root.AddComponent<platform::RectTransform>();
         screen = &root.AddComponent<CratesSystem>();
-        screen->modelsAsset.clear();
+        screen->models = {};  // in place of the shipped lists it read when it was made
         for (int k = 0; k < Crates::kCrateKinds; ++k) {
             auto& list = const_cast<std::vector<PrizeContent>&>(screen->models.ListOf(k));
             for (int i = 0; i < 3 + k; ++i) list.push_back(CashPrize(1000 * (k + 1) + i));
@@ -203,6 +203,7 @@ TEST(Crates, AWonCrateOpensFreeOnceAndAnEmptyListOpensNothing) {
     EXPECT_EQ(Crates::HeldCrates(2), 0);
     s.game.Run(CratesSystem::kRevealTime + 0.1f);
     s.reward->Close();
+    s.SetCash(0);
     EXPECT_FALSE(s.screen->Open()) << "the won crate was spent and the balance is below the price";
 
     const_cast<std::vector<PrizeContent>&>(s.screen->models.ListOf(1)).clear();
