@@ -10,6 +10,7 @@
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
 #include "game/gameplay/GameController.h"
+#include "game/inventory/InstantPurchase.h"
 #include "game/missions/MissionHandler.h"
 #include "game/player/AnimStates.h"
 #include "game/player/CameraRig.h"
@@ -736,6 +737,22 @@ void HeadlessBot::Update() {
     if (planting_) {
         planting_ = false;
         HoldUse(false);
+    }
+    // An offer for something the commando ran out of: the bot has no videos to watch, so it says no,
+    // as a player would with Escape, and backs out of the inventory a "no" leaves open (the bot buys
+    // nothing in a mission) and of a pause screen it never asked for.
+    const bool panel = hud && (hud->currentType() == Orvane::GamePlayUI::Type::Inventory ||
+                               hud->currentType() == Orvane::GamePlayUI::Type::GamePaused);
+    if (Orvane::Inventory::InstantPurchase* offer = Orvane::Inventory::InstantPurchase::Instance();
+        (offer && offer->isOpen()) || panel) {
+        ReleaseEverything();
+        // One press, then time for it to land: a second would reach the pause screen behind.
+        const int64_t frame = world().time().frameCount;
+        if (frame - declinedAt_ > 5) {
+            Tap("Cancel");
+            declinedAt_ = frame;
+        }
+        return;
     }
     if (!hud || hud->currentType() != Orvane::GamePlayUI::Type::Player || dt <= 0) {
         ReleaseEverything();

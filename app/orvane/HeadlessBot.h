@@ -137,9 +137,10 @@ private:
     float zoomWait_ = 0;  // seconds before the zoom may be toggled again
     int burstShots_ = 0;  // shots left in the burst under way
     float traceClock_ = 0;
-    float packCooldown_ = 0;  // seconds before another health pack
-    float firePause_ = 0;     // seconds before the next burst
-    float sinceSeen_ = 100;   // seconds since any enemy was in sight
+    float packCooldown_ = 0;     // seconds before another health pack
+    int64_t declinedAt_ = -100;  // frame of the last "no" to an offer
+    float firePause_ = 0;        // seconds before the next burst
+    float sinceSeen_ = 100;      // seconds since any enemy was in sight
 
     glm::vec3 cover_{0};  // where the bot means to stand while gangsters are within reach
     bool hasCover_ = false;

@@ -114,6 +114,8 @@ void EventSystem::Released(Pointer& p, bool cancelled) {
 
 void EventSystem::Handle(const UIInputEvent& e) {
     using T = UIInputEvent::Type;
+    navigating_ = e.type == T::Move || e.type == T::Submit || e.type == T::Cancel ||
+                  (navigating_ && (e.type == T::PointerLeave || e.type == T::PointerUp));
     switch (e.type) {
         case T::PointerMove: {
             Moved(PointerFor(e.pointerId), e.position);
@@ -188,7 +190,7 @@ GameObject* EventSystem::FirstSelectable() const {
     int bestOrder = 0;
     glm::vec2 bestPos{0};
     for (Selectable* s : world_->Enabled<Selectable>()) {
-        if (!s->IsInteractable()) continue;
+        if (!s->navigable || !s->IsInteractable()) continue;
         RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->laidOut()) continue;
         Canvas* c = rt->canvas();

@@ -47,6 +47,9 @@ public:
 
     GameObject* selected() const { return selected_.get(); }
     void SetSelected(GameObject* object);
+    // Whether the player is steering with keys or a pad (the last input was a navigation move, a
+    // submit or a cancel) rather than a pointer: the UI then rings the selected widget.
+    bool navigating() const { return navigating_; }
 
     // Raised on a cancel input (Escape / B) after the selected object's ICancelHandler.
     Event<> cancelled;
@@ -77,6 +80,7 @@ private:
     Ref<GameObject> selected_;
     std::vector<UIInputEvent> scratch_;
     bool suspended_ = false;
+    bool navigating_ = true;  // until the first pointer input
 };
 
 }  // namespace platform

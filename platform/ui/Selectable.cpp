@@ -1,10 +1,13 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
@@ -15,6 +18,7 @@ namespace platform {
 
 void Selectable::Describe(Fields& f) {
     f.Field("interactable", interactable);
+    f.Field("navigable", navigable, {.doc = "reached by keys and pads; off for on-screen play controls"});
     f.Field("colourTransition", colourTransition);
     f.Field("normalColour", normalColour, {.min = 0, .max = 1});
     f.Field("highlightedColour", highlightedColour, {.min = 0, .max = 1});
@@ -91,25 +95,71 @@ void Selectable::OnDeselect() {
     UpdateVisual();
 }
 
+namespace {
+
+bool InBranch(const GameObject& object, const GameObject& root) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+// Where a graphic comes in its canvas's draw order, -1 when it is not drawn there.
+int DrawIndex(const Canvas& canvas, const GameObject& object) {
+    const auto& items = canvas.items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].graphic && &items[i].graphic->gameObject() == &object) return static_cast<int>(i);
+    return -1;
+}
+
+// A layer that takes pointers lies over the whole widget, drawn after it, and is neither part of the
+// widget nor one of its parents (the dimmed layer under a pop-up): a click could not reach it. A
+// widget only scrolled or clipped out of view is not covered, whatever lies under it.
+bool Covered(const Selectable& s, const RectTransform& rt, const EventSystem& events) {
+    const Canvas* canvas = rt.canvas();
+    if (!canvas) return false;
+    const UIRect own = canvas->CanvasToScreen(rt.rect());
+    const GameObject* hit = events.Raycast(own.center());
+    if (!hit || InBranch(*hit, s.gameObject()) || InBranch(s.gameObject(), *hit)) return false;
+    const auto* hitRt = hit->GetComponent<RectTransform>();
+    const Canvas* hitCanvas = hitRt ? hitRt->canvas() : nullptr;
+    if (!hitCanvas) return false;
+    const UIRect over = hitCanvas->CanvasToScreen(hitRt->rect());
+    if (over.x > own.x + 0.5f || over.y > own.y + 0.5f || over.xMax() < own.xMax() - 0.5f ||
+        over.yMax() < own.yMax() - 0.5f)
+        return false;
+    if (hitCanvas != canvas) return hitCanvas->sortOrder > canvas->sortOrder;
+    return DrawIndex(*canvas, *hit) > DrawIndex(*canvas, s.gameObject());
+}
+
+}  // namespace
+
 Selectable* Selectable::FindSelectable(glm::vec2 dir) const {
     RectTransform* own = gameObject().GetComponent<RectTransform>();
     if (!own || !own->laidOut() || dir == glm::vec2(0)) return nullptr;
+    // From a widget the player can reach, the keys reach only what a click could: a pop-up keeps the
+    // focus among its own buttons.
+    UISystem* ui = world().GetSystem<UISystem>();
+    const bool confined = ui && !Covered(*this, *own, ui->events());
     glm::vec2 from = own->rect().center();
     dir = glm::normalize(dir);
     Selectable* best = nullptr;
     float bestCost = 0;
     const glm::vec2 side{-dir.y, dir.x};
     for (Selectable* s : world().Enabled<Selectable>()) {
-        if (s == this || !s->IsInteractable()) continue;
+        if (s == this || !s->navigable || !s->IsInteractable()) continue;
         RectTransform* rt = s->gameObject().GetComponent<RectTransform>();
         if (!rt || !rt->laidOut()) continue;
         glm::vec2 to = rt->rect().center() - from;
         float along = glm::dot(dir, to);
         if (along <= 0) continue;
         // The next row down is the one straight below, even when a farther widget sits more squarely
-        // under this one's centre: a step sideways costs three steps ahead.
-        float cost = along + 3 * std::fabs(glm::dot(side, to));
-        if (!best || cost < bestCost) {
+        // under this one's centre: a step sideways costs three steps ahead. Sideways is measured
+        // between the edges, so two half-width buttons under a wide one are both straight below it.
+        const glm::vec2 halves = (own->rect().size() + rt->rect().size()) * 0.5f;
+        const float offset = std::fabs(glm::dot(side, to));
+        const float gap = std::max(0.0f, offset - std::fabs(glm::dot(side, halves)));
+        float cost = along + 3 * gap + 0.01f * offset;
+        if ((!best || cost < bestCost) && !(confined && Covered(*s, *rt, ui->events()))) {
             bestCost = cost;
             best = s;
         }

@@ -26,6 +26,9 @@ class Selectable : public Component,
                    public IMoveHandler {
 public:
     bool interactable = true;
+    // Reached by keys and pads. Off for on-screen play controls (pause, fire, quick slots) that have
+    // keys of their own, so the arrows never wander onto them during play.
+    bool navigable = true;
     bool colourTransition = true;
     glm::vec4 normalColour{1};
     glm::vec4 highlightedColour{0.92f, 0.92f, 0.92f, 1};

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -58,11 +59,15 @@ const UIDrawList& UISystem::BuildDrawList() {
     list_.Clear();
     LayoutAll();
     BuildWorldTexts();
+    // The ring follows its widget's graphic in the draw order, so a pop-up over it covers it too.
+    const Graphic* focus = FocusGraphic();
     for (Canvas* c : roots_) {
         for (const Canvas::Item& item : c->items()) {
             switch (item.kind) {
                 case Canvas::Item::Kind::Graphic:
-                    if (!item.graphic->IsDestroying()) item.graphic->Build(list_, *c);
+                    if (item.graphic->IsDestroying()) break;
+                    item.graphic->Build(list_, *c);
+                    if (item.graphic == focus) AddFocusRing(*item.graphic, *c);
                     break;
                 case Canvas::Item::Kind::PushClip:
                     list_.PushClip(c->CanvasToScreen(item.clip));
@@ -75,6 +80,31 @@ const UIDrawList& UISystem::BuildDrawList() {
     }
     BuildLabels();
     return list_;
+}
+
+const Graphic* UISystem::FocusGraphic() {
+    EventSystem& e = events();
+    GameObject* selected = e.selected();
+    if (!e.navigating() || !selected || !selected->activeInHierarchy()) return nullptr;
+    auto* widget = selected->GetComponent<Selectable>();
+    if (!widget || !widget->IsInteractable()) return nullptr;
+    const Graphic* g =
+        widget->targetGraphic ? widget->targetGraphic.get() : selected->GetComponent<Graphic>();
+    return g && g->isActiveAndEnabled() ? g : nullptr;
+}
+
+void UISystem::AddFocusRing(const Graphic& graphic, const Canvas& canvas) {
+    const RectTransform* rt = graphic.gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    // Three pixels wide, three clear of the widget at 720p, growing with the window and the UI scale.
+    const float px = 3 * ReferenceScale();
+    UIRect r = canvas.CanvasToScreen(rt->rect());
+    r = {r.x - 2 * px, r.y - 2 * px, r.w + 4 * px, r.h + 4 * px};
+    const glm::vec4 colour{1, 1, 1, 0.95f};
+    list_.AddQuad({r.x, r.y, r.w, px}, colour);
+    list_.AddQuad({r.x, r.yMax() - px, r.w, px}, colour);
+    list_.AddQuad({r.x, r.y + px, px, r.h - 2 * px}, colour);
+    list_.AddQuad({r.xMax() - px, r.y + px, px, r.h - 2 * px}, colour);
 }
 
 void UISystem::BuildWorldTexts() {

@@ -21,6 +21,7 @@
 namespace platform {
 
 class Canvas;
+class Graphic;
 class Text;
 class UIInputSource;
 class UIRenderTarget;
@@ -76,6 +77,9 @@ private:
         LabelStyle style;
     };
     void BuildWorldTexts();
+    // The graphic to ring this frame: the selected widget's, while the player navigates.
+    const Graphic* FocusGraphic();
+    void AddFocusRing(const Graphic& graphic, const Canvas& canvas);
     void BuildLabels();
     Text& LabelText(size_t index);
 

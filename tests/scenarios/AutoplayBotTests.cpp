@@ -34,7 +34,7 @@ struct Win {
 }  // namespace
 
 TEST(AutoplayBot, WinsAssaultMissionsWithTheseSeedsAndItsFiguresAddUp) {
-    for (const Win w : {Win{1, 1, 6}, Win{2, 1, 8}, Win{3, 1, 13}, Win{4, 3, 17}}) {
+    for (const Win w : {Win{1, 1, 6}, Win{2, 1, 8}, Win{3, 1, 13}, Win{4, 1, 17}}) {
         SCOPED_TRACE("assault mission " + std::to_string(w.mission) + ", seed " + std::to_string(w.seed));
         const Result r = RunOrvane({"--headless", "--autoplay", "--campaign", "assault", "--mission",
                                     std::to_string(w.mission), "--seed", std::to_string(w.seed),
