@@ -309,6 +309,38 @@ TEST(StoreScreenPurchases, AShortBalanceChangesNothingAndSaysWhy) {
     }
 }
 
+TEST(StoreScreenTurntable, ShowsTheChosenWeaponsModelAloneAndNoneForItemsWithoutOne) {
+    StoreScreen s;
+    ASSERT_TRUE(s.store && s.store->itemModels) << "the store has its turntable";
+    platform::GameObject& turntable = s.store->itemModels->gameObject();
+    auto shown = [&] {
+        std::string names;
+        for (platform::Transform* child : turntable.transform().children())
+            if (child->gameObject().activeSelf())
+                names += (names.empty() ? "" : " ") + child->gameObject().name;
+        return turntable.activeInHierarchy() ? names : "(turntable hidden)";
+    };
+    Orvane::Store::ItemGroupHandler& weapons = s.Tab(0);
+    EXPECT_EQ(shown(), "Pistol") << "the first record's model on opening";
+    for (InventoryType type : {InventoryType::Revolver, InventoryType::MP5}) {
+        auto* cell = s.Cell(weapons, type);
+        ASSERT_TRUE(cell);
+        s.Click(cell->gameObject());
+        EXPECT_EQ(shown(), platform::EnumName(type));
+    }
+    // The survival items have no models; the weapons tab brings its choice back.
+    s.Click("storeTabSurvival");
+    EXPECT_EQ(shown(), "");
+    s.Click("storeTabWeapons");
+    EXPECT_EQ(shown(), "MP5");
+    // Hidden behind the no-cash panel, back once it closes.
+    s.SetCash(0);
+    s.Click(*weapons.buyViaCash);
+    EXPECT_EQ(shown(), "(turntable hidden)");
+    s.Click("storeNoCashBack");
+    EXPECT_EQ(shown(), "MP5");
+}
+
 // When the child is killed, counted from its press of "buy" (or its first refill).
 enum class KillAt { BeforeTheFrameEnds, AfterTheFrame, WhileRefillingEveryFrame };
 
