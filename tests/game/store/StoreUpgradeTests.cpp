@@ -131,14 +131,13 @@ struct NextMission {
     }
 };
 
-// Buys `steps` steps of the record's Damage track through its store row: the row's button, then the
-// pop-up's "purchase".
-void BuyDamageSteps(StoreScreen& s, Orvane::Store::ItemGroupHandler& tab, int steps) {
+// Buys `steps` steps of the chosen record's `kind` track through its store row: the row's button,
+// then the pop-up's "purchase".
+void BuySteps(StoreScreen& s, Orvane::Store::ItemGroupHandler& tab, InventoryUpgradeType kind, int steps) {
     Orvane::Inventory::InventoryUpgrade* row = nullptr;
     for (const auto& r : tab.ivUpgradeList)
-        if (r && r->gameObject().activeInHierarchy() && r->kind == InventoryUpgradeType::Damage)
-            row = r.get();
-    ASSERT_TRUE(row) << "no Damage row shown";
+        if (r && r->gameObject().activeInHierarchy() && r->kind == kind) row = r.get();
+    ASSERT_TRUE(row) << "no " << platform::EnumName(kind) << " row shown";
     ASSERT_TRUE(row->upgradeButton);
     for (int i = 0; i < steps; ++i) {
         s.Click(*row->upgradeButton);
@@ -175,7 +174,7 @@ TEST(StoreUpgrades, DamageStepsBoughtInTheStoreBringADummyDownInFewerShotsNextMi
             s.Click(cell->gameObject());
             s.Click(*weapons.buyViaCash);
             ASSERT_TRUE(revolver.purchased);
-            BuyDamageSteps(s, weapons, c.steps);
+            ASSERT_NO_FATAL_FAILURE(BuySteps(s, weapons, InventoryUpgradeType::Damage, c.steps));
             EXPECT_EQ(s.generic->Cash(), 0) << "each step paid at its price";
             EXPECT_EQ(track->Index, c.steps);
             EXPECT_NEAR(track->Value, c.damage, 1e-3);
@@ -191,6 +190,48 @@ TEST(StoreUpgrades, DamageStepsBoughtInTheStoreBringADummyDownInFewerShotsNextMi
         EXPECT_NEAR(m.control->CurrentInfo()->Damage, c.damage, 1e-3) << "upgraded the moment it is in hand";
         EXPECT_EQ(m.ShotsToBringDown(), c.shots);
         EXPECT_EQ(static_cast<int>(std::ceil(kDummy / c.damage)), c.shots) << "the table's own arithmetic";
+    }
+}
+
+TEST(StoreUpgrades, ClipAndFireRateStepsReachTheWeaponNextMission) {
+    // The revolver's tracks: a clip of 6 that grows by 1 * k at step k, a FireRate of 30 that grows by
+    // 0.5 * k; the weapon fires 1 - FireRate / 100 seconds apart.
+    struct Case {
+        int clipSteps, rateSteps;
+        int clip;  // rounds before the first reload
+        float secondsApart;
+    };
+    const Case cases[] = {{0, 0, 6, 0.7f}, {2, 0, 9, 0.7f}, {0, 3, 6, 0.67f}, {3, 2, 12, 0.685f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.clipSteps) + " clip and " + std::to_string(c.rateSteps) +
+                     " rate steps");
+        testsupport::TempDir dir("orvane-upgrade");
+        const std::filesystem::path db = dir / "profile.db";
+        {
+            StoreScreen s(OpenProfile(db));
+            ASSERT_TRUE(s.store && s.generic);
+            Orvane::Store::ItemGroupHandler& weapons = s.Tab(0);
+            auto* cell = s.Cell(weapons, InventoryType::Revolver);
+            ASSERT_TRUE(cell);
+            ASSERT_FLOAT_EQ(cell->myDetail()->getUpgardeValue(InventoryUpgradeType::ClipSize), 6);
+            ASSERT_FLOAT_EQ(cell->myDetail()->getUpgardeValue(InventoryUpgradeType::FireRate), 30);
+            s.SetCash(100000);
+            s.Click(cell->gameObject());
+            s.Click(*weapons.buyViaCash);
+            ASSERT_NO_FATAL_FAILURE(BuySteps(s, weapons, InventoryUpgradeType::ClipSize, c.clipSteps));
+            ASSERT_NO_FATAL_FAILURE(BuySteps(s, weapons, InventoryUpgradeType::FireRate, c.rateSteps));
+        }
+        NextMission m(OpenProfile(db), InventoryType::Revolver, 1e6f);
+        ASSERT_EQ(m.control->CurrentWeapon->ivType, InventoryType::Revolver);
+        WeaponInfo& gun = *m.control->CurrentInfo();
+        EXPECT_EQ(gun.Totalammo, c.clip);
+        EXPECT_EQ(gun.AmmoLeft, c.clip) << "a full clip of the bought size";
+        EXPECT_NEAR(gun.fireRate, c.secondsApart, 1e-4);
+        // Holding the trigger empties exactly that clip before the reload starts.
+        int shots = 0;
+        m.control->ShotTaken.Add(&m.control->gameObject(), "count", [&](WeaponDetail*) { ++shots; });
+        for (int frame = 0; frame < 3600 && gun.AmmoLeft > 0; ++frame) m.Frames(1, 1);
+        EXPECT_EQ(shots, c.clip);
     }
 }
 
