@@ -156,6 +156,14 @@ TEST(StoreScenario, AFreshProfileWinsTwoMissionsBuysAWeaponAndADamageStepAndCarr
             testsupport::StoreScreen s(std::move(opened.store), "");
             ASSERT_TRUE(s.generic && s.generic->ivDetail);
             const int winnings = s.generic->Cash();
+            // The menu's first start after the wins offers a mission's item for free; the player
+            // declines it with Escape, as its card says, and goes to the store.
+            platform::GameObject* claim = s.world.FindById("claimCard");
+            for (int i = 0; i < 3 && claim && claim->activeInHierarchy(); ++i) {
+                s.input.Cancel();
+                s.Frames(3);
+            }
+            ASSERT_FALSE(claim && claim->activeInHierarchy()) << "Escape closes the free-item pop-up";
             ASSERT_NO_FATAL_FAILURE(s.Click("tabStore"));
             Orvane::Store::InventoryStore* store = Orvane::Store::InventoryStore::Instance();
             ASSERT_TRUE(store && store->gameObject().activeInHierarchy()) << "the tab opened the store";

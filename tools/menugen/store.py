@@ -110,9 +110,9 @@ def tab(i, label, group, rows):
             text(p + "AddAmount", (55, 0), (90, 40), "", 18),
             text(p + "AddPrice", (150, 0), (100, 40), "", 22, AMBER, "MiddleRight", True)]},
         text(p + "CashPrice", (left - 120, -122), (160, 44), "", 26, AMBER, "MiddleLeft", True),
-        button(p + "Buy", (left + 85, -122), (230, 64), "BUY"),
-        button(p + "Refill", (left + 85, -122), (230, 64), "REFILL"),
-        text(p + "Owned", (left + 85, -122), (230, 64), "OWNED", 24, AMBER, "MiddleCenter", True),
+        button(p + "Buy", (left + 70, -122), (220, 64), "BUY"),
+        button(p + "Refill", (left + 70, -122), (220, 64), "REFILL"),
+        text(p + "Owned", (left + 70, -122), (220, 64), "OWNED", 24, AMBER, "MiddleCenter", True),
     ]
     rowrefs = []
     if rows:
