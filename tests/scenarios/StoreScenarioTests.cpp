@@ -2,7 +2,8 @@
 // autoplay bot (`orvane --headless --autoplay --missions 1-2`), then the menu opens on that profile,
 // its store tab is clicked, and the cheapest weapon the winnings pay for is bought with one step of
 // its damage, all with pointer clicks on the screen's own buttons. Mission 3 is then played on the
-// profile: the player draws the new weapon with its number key, and it fires with the bought damage.
+// profile: the player draws the new weapon with its number key, it fires with the bought damage, and
+// the mission is won with it.
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 #include <sys/wait.h>
@@ -230,7 +231,8 @@ TEST(StoreScenario, AFreshProfileWinsTwoMissionsBuysAWeaponAndADamageStepAndCarr
             : report.outcome == 2 ? "lost"
                                   : "unfinished",
             report.shotsWithDrawn, report.shotsWithOthers, report.startWeapon);
-        return;
+        // A lost third mission says nothing of the store; the next seed plays the whole story again.
+        if (report.outcome == 1) return;
     }
-    FAIL() << "no seed won missions 1 and 2";
+    FAIL() << "no seed won missions 1 and 2 and then mission 3 with the bought weapon";
 }
