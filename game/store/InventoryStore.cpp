@@ -8,6 +8,7 @@
 #include "game/store/ItemModels.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/MainMenuController.h"
+#include "game/ui/NoCashPanel.h"
 #include "platform/core/Instance.h"
 #include "platform/data/Fields.h"
 #include "platform/store/Prefs.h"
@@ -32,6 +33,10 @@ void InventoryStore::Awake() {
     if (!inventory && MainMenuController::Instance())
         if (Generic* g = Generic::Instance()) inventory = g->ivDetail;
     ButtonHook::Connect(PlayButton, this, &InventoryStore::OnPlayButtonClick);
+    // The no-cash panel brings the models back when it closes; the scene may give it only to the store.
+    if (noCashPanel && itemModels)
+        if (auto* panel = noCashPanel->GetComponent<NoCashPanel>(); panel && !panel->itemModels)
+            panel->itemModels = platform::Ref<platform::GameObject>(&itemModels->gameObject());
 }
 
 void InventoryStore::OnDestroy() {

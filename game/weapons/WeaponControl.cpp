@@ -217,6 +217,9 @@ void WeaponControl::SwitchWeapon(int tempIndex) {
     CurrentWeapon = weaponList[static_cast<size_t>(index)];
     WeaponDetail& weapon = *CurrentWeapon;
     weapon.gameObject().SetActive(true);
+    // In hand from this frame on, so with its purchased upgrades now, not from its start next frame
+    // (the readout and a shot this frame would see the template's values). Applied once per mission.
+    weapon.SetDetail();
     if (anim) {
         anim->SetTrigger("SwitchWeapon");
         anim->SetBool("RIFLE", !weapon.IsPistol);

@@ -50,6 +50,8 @@ void WeaponDetail::SetDetail() {
         info->fireRate = std::clamp(1.0f - rate->Value / 100.0f, 0.0f, 1.0f);
     if (auto* dmg = record->GetUpgrade(InventoryUpgradeType::Damage)) info->Damage = dmg->Value;
     info->AmmoLeft = info->Totalammo;
+    spdlog::debug("weapon {}: the catalogue's upgrades give damage {}, clip {}, {} s between shots",
+                  platform::EnumName(ivType), info->Damage, info->Totalammo, info->fireRate);
 }
 
 void WeaponDetail::Describe(platform::Fields& f) {

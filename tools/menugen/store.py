@@ -3,8 +3,10 @@
 
 Laid out for the 1280x720 reference canvas inside the menu's store screen, whose own title sits at
 the top and whose back button sits at the bottom left: a row of tabs with the balance and the play
-button, then a scrolling list of cells on the left and the chosen item's card on the right (its
-texts and the buy / refill button in one column, the four upgrade rows in the other). Every button
+button, then a scrolling list of cells on the left and the chosen item on the right: its texts and
+the buy / refill button in one column, through which the menu's 3D turntable shows its model, and the
+four upgrade rows on a card in the other. The turntable's models (StoreModels.json) are written here
+too, each gun template scaled to fit that view. Every button
 is at least 64x64 so it can be touched.
 
 Run from the repository root: python3 tools/menugen/store.py
@@ -95,28 +97,31 @@ def tab(i, label, group, rows):
                       {"type": "ScrollRect", "content": f"#{p}List/RectTransform", "horizontal": False,
                        "vertical": True}))
     lst["components"][1]["raycastTarget"] = True  # the view takes drags and the wheel
-    # The item card, 860x326: texts and the purchase in the left column, upgrade rows on the right.
+    # The item area, 860x326: the texts and the purchase in the left column, which has no card of its
+    # own so that the chosen item's 3D model shows through it on the menu's turntable, between the
+    # description and the price; the four upgrade rows on a card in the right column.
     left = -205
     kids = [
-        text(p + "Name", (left, 125), (400, 44), "", 28, AMBER, "MiddleLeft", True),
-        text(p + "Detail", (left, 66), (400, 64), "", 18, GREY),
-        text(p + "CashPrice", (left, 14), (400, 36), "", 26, AMBER, "MiddleLeft", True),
-        {"id": p + "Count", "name": p + "Count", "components": [rt((left, -38), (400, 40))], "children": [
+        text(p + "Name", (left, 130), (400, 44), "", 28, AMBER, "MiddleLeft", True),
+        text(p + "Detail", (left, 88), (400, 48), "", 18, GREY),
+        {"id": p + "Count", "name": p + "Count", "components": [rt((left, 30), (400, 40))], "children": [
             text(p + "AmountTitle", (-130, 0), (140, 40), "", 18),
             text(p + "Amount", (-25, 0), (60, 40), "", 22, WHITE, "MiddleLeft", True),
             text(p + "AddAmount", (55, 0), (90, 40), "", 18),
             text(p + "AddPrice", (150, 0), (100, 40), "", 22, AMBER, "MiddleRight", True)]},
-        button(p + "Buy", (left - 70, -112), (240, 64), "BUY"),
-        button(p + "Refill", (left - 70, -112), (240, 64), "REFILL"),
-        text(p + "Owned", (left - 70, -112), (240, 64), "OWNED", 24, AMBER, "MiddleCenter", True),
+        text(p + "CashPrice", (left - 120, -122), (160, 44), "", 26, AMBER, "MiddleLeft", True),
+        button(p + "Buy", (left + 70, -122), (220, 64), "BUY"),
+        button(p + "Refill", (left + 70, -122), (220, 64), "REFILL"),
+        text(p + "Owned", (left + 70, -122), (220, 64), "OWNED", 24, AMBER, "MiddleCenter", True),
     ]
     rowrefs = []
     if rows:
+        kids.insert(0, card(p + "RowsCard", (205, 0), (420, 326), []))
         for r in range(ROWS):
             rid = f"{p}Row{r}"
             rowrefs.append(f"#{rid}/InventoryUpgrade")
             kids.append(upgrade_row(rid, 114 - r * 76))
-    item = card(p + "Card", (170, -67), (860, 326), kids)
+    item = {"id": p + "Card", "name": p + "Card", "components": [rt((170, -67), (860, 326))], "children": kids}
     h = {"type": "ItemGroupHandler", "ivGroup": group, "nameText": f"#{p}Name/Text",
          "detailText": f"#{p}Detail/Text", "amountTitleText": f"#{p}AmountTitle/Text",
          "amounText": f"#{p}Amount/Text", "addItemPriceText": f"#{p}AddPrice/Text",
@@ -125,6 +130,51 @@ def tab(i, label, group, rows):
          "canvasGroup": f"#{p}List", "ivUpgradeList": rowrefs}
     return {"id": p, "name": label, "active": False,
             "components": [rt((0, 0), (0, 0), (0, 0), (1, 1)), h], "children": [lst, item]}
+
+
+# The turntable of the chosen weapon's model, in the menu's 3D scene: where the menu camera sees it
+# through the item area's left column, and how long and tall a model may be there (metres).
+TURNTABLE = [-0.07, 1.04, -4.7]
+MODEL_LENGTH, MODEL_HEIGHT = 0.62, 0.2
+GUNS = ["Pistol", "Revolver", "MP5", "Remington870", "AK47", "KrissVector", "M4", "BenelliM4", "Famas", "AR",
+        "AWP48", "M249", "AWP", "M107", "RPG"]
+
+
+def gun_bounds(name):
+    """The gun template's extent (min, max) per axis, from its parts; a part turned a quarter about x
+    (a barrel, a tube) has its height and depth swapped."""
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "guns", name + ".json")
+    with open(path) as f:
+        parts = json.load(f)["components"][0]["parts"]
+    lo, hi = [1e9] * 3, [-1e9] * 3
+    for part in parts:
+        size = list(part["size"])
+        if abs(abs(part.get("rotation", [0, 0, 0])[0]) - 90) < 1:
+            size[1], size[2] = size[2], size[1]
+        for a in range(3):
+            lo[a] = min(lo[a], part["position"][a] - size[a] / 2)
+            hi[a] = max(hi[a], part["position"][a] + size[a] / 2)
+    return lo, hi
+
+
+def store_models():
+    """The 3D models the store shows, one per firearm template, each scaled to fit the view and
+    centred on the turntable, all hidden until chosen."""
+    models, entries = [], []
+    for name in GUNS:
+        lo, hi = gun_bounds(name)
+        scale = min(MODEL_LENGTH / (hi[2] - lo[2]), MODEL_HEIGHT / (hi[1] - lo[1]))
+        centre = [(lo[a] + hi[a]) / 2 * scale for a in range(3)]
+        mid = "storeModel" + name
+        models.append({"id": mid, "name": name, "template": "guns/" + name, "active": False,
+                       "position": [round(-c, 4) for c in centre],
+                       "scale": [round(scale, 4)] * 3})
+        entries.append({"name": name, "type": name, "model": "#" + mid})
+    return {"id": "storeTurntable", "name": "Store Turntable", "position": TURNTABLE, "rotation": [8, 0, 0],
+            "components": [{"type": "ItemModels", "groups": [{"name": "firearms", "groupType": "Weapon",
+                                                               "models": entries}]},
+                           {"type": "GunRotationcontroller", "speed": 40}],
+            "children": models}
 
 
 def main():
@@ -160,6 +210,9 @@ def main():
     out = os.path.join(os.path.dirname(__file__), "..", "..", "data", "templates", "ui", "menu", "Store.json")
     with open(out, "w") as f:
         json.dump(doc, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(os.path.dirname(out), "StoreModels.json"), "w") as f:
+        json.dump(store_models(), f, indent=1)
         f.write("\n")
 
 
