@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/common/Enum.h"
+#include "game/inventory/Vehicle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -35,6 +36,7 @@ namespace Orvane::Inventory {
 class Details;
 class InventoryDetail;
 class InventoryItem;
+class vItem;
 
 // How the entries of one catalogue group are built: from which template, into which container.
 struct ivGroup {
@@ -64,6 +66,8 @@ public:
         std::function<void(bool)> playSound;      // Click (false) or ItemPick (true)
         std::function<void(Enum::InventoryType, const std::string&, const std::string&)> messageBox;
         std::function<void(const std::string&, const std::string&, int)> analytics;
+        // The vehicle records the menu left in the game data (empty before its vehicle screen ran).
+        std::function<std::vector<Vehicle::Detail>()> vehicles;
     };
 
     static InventorySystem* Instance();
@@ -111,6 +115,9 @@ public:
     void IconAnimation(glm::vec2 _startPos, Enum::InventoryType type);
     void IconAnimation(glm::vec2 _startPos, glm::vec2 _endPos, Enum::InventoryType type);
     bool IsIconFlying() const { return iconFlying_; }
+    // One card per unlocked vehicle in `vCanvasTransform`: the game data's records, or the
+    // catalogue's while the menu has not built its vehicle screen in this run.
+    void CreateVehicleInventory();
     // The instant offer for a record (the offer screen, when the game has one).
     void OpenInstantOffer(Details* detail);
 
@@ -155,6 +162,9 @@ public:
     glm::vec2 startPos{0}, endPos{0};
     float animTempTime = 0;
     std::string selectedDetail;  // the name of the record last selected (the selected-item panel)
+    platform::Ref<platform::Transform> vCanvasTransform;  // the vehicle cards' row ("inventoryGroupVehicle")
+    std::string vItemTemplate = "ui/menu/VehicleCard";
+    std::vector<platform::Ref<vItem>> vItemList;
 
 private:
     platform::Routine DirectApply(Enum::InventoryType type, float amount, bool onlyUpdate);

@@ -4,6 +4,8 @@
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/MissionClaimInventory.h"
 #include "game/inventory/PlayerInventoryAction.h"
+#include "game/inventory/Vehicle.h"
+#include "game/inventory/vItem.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterInventoryTypes(platform::TypeRegistry& r) {
@@ -11,4 +13,6 @@ void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
     r.Component<Orvane::Inventory::InventoryItem>("InventoryItem");
     r.Component<Orvane::Inventory::MissionClaimInventory>("MissionClaimInventory");
+    r.Component<Orvane::Inventory::Vehicle>("Vehicle");
+    r.Component<Orvane::Inventory::vItem>("vItem");
 }

@@ -6,6 +6,8 @@
 #include "game/store/ItemGroupHandler.h"
 #include "game/store/ItemModels.h"
 #include "game/store/StoreItem.h"
+#include "game/store/VehicleSelection.h"
+#include "game/store/VehicleShowroom.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterStoreTypes(platform::TypeRegistry& r) {
@@ -17,4 +19,6 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InventoryUpgrade>("InventoryUpgrade");
     r.Component<Orvane::Inventory::CharacterSelection>("CharacterSelection");
     r.Component<Orvane::Inventory::CharacterCancel>("CharacterCancel");
+    r.Component<Orvane::Inventory::VehicleSelection>("VehicleSelection");
+    r.Component<Orvane::Inventory::VehicleShowroom>("VehicleShowroom");
 }
