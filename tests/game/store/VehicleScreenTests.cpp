@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -356,6 +357,45 @@ TEST(VehicleScreen, TheGameplayInventoryListsTheUnlockedVehiclesAndTakingOneMove
     const auto& row = inventory->vCanvasTransform->children();
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row.back(), &first->transform()) << "the taken vehicle's card goes to the end of the row";
+}
+
+TEST(VehicleRecords, TheCheckerRefusesAnUnlockKeyThatAnotherRecordStoresUnder) {
+    struct Case {
+        const char* vehicles;
+        const char* problem;  // a word of the expected message; "" for a sound file
+    };
+    const std::string weapon =
+        R"({"name": "Pistol One", "type": "Pistol", "priceInCash": 0, "uiGroup": "Weapon", "amountTitle": "Guns"})";
+    for (
+        const Case c : {
+            Case{R"([{"name": "Red Racer", "type": "BikeRed"}, {"name": "City Cab", "type": "Taxi"}])", ""},
+            Case{R"([{"name": "Red Racer", "type": "BikeRed"}, {"name": "Red Racer", "type": "Taxi"}])",
+                 "also the stored key"},
+            Case{R"([{"name": "GameCash", "type": "BikeRed"}])", "already stores"},
+            Case{R"([{"name": "Pistol OneGuns", "type": "BikeRed"}])", "also the stored key"},
+            Case{R"([{"name": "A", "type": "Car"}, {"name": "B", "type": "Car"}])", "second vehicle"},
+            Case{
+                R"([{"name": "A", "type": "Car", "specs": [{"title": "Speed", "maxValue": 10, "minValue": 20}]}])",
+                "above its maxValue"},
+        }) {
+        SCOPED_TRACE(c.vehicles);
+        testsupport::TempDir dir{"orvane-vehicle-records"};
+        const std::filesystem::path file = dir / "catalogue.json";
+        {
+            std::ofstream out(file);
+            out << R"({"ivList": [)" << weapon << R"(], "vehicles": )" << c.vehicles << "}";
+        }
+        platform::DataErrors errors;
+        auto catalogue = Orvane::Inventory::InventoryDetail::LoadFile(file.string(), errors);
+        ASSERT_TRUE(catalogue);
+        catalogue->CheckContent("catalogue.json", errors);
+        std::string all;
+        for (const auto& e : errors) all += e.ToString() + "\n";
+        if (*c.problem == 0)
+            EXPECT_TRUE(errors.empty()) << all;
+        else
+            EXPECT_NE(all.find(c.problem), std::string::npos) << all;
+    }
 }
 
 }  // namespace
