@@ -38,6 +38,7 @@ void VehicleSelection::Describe(platform::Fields& f) {
     f.Field("vSpecs", vSpecs, {.doc = "specification bars, filled from the shown vehicle's specs in order"});
     f.Field("vWatchVideoButton", vWatchVideoButton);
     f.Field("vWatchVidoeCount", vWatchVidoeCount, {.doc = "videos still needed: \"2 more\""});
+    f.Field("vUnlocked", vUnlocked, {.doc = "shown instead of the watch-video button once unlocked"});
     f.Field("nextButton", nextButton, {.doc = "goes on to the inventory screen"});
     f.Field("vehicles", vehicles, {.doc = "showroom vehicles in card order; the showroom's when empty"});
     f.Field("vItemTemplate", vItemTemplate, {.doc = "the card template", .assetFolder = "templates"});
@@ -153,6 +154,7 @@ void VehicleSelection::SetData() {
             bar->Show(d->specs[i].minValue, d->specs[i].maxValue, d->specs[i].title);
     const bool canWatch = d->hasWatchVdieo && !d->Purchased();
     if (vWatchVideoButton) vWatchVideoButton->SetActive(canWatch);
+    if (vUnlocked) vUnlocked->SetActive(d->Purchased());
     if (vWatchVidoeCount) vWatchVidoeCount->SetText(std::to_string(d->watchVideo()) + " more");
 }
 
@@ -204,6 +206,8 @@ void VehicleSelection::OnRewardedVideoCallBack(RewardVideoResults result, Reward
     v->detail().watchVideo(1);
     spdlog::info("vehicle screen: a video towards {}; {} more", v->detail().name, v->detail().watchVideo());
     SetData();
+    // The button that had the focus is gone once the vehicle unlocks: the card takes it.
+    if (vWatchVideoButton && !vWatchVideoButton->activeSelf()) FocusChosenCard();
 }
 
 void VehicleSelection::StopListening() {

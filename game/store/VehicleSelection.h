@@ -69,6 +69,7 @@ public:
     std::vector<platform::Ref<ProgressUI>> vSpecs;
     platform::Ref<platform::GameObject> vWatchVideoButton;
     platform::Ref<platform::Text> vWatchVidoeCount;
+    platform::Ref<platform::GameObject> vUnlocked;  // shown in the button's place once unlocked
     platform::Ref<platform::GameObject> nextButton;
     std::vector<platform::Ref<Vehicle>> vehicles;  // in card order; from the showroom when empty
     std::string vItemTemplate = "ui/menu/VehicleCard";

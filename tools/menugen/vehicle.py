@@ -81,9 +81,11 @@ def screen():
                   *[spec_bar(i, 36 - 34 * i) for i in range(BARS)],
                   button("vehWatch", (0, -128), (360, 64), "WATCH VIDEO", fs=20, children=[
                       text("vehWatchCount", (120, 0), (100, 40), "", 18, DARK, "MiddleRight", True)]),
+                  text("vehUnlocked", (0, -128), (360, 64), "UNLOCKED: ready for your next mission", 19, SUCCESS,
+                       "MiddleCenter", True, active=False),
               ]}
     # The label sits left in the button so the count fits on its right.
-    watch = detail["children"][-1]
+    watch = detail["children"][-2]
     watch["children"][0]["components"][0]["anchoredPosition"] = [-40, 0]
     watch["children"][0]["components"][0]["sizeDelta"] = [260, 64]
     cards = {"id": "vehCards", "name": "vehCards",
@@ -96,6 +98,7 @@ def screen():
                             "vDescription": "#vehDescription/Text",
                             "vSpecs": [f"#vehSpec{i}/ProgressUI" for i in range(BARS)],
                             "vWatchVideoButton": "#vehWatch", "vWatchVidoeCount": "#vehWatchCount/Text",
+                            "vUnlocked": "#vehUnlocked",
                             "nextButton": "#vehNext", "vItemsGroup": "#vehCards",
                             "vItemTemplate": "ui/menu/VehicleCard", "showroom": "vehicles/Showroom"}],
             "children": [detail, cards, nxt]}

@@ -169,6 +169,9 @@ TEST(VehicleScreen, AVehicleUnlocksAfterItsVideosInOneRunAndTheCountRestartsInTh
         run.Click("vehWatch");
         EXPECT_TRUE(Record(run, name)->Purchased());
         EXPECT_FALSE(run.WatchShown()) << "an unlocked vehicle asks for no more videos";
+        EXPECT_TRUE(run.Find("vehUnlocked").activeInHierarchy());
+        ASSERT_TRUE(run.ui->events().selected());
+        EXPECT_TRUE(run.ui->events().selected()->GetComponent<vItem>()) << "the chosen card takes the focus";
         run.Screen()->OnWatchVideoButtonClick();  // the hidden button's handler asks for nothing more
         EXPECT_EQ(run.videos->shows(), 3);
         EXPECT_EQ(platform::Prefs::GetInt(name, 0), 1);
