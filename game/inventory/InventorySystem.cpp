@@ -9,11 +9,8 @@
 #include "game/inventory/InstantPurchase.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/inventory/InventoryItem.h"
-<<<<<<< HEAD
-#include "game/inventory/vItem.h"
-=======
 #include "game/inventory/InventorySelected.h"
->>>>>>> main
+#include "game/inventory/vItem.h"
 #include "game/meta/AchievementsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
@@ -117,12 +114,9 @@ void InventorySystem::Start() {
         if (auto* button = close->GetComponent<platform::Button>())
             button->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
     BuildPanel();
-<<<<<<< HEAD
     CreateVehicleInventory();
-=======
     // The panel starts hidden, so its selected-item part is filled from here.
     if (selectedItem && !selectedItem->shown()) selectedItem->ShowFirst(Record(InventoryType::Pistol));
->>>>>>> main
     SetQuickInventory(quickSeconday, false);
     SetQuickInventory(quickPrimary, true);
     UpdateTotalCash();

@@ -36,11 +36,8 @@ namespace Orvane::Inventory {
 class Details;
 class InventoryDetail;
 class InventoryItem;
-<<<<<<< HEAD
-class vItem;
-=======
 class InventorySelected;
->>>>>>> main
+class vItem;
 
 // How the entries of one catalogue group are built: from which template, into which container.
 struct ivGroup {
@@ -70,16 +67,13 @@ public:
         std::function<void(bool)> playSound;      // Click (false) or ItemPick (true)
         std::function<void(Enum::InventoryType, const std::string&, const std::string&)> messageBox;
         std::function<void(const std::string&, const std::string&, int)> analytics;
-<<<<<<< HEAD
-        // The vehicle records the menu left in the game data (empty before its vehicle screen ran).
-        std::function<std::vector<Vehicle::Detail>()> vehicles;
-=======
         // Binds one upgrade row of the selected-item panel to a track; false leaves the row hidden.
         using UpgradeBinder =
             std::function<bool(platform::GameObject&, Enum::InventoryType, Enum::InventoryUpgradeType)>;
         UpgradeBinder bindUpgrade;
         std::function<bool()> popUpOpen;  // the pop-up box shows (it takes the back press)
->>>>>>> main
+        // The vehicle records the menu left in the game data (empty before its vehicle screen ran).
+        std::function<std::vector<Vehicle::Detail>()> vehicles;
     };
 
     static InventorySystem* Instance();

@@ -15,12 +15,9 @@ void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
     r.Component<Orvane::Inventory::InventoryItem>("InventoryItem");
     r.Component<Orvane::Inventory::MissionClaimInventory>("MissionClaimInventory");
-<<<<<<< HEAD
-    r.Component<Orvane::Inventory::Vehicle>("Vehicle");
-    r.Component<Orvane::Inventory::vItem>("vItem");
-=======
     r.Component<Orvane::Inventory::InstantPurchase>("InstantPurchase");
     r.Component<Orvane::Inventory::InstantPurchaseItem>("InstantPurchaseItem");
     r.Component<Orvane::Inventory::InventorySelected>("InventorySelected");
->>>>>>> main
+    r.Component<Orvane::Inventory::Vehicle>("Vehicle");
+    r.Component<Orvane::Inventory::vItem>("vItem");
 }
