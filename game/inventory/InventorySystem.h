@@ -171,7 +171,7 @@ public:
     float animTempTime = 0;
     std::string selectedDetail;  // the name of the record last selected (the selected-item panel)
     platform::Ref<platform::Transform> vCanvasTransform;  // the vehicle cards' row ("inventoryGroupVehicle")
-    std::string vItemTemplate = "ui/menu/VehicleCard";
+    std::string vItemTemplate = "ui/VehicleCardSmall";
     std::vector<platform::Ref<vItem>> vItemList;
 
 private:

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/templates/ui/menu/Vehicle.json (the vehicle screen of the menu) and
-data/templates/ui/menu/VehicleCard.json (one vehicle card, also used by the gameplay inventory).
+data/templates/ui/menu/VehicleCard.json (one vehicle card) and data/templates/ui/VehicleCardSmall.json
+(the gameplay inventory's smaller card of an unlocked vehicle).
 
 Laid out for the 1280x720 reference canvas inside the menu's vehicle screen, whose title sits at the
 top and whose back button sits at the bottom left: the chosen vehicle's card on the left (name,
@@ -131,6 +132,20 @@ def vehicle_card():
             ]}
 
 
+def small_vehicle_card():
+    # The gameplay inventory's form: only unlocked vehicles are listed there, so no lock marks.
+    return {"id": "vehSmall", "name": "VehicleCardSmall",
+            "components": [rt((0, 0), (88, 98)),
+                           {"type": "Image", "colour": [1, 1, 1, 1], "raycastTarget": True, "cornerRadius": 10},
+                           {"type": "Button", "normalColour": [0.16, 0.18, 0.22, 0.92],
+                            "highlightedColour": [0.26, 0.29, 0.35, 1], "selectedColour": [0.42, 0.45, 0.52, 1],
+                            "pressedColour": [0.55, 0.45, 0.3, 1]},
+                           {"type": "vItem", "name": "#vehSmallName/Text", "icon": "#vehSmallIcon/Image"}],
+            "children": [
+                image("vehSmallIcon", (0, 14), (76, 44), [1, 1, 1, 1]),
+                text("vehSmallName", (0, -28), (84, 36), "", 14, WHITE, "MiddleCenter", True)]}
+
+
 def write(path, obj):
     with open(path, "w") as f:
         json.dump(obj, f, indent=1)
@@ -141,3 +156,4 @@ if __name__ == "__main__":
     base = os.path.join("data", "templates", "ui", "menu")
     write(os.path.join(base, "Vehicle.json"), screen())
     write(os.path.join(base, "VehicleCard.json"), vehicle_card())
+    write(os.path.join("data", "templates", "ui", "VehicleCardSmall.json"), small_vehicle_card())

@@ -355,7 +355,7 @@ TEST(VehicleScreen, TheGameplayInventoryListsTheUnlockedVehiclesAndTakingOneMove
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->detail()->name, "Red Racer");
     EXPECT_EQ(second->detail()->name, "City Cab");
-    EXPECT_TRUE(first->unlocked->activeSelf());
+    EXPECT_TRUE(first->detail()->Purchased() && second->detail()->Purchased());
     first->Show();  // the card's button
     const auto& row = inventory->vCanvasTransform->children();
     ASSERT_FALSE(row.empty());
