@@ -1,8 +1,8 @@
 #pragma once
 // What the four crate kinds may hold (data/crates.json): one prize list per kind, each prize with its
 // name, its picture and what it pays (cash, experience, or a catalogue item and a count). The crate
-// screen draws from these lists, and PayPrize is the one place a prize reaches the player, so an
-// opening pays within the frame that charged for it and both land in the same store commit.
+// screen draws from these lists, and PayPrize is the one place a prize reaches the player, so a won
+// crate's opening uses it up and pays within one frame, and both land in the same store commit.
 #include <filesystem>
 #include <optional>
 #include <string>

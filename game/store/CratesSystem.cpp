@@ -247,12 +247,13 @@ bool CratesSystem::Open() {
     }
     const int index = world().random().Range(0, static_cast<int>(list.size()));
     const PrizeContent& prize = list[static_cast<size_t>(index)];
-    // The crate (or its price) and the prize go in this frame, so they land in one commit.
-    if (held)
+    // A crate bought at the screen only shows what it holds: the price is not taken and the prize not
+    // given (kept as the game has always had it). A crate won from a mystery box is that box's prize
+    // reaching the player: it is used up and its prize paid in this frame, so both land in one commit.
+    if (held) {
         AddHeldCrate(kind, -1);
-    else
-        g->SetCash(-c->defaultPrice);
-    PayPrize(prize);
+        PayPrize(prize);
+    }
     lastPrize_ = index;
     lastList_ = selectedCrate;
     opening_ = true;

@@ -1,9 +1,9 @@
 #pragma once
 // The crate screen inside the loot store: four crates to choose from, each with the list of prizes it
-// may hold (the info button shows it), and the open button. Opening a crate spends one crate won from
-// a mystery box, or else its price in cash (the balance must stay above the price); one prize of that
-// crate's list is drawn, paid at once, shown growing out of the opened crate, and listed on the reward
-// screen two seconds later.
+// may hold (the info button shows it), and the open button. One prize of the crate's list is drawn,
+// shown growing out of the opened crate, and listed on the reward screen two seconds later. A crate
+// won from a mystery box opens without cash, is used up and pays its prize; any other opening needs a
+// balance above the price and neither charges it nor pays the prize: it shows what the crate holds.
 #include <string>
 #include <vector>
 
@@ -57,7 +57,7 @@ public:
 
     void CrateClicked(int index);
     void onInfoButtonClicked();
-    // True when a crate was opened (and its prize paid).
+    // True when a crate was opened (a won crate's prize paid).
     bool Open();
     void ShowReward();
     void Reset(int index);

@@ -145,18 +145,20 @@ struct CrateScreen {
 
 TEST(Crates, EachCrateKindDrawsOnlyFromItsOwnList) {
     CrateScreen s;
+    s.SetCash(100000);
     for (int kind = 0; kind < Crates::kCrateKinds; ++kind) {
         s.screen->CrateClicked(kind);
         ASSERT_EQ(s.screen->selectedCrate, kind);
+        const auto& list = s.screen->models.ListOf(kind);
         std::set<int> seen;
         for (int n = 0; n < 24; ++n) {
-            s.SetCash(100000);
             ASSERT_TRUE(s.screen->Open()) << "crate " << kind << ", opening " << n;
-            const int paid = s.Cash() - (100000 - 700);
-            EXPECT_GE(paid, 1000 * (kind + 1)) << "crate " << kind << " paid a prize of another crate";
-            EXPECT_LT(paid, 1000 * (kind + 1) + 3 + kind)
-                << "crate " << kind << " paid a prize of another crate";
-            seen.insert(paid);
+            EXPECT_EQ(s.screen->lastList(), kind);
+            ASSERT_GE(s.screen->lastPrize(), 0);
+            ASSERT_LT(s.screen->lastPrize(), static_cast<int>(list.size()));
+            EXPECT_EQ(s.screen->rewardItem->itemName->text(),
+                      list[static_cast<size_t>(s.screen->lastPrize())].name);
+            seen.insert(s.screen->lastPrize());
             s.game.Run(CratesSystem::kRevealTime + 0.1f);
             s.reward->Close();
         }
@@ -164,7 +166,9 @@ TEST(Crates, EachCrateKindDrawsOnlyFromItsOwnList) {
     }
 }
 
-TEST(Crates, AnOpeningPaysItsPrizeOnceAndTheRewardScreenOnlyShowsIt) {
+// A crate opened at the screen shows its prize and takes and gives nothing; the balance must still be
+// above its price.
+TEST(Crates, ABoughtCrateNeedsCashAboveItsPriceAndOnlyShowsItsPrize) {
     CrateScreen s;
     s.SetCash(700);
     EXPECT_FALSE(s.screen->Open()) << "the balance must stay above the price";
@@ -172,45 +176,40 @@ TEST(Crates, AnOpeningPaysItsPrizeOnceAndTheRewardScreenOnlyShowsIt) {
 
     s.SetCash(701);
     ASSERT_TRUE(s.screen->Open());
-    const int afterOpen = s.Cash();
-    EXPECT_GE(afterOpen, 1 + 1000);
+    EXPECT_EQ(s.Cash(), 701) << "neither charged nor paid";
     EXPECT_FALSE(s.screen->Open()) << "a second press while the crate opens starts nothing";
     s.game.Run(CratesSystem::kRevealTime + 1.5f);
     EXPECT_TRUE(s.reward->isOpen());
     EXPECT_EQ(s.reward->shownEntries().size(), 1u);
     s.reward->Close();
     s.game.Run(0.5f);
-    EXPECT_EQ(s.Cash(), afterOpen) << "showing and closing the reward screen pays nothing more";
-
-    // Leaving the screen mid-opening neither loses nor repeats the prize.
-    s.SetCash(5000);
-    ASSERT_TRUE(s.screen->Open());
-    const int paid = s.Cash();
-    s.screen->gameObject().SetActive(false);
-    s.game.Run(CratesSystem::kRevealTime + 0.5f);
-    s.screen->gameObject().SetActive(true);
-    s.game.Run(0.5f);
-    EXPECT_EQ(s.Cash(), paid);
+    EXPECT_EQ(s.Cash(), 701);
 }
 
-TEST(Crates, AWonCrateOpensFreeOnceAndAnEmptyListOpensNothing) {
+TEST(Crates, AWonCrateOpensFreeAndPaysOnceAndAnEmptyListOpensNothing) {
     CrateScreen s;
     s.SetCash(0);
     Crates::AddHeldCrate(2, 1);
     s.screen->CrateClicked(2);
     ASSERT_TRUE(s.screen->Open()) << "a won crate needs no cash";
-    EXPECT_GE(s.Cash(), 3000);
+    const int paid = s.Cash();
+    EXPECT_GE(paid, 3000);
     EXPECT_EQ(Crates::HeldCrates(2), 0);
-    s.game.Run(CratesSystem::kRevealTime + 0.1f);
+    // Leaving the screen mid-opening neither loses nor repeats the prize.
+    s.screen->gameObject().SetActive(false);
+    s.game.Run(CratesSystem::kRevealTime + 0.5f);
+    s.screen->gameObject().SetActive(true);
+    s.game.Run(0.5f);
+    EXPECT_EQ(s.Cash(), paid);
     s.reward->Close();
     s.SetCash(0);
     EXPECT_FALSE(s.screen->Open()) << "the won crate was spent and the balance is below the price";
 
     const_cast<std::vector<PrizeContent>&>(s.screen->models.ListOf(1)).clear();
-    s.SetCash(100000);
+    Crates::AddHeldCrate(1, 1);
     s.screen->CrateClicked(1);
     EXPECT_FALSE(s.screen->Open());
-    EXPECT_EQ(s.Cash(), 100000) << "a crate with no prizes takes nothing";
+    EXPECT_EQ(Crates::HeldCrates(1), 1) << "a crate with no prizes is not used up";
 }
 
 TEST(Crates, PrizesPayCashOrTheirCatalogueRecord) {
