@@ -10,6 +10,7 @@
 #include "game/common/MissionRecord.h"
 #include "game/common/PlayerType.h"
 #include "game/core/StatsData.h"
+#include "game/inventory/Vehicle.h"
 
 namespace platform {
 class Fields;
@@ -78,6 +79,9 @@ public:
     PlayerType playerType = PlayerType::Simple;
     std::vector<Statistics::StatsData> gameStats;  // one record per statistics type
     MainMenuDetails detail;
+    // Copies of the vehicle records, refilled each time the vehicle screen is built in this run;
+    // the gameplay inventory lists the unlocked ones.
+    std::vector<Inventory::Vehicle::Detail> vehicleList;
 };
 
 }  // namespace Orvane

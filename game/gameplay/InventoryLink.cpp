@@ -36,6 +36,10 @@ void LinkInventory(GameController& controller, Inventory::InventorySystem& syste
         Generic* g = Generic::Instance();
         return g ? g->ivDetail.get() : nullptr;
     };
+    link.vehicles = [] {
+        Generic* g = Generic::Instance();
+        return g ? g->gameData.vehicleList : std::vector<Inventory::Vehicle::Detail>{};
+    };
     link.isSniper = [gc] { return gc && gc->gameType == Enum::GameType::Sniper; };
     link.missionGun = [] {
         Generic* g = Generic::Instance();

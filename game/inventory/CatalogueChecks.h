@@ -30,6 +30,8 @@ inline void CheckCatalogueIcons(const InventoryDetail& catalogue, const std::str
         for (size_t j = 0; j < d.upgradeList.size(); ++j)
             check(d.upgradeList[j].Icon, at + "/upgradeList/" + std::to_string(j) + "/Icon");
     }
+    for (size_t i = 0; i < catalogue.vehicles.size(); ++i)
+        check(catalogue.vehicles[i].icon, "/vehicles/" + std::to_string(i) + "/icon");
 }
 
 // Checks one catalogue file; the problems are appended to `errors`.

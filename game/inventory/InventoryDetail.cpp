@@ -327,10 +327,34 @@ void InventoryDetail::CheckContent(const std::string& file, platform::DataErrors
             claim(d.LevelKey(d.upgradeList[j].type), at + "/upgradeList/" + std::to_string(j) + "/type",
                   "upgrade level key");
     }
+    std::map<Enum::VehicleType, size_t> vehicleKinds;
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const Vehicle::Detail& v = vehicles[i];
+        const std::string at = "/vehicles/" + std::to_string(i);
+        if (auto [it, fresh] = vehicleKinds.emplace(v.type, i); !fresh)
+            errors.push_back({file, at + "/type",
+                              "a second vehicle of " + platform::EnumName(v.type) +
+                                  " (the first is /vehicles/" + std::to_string(it->second) +
+                                  "); only the first is ever shown"});
+        if (!v.name.empty()) claim(v.name, at + "/name", "vehicle unlock key");
+        for (size_t j = 0; j < v.specs.size(); ++j)
+            if (v.specs[j].minValue > v.specs[j].maxValue)
+                errors.push_back({file, at + "/specs/" + std::to_string(j) + "/minValue",
+                                  "the bar's value is above its maxValue"});
+    }
+}
+
+std::shared_ptr<Vehicle::Detail> InventoryDetail::VehicleRecord(
+    const std::shared_ptr<InventoryDetail>& catalogue, Enum::VehicleType type) {
+    if (!catalogue) return nullptr;
+    for (Vehicle::Detail& v : catalogue->vehicles)
+        if (v.type == type) return std::shared_ptr<Vehicle::Detail>(catalogue, &v);
+    return nullptr;
 }
 
 void InventoryDetail::Describe(platform::Fields& f) {
     f.Field("ivList", ivList, {.doc = "one record per item kind, in display order"});
+    f.Field("vehicles", vehicles, {.doc = "the vehicle screen's records, one per vehicle type"});
 }
 
 }  // namespace Orvane::Inventory

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/inventory/Details.h"
+#include "game/inventory/Vehicle.h"
 #include "platform/data/DataError.h"
 
 namespace platform {
@@ -63,14 +64,22 @@ public:
     bool IsAttached() const { return store_ != nullptr; }
 
     // Content problems that would corrupt saved games: an empty name, two records of one kind,
-    // a stored key shared by two records, or a stored key equal to a key the rest of the game uses.
+    // a stored key shared by two records (vehicle unlock keys included), or a stored key equal to a
+    // key the rest of the game uses.
     void CheckContent(const std::string& file, platform::DataErrors& errors) const;
     // Whether `key` is one the rest of the game stores under (fixed names and numbered families).
     static bool IsReservedKey(const std::string& key);
 
+    // The catalogue's record of a vehicle type, held together with the catalogue; null when none.
+    static std::shared_ptr<Vehicle::Detail> VehicleRecord(const std::shared_ptr<InventoryDetail>& catalogue,
+                                                          Enum::VehicleType type);
+
     void Describe(platform::Fields& f);
 
     std::vector<Details> ivList;
+    // The vehicles' records. Their unlocks are stored by the records themselves (under the name);
+    // the count of videos still needed lives here for the run and is never stored.
+    std::vector<Vehicle::Detail> vehicles;
 
 private:
     // The catalogue's own starting level and value of one track, kept so that re-applying the

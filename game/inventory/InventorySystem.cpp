@@ -10,6 +10,7 @@
 #include "game/inventory/InventoryDetail.h"
 #include "game/inventory/InventoryItem.h"
 #include "game/inventory/InventorySelected.h"
+#include "game/inventory/vItem.h"
 #include "game/meta/AchievementsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
@@ -113,6 +114,7 @@ void InventorySystem::Start() {
         if (auto* button = close->GetComponent<platform::Button>())
             button->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
     BuildPanel();
+    CreateVehicleInventory();
     // The panel starts hidden, so its selected-item part is filled from here.
     if (selectedItem && !selectedItem->shown()) selectedItem->ShowFirst(Record(InventoryType::Pistol));
     SetQuickInventory(quickSeconday, false);
@@ -141,6 +143,9 @@ void InventorySystem::FindWidgets() {
         if (platform::GameObject* o = w.FindById("quickSlots")) quickCanvasTransform = o->transformRef();
     if (!pickUpInventoryObj)
         if (platform::GameObject* o = w.FindById("pickUpList")) pickUpInventoryObj = o->transformRef();
+    if (!vCanvasTransform)
+        if (platform::GameObject* o = w.FindById("inventoryGroupVehicle"))
+            vCanvasTransform = o->transformRef();
     if (!ivSelector) ivSelector = w.FindById("inventorySelector");
     if (!purchaseHits) purchaseHits = w.FindById("inventoryPurchaseHint");
     if (ivSelector) ivSelector->SetActive(false);
@@ -167,6 +172,34 @@ void InventorySystem::BuildPanel() {
     for (Details& d : inventoryDetail->ivList) {
         if (d.uiGroup == InventoryGroup::Gift) continue;
         if (InventoryItem* entry = getItem(d.type)) playerInventoryItems.emplace_back(entry);
+    }
+}
+
+void InventorySystem::CreateVehicleInventory() {
+    for (const platform::Ref<vItem>& card : vItemList)
+        if (card) world().Destroy(card->gameObject());
+    vItemList.clear();
+    std::vector<Vehicle::Detail> records;
+    if (link.vehicles) records = link.vehicles();
+    if (records.empty() && inventoryDetail) records = inventoryDetail->vehicles;
+    if (!vCanvasTransform) {
+        if (!records.empty()) spdlog::debug("InventorySystem: no row for the vehicle cards");
+        return;
+    }
+    for (Vehicle::Detail& d : records) {
+        if (!d.Purchased()) continue;
+        platform::DataErrors errors;
+        platform::GameObject* o = platform::SceneLoader::InstantiateTemplate(world(), vItemTemplate,
+                                                                             vCanvasTransform.get(), errors);
+        for (const auto& e : errors) spdlog::error("InventorySystem: {}", e.ToString());
+        vItem* card = o ? o->GetComponent<vItem>() : nullptr;
+        if (!card) {
+            if (o) world().Destroy(*o);
+            continue;
+        }
+        card->SetVehicle(d);
+        card->transform().SetLocalScale(glm::vec3(1));
+        vItemList.emplace_back(card);
     }
 }
 

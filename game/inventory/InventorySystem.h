@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 
 #include "game/common/Enum.h"
+#include "game/inventory/Vehicle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -36,6 +37,7 @@ class Details;
 class InventoryDetail;
 class InventoryItem;
 class InventorySelected;
+class vItem;
 
 // How the entries of one catalogue group are built: from which template, into which container.
 struct ivGroup {
@@ -70,6 +72,8 @@ public:
             std::function<bool(platform::GameObject&, Enum::InventoryType, Enum::InventoryUpgradeType)>;
         UpgradeBinder bindUpgrade;
         std::function<bool()> popUpOpen;  // the pop-up box shows (it takes the back press)
+        // The vehicle records the menu left in the game data (empty before its vehicle screen ran).
+        std::function<std::vector<Vehicle::Detail>()> vehicles;
     };
 
     static InventorySystem* Instance();
@@ -118,6 +122,9 @@ public:
     void IconAnimation(glm::vec2 _startPos, Enum::InventoryType type);
     void IconAnimation(glm::vec2 _startPos, glm::vec2 _endPos, Enum::InventoryType type);
     bool IsIconFlying() const { return iconFlying_; }
+    // One card per unlocked vehicle in `vCanvasTransform`: the game data's records, or the
+    // catalogue's while the menu has not built its vehicle screen in this run.
+    void CreateVehicleInventory();
     // The instant offer for a record (the offer screen, when the game has one).
     void OpenInstantOffer(Details* detail);
 
@@ -163,6 +170,9 @@ public:
     glm::vec2 startPos{0}, endPos{0};
     float animTempTime = 0;
     std::string selectedDetail;  // the name of the record last selected (the selected-item panel)
+    platform::Ref<platform::Transform> vCanvasTransform;  // the vehicle cards' row ("inventoryGroupVehicle")
+    std::string vItemTemplate = "ui/VehicleCardSmall";
+    std::vector<platform::Ref<vItem>> vItemList;
 
 private:
     platform::Routine DirectApply(Enum::InventoryType type, float amount, bool onlyUpdate);

@@ -6,6 +6,8 @@
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/MissionClaimInventory.h"
 #include "game/inventory/PlayerInventoryAction.h"
+#include "game/inventory/Vehicle.h"
+#include "game/inventory/vItem.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterInventoryTypes(platform::TypeRegistry& r) {
@@ -16,4 +18,6 @@ void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InstantPurchase>("InstantPurchase");
     r.Component<Orvane::Inventory::InstantPurchaseItem>("InstantPurchaseItem");
     r.Component<Orvane::Inventory::InventorySelected>("InventorySelected");
+    r.Component<Orvane::Inventory::Vehicle>("Vehicle");
+    r.Component<Orvane::Inventory::vItem>("vItem");
 }

@@ -11,6 +11,8 @@
 #include "game/store/MysteryBox.h"
 #include "game/store/RewardScreen.h"
 #include "game/store/StoreItem.h"
+#include "game/store/VehicleSelection.h"
+#include "game/store/VehicleShowroom.h"
 #include "platform/core/TypeRegistry.h"
 
 void RegisterStoreTypes(platform::TypeRegistry& r) {
@@ -31,4 +33,6 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::LootsStore>("LootsStore");
     r.Component<Orvane::Inventory::LootsItem>("LootsItem");
     r.Component<Orvane::Inventory::LootsCancel>("LootsCancel");
+    r.Component<Orvane::Inventory::VehicleSelection>("VehicleSelection");
+    r.Component<Orvane::Inventory::VehicleShowroom>("VehicleShowroom");
 }
