@@ -129,6 +129,7 @@ void CustomCharacter::Awake() {
         return;
     }
     body_->EnsureBuilt();
+    sceneSunGlass_ = SunGlassOn;
     Orvane::PlayerType type = playerType;
     if (followPlayerType)
         if (Generic* g = Generic::Instance()) type = g->gameData.playerType;
@@ -415,7 +416,7 @@ void CustomCharacter::ApplyCharacter(Orvane::PlayerType type) {
     Orvane::Inventory::CharacterDetail& d = Orvane::Inventory::CharacterAsset::For(type);
     dressedAs = d.playerType;
     skin_ = d.skin;
-    SunGlassOn = SunGlassOn || d.sunGlasses;
+    SunGlassOn = sceneSunGlass_ || d.sunGlasses;
     if (!body_) return;
     for (HumanBone bone : {HumanBone::Head, HumanBone::Neck, HumanBone::LeftHand, HumanBone::RightHand})
         body_->SetPartColour(bone, d.skin);
@@ -425,14 +426,18 @@ void CustomCharacter::ApplyCharacter(Orvane::PlayerType type) {
         d.tint >= 0 && d.tint < static_cast<int>(tints.size()) ? tints[static_cast<size_t>(d.tint)] : d.vest;
     SetVestColour(vest);
     body_->SetHeadgear(d.headgear, d.headgearColour);
-    // The accessories worn in the showroom, in the order they were put on.
+    ActiveSelected();
+    CheckTop();
+    CheckBottom();
+    CheckAttachments();
+}
+
+void CustomCharacter::ActiveSelected() {
+    const Orvane::Inventory::CharacterDetail& d = Orvane::Inventory::CharacterAsset::For(dressedAs);
     for (auto& [kind, o] : accessories_)
         if (GameObject* g = o.get()) g->SetActive(false);
     for (Orvane::Enum::InventoryType t : d.selectedInventory)
         if (GameObject* g = AccessoryPart(static_cast<int>(t))) g->SetActive(true);
-    CheckTop();
-    CheckBottom();
-    CheckAttachments();
 }
 
 void CustomCharacter::SetVestColour(const glm::vec3& colour) {

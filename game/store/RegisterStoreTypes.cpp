@@ -1,6 +1,9 @@
 #include "game/store/RegisterStoreTypes.h"
 
+#include "game/store/CharacterItem.h"
 #include "game/store/CharacterSelection.h"
+#include "game/store/CustomCharacterUI.h"
+#include "game/store/CustomItem.h"
 #include "game/store/InventoryStore.h"
 #include "game/store/InventoryUpgrade.h"
 #include "game/store/ItemGroupHandler.h"
@@ -17,4 +20,7 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::InventoryUpgrade>("InventoryUpgrade");
     r.Component<Orvane::Inventory::CharacterSelection>("CharacterSelection");
     r.Component<Orvane::Inventory::CharacterCancel>("CharacterCancel");
+    r.Component<Orvane::Inventory::CharacterItem>("CharacterItem");
+    r.Component<CustomCharacterUI>("CustomCharacterUI");
+    r.Component<CustomItem>("CustomItem");
 }
