@@ -70,11 +70,10 @@ std::vector<CharacterDetail> MakeRoster() {
 
     for (CharacterDetail& d : all) {
         d.props = StandardProps();
-        d.inventories = {Card("ARMOUR", IT::Shield, "ui/icons/shield"),
-                         Card("KNIFE", IT::Knife, "ui/icons/knife"),
-                         Card("GRENADES", IT::Grenade, "ui/icons/grenade"),
-                         Card("DEFUSE KIT", IT::DefuseKit, "ui/icons/defusekit"),
-                         Card("MEDKIT", IT::Health, "ui/icons/health")};
+        d.inventories = {Card("ARMOUR", IT::Shield, "icons/shield"), Card("KNIFE", IT::Knife, "icons/knife"),
+                         Card("GRENADES", IT::Grenade, "icons/grenade"),
+                         Card("DEFUSE KIT", IT::DefuseKit, "icons/defusekit"),
+                         Card("MEDKIT", IT::Health, "icons/health")};
     }
     return all;
 }

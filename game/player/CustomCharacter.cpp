@@ -129,6 +129,7 @@ void CustomCharacter::Awake() {
         return;
     }
     body_->EnsureBuilt();
+    sceneSunGlass_ = SunGlassOn;
     Orvane::PlayerType type = playerType;
     if (followPlayerType)
         if (Generic* g = Generic::Instance()) type = g->gameData.playerType;
@@ -152,26 +153,58 @@ void CustomCharacter::Build() {
     platform::Transform* neck = part(HumanBone::Neck);
     if (!head || !chest || !hips || !neck) return;
 
-    // Faces: eyes on every one, then the features that tell them apart.
+    // Faces: eyes on every one; then a hair cut and facial hair in a colour of its own, big enough
+    // to tell the faces apart on the turntable and over the commando's shoulder. Hair stays inside
+    // the headgear's boxes, so a cap or a hood covers it instead of being pierced by it.
+    constexpr glm::vec3 kGinger{0.62f, 0.3f, 0.12f};
+    constexpr glm::vec3 kBlond{0.82f, 0.66f, 0.34f};
+    constexpr glm::vec3 kGrey{0.62f, 0.62f, 0.6f};
+    struct FaceLook {
+        glm::vec3 hair;
+        bool cap, back, mohawk, moustache, beard, goatee, stubble, brows, sideburns, scar, patch;
+    };
+    // clang-format off
+    static constexpr FaceLook kFacesLook[kFaces] = {
+        //  hair    cap    back   mohawk moust. beard  goatee stubb. brows  sideb. scar   patch
+        {kHair,   true,  false, false, false, false, false, false, false, false, false, false},
+        {kHair,   false, false, false, true,  false, false, false, true,  false, false, false},
+        {kHair,   true,  false, false, true,  true,  false, false, false, false, false, false},
+        {kBlond,  false, false, true,  false, false, false, true,  false, false, false, false},
+        {kHair,   true,  true,  false, true,  false, true,  false, false, false, false, false},
+        {kGrey,   true,  false, false, false, false, false, false, false, false, true,  true},
+        {kGinger, true,  true,  false, true,  true,  false, false, true,  false, false, false},
+        {kHair,   true,  true,  false, false, false, false, false, false, true,  false, false},
+        {kGrey,   false, false, false, true,  true,  false, false, true,  false, false, false},
+    };
+    // clang-format on
     for (int i = 0; i < kFaces; ++i) {
         GameObject& f = Group(w, *head, "Face" + std::to_string(i + 1));
         platform::Transform& t = f.transform();
+        const FaceLook& look = kFacesLook[i];
+        const glm::vec3 hair = look.hair;
         for (float x : {-0.045f, 0.045f}) Box(w, t, "Eye", {x, 0.02f, 0.135f}, {0.035f, 0.02f, 0.01f}, kEyes);
-        const bool moustache = i == 1 || i == 4 || i == 8;
-        const bool beard = i == 2 || i == 8;
-        const bool brows = i == 6 || i == 8;
-        if (moustache) Box(w, t, "Moustache", {0, -0.05f, 0.136f}, {0.09f, 0.022f, 0.014f}, kHair);
-        if (beard) Box(w, t, "Beard", {0, -0.095f, 0.1f}, {0.25f, 0.075f, 0.09f}, kHair);
-        if (i == 3) Box(w, t, "Stubble", {0, -0.1f, 0.115f}, {0.2f, 0.05f, 0.05f}, kHair * 2.2f);
-        if (i == 4) Box(w, t, "Goatee", {0, -0.115f, 0.13f}, {0.055f, 0.055f, 0.025f}, kHair);
-        if (i == 5) Box(w, t, "Scar", {0.06f, 0.0f, 0.136f}, {0.012f, 0.09f, 0.008f}, {0.55f, 0.25f, 0.22f});
-        if (brows)
+        if (look.cap) Box(w, t, "Hair", {0, 0.128f, -0.01f}, {0.258f, 0.04f, 0.278f}, hair);
+        if (look.back) Box(w, t, "HairBack", {0, 0.03f, -0.128f}, {0.25f, 0.2f, 0.035f}, hair);
+        if (look.mohawk) Box(w, t, "Mohawk", {0, 0.15f, -0.01f}, {0.06f, 0.07f, 0.27f}, hair);
+        if (look.moustache) Box(w, t, "Moustache", {0, -0.05f, 0.138f}, {0.12f, 0.03f, 0.02f}, hair);
+        if (look.beard) Box(w, t, "Beard", {0, -0.1f, 0.1f}, {0.255f, 0.09f, 0.1f}, hair);
+        if (look.goatee) Box(w, t, "Goatee", {0, -0.115f, 0.13f}, {0.06f, 0.06f, 0.03f}, hair);
+        if (look.stubble)
+            Box(w, t, "Stubble", {0, -0.1f, 0.115f}, {0.2f, 0.05f, 0.05f}, glm::vec3(0.3f, 0.25f, 0.2f));
+        if (look.brows)
             for (float x : {-0.045f, 0.045f})
-                Box(w, t, "Brow", {x, 0.052f, 0.137f}, {0.055f, 0.02f, 0.012f}, kHair);
-        if (i == 7)
-            for (float x : {-0.124f, 0.124f})
-                Box(w, t, "Sideburn", {x, -0.02f, 0.03f}, {0.012f, 0.1f, 0.08f}, kHair);
-        if (i == 0) Box(w, t, "Nose", {0, -0.015f, 0.14f}, {0.03f, 0.04f, 0.02f}, skin_ * 0.9f);
+                Box(w, t, "Brow", {x, 0.055f, 0.138f}, {0.06f, 0.025f, 0.014f}, hair);
+        if (look.sideburns)
+            for (float x : {-0.126f, 0.126f})
+                Box(w, t, "Sideburn", {x, -0.02f, 0.03f}, {0.014f, 0.12f, 0.09f}, hair);
+        if (look.scar)
+            Box(w, t, "Scar", {-0.06f, 0.0f, 0.137f}, {0.014f, 0.11f, 0.008f}, {0.6f, 0.22f, 0.2f});
+        if (look.patch) {
+            Box(w, t, "EyePatch", {0.045f, 0.02f, 0.138f}, {0.055f, 0.05f, 0.012f}, kBlack);
+            Box(w, t, "PatchStrap", {0, 0.05f, 0.0f}, {0.256f, 0.014f, 0.274f}, kBlack, {0, 0, -12});
+        }
+        if (!look.moustache && !look.beard)
+            Box(w, t, "Nose", {0, -0.015f, 0.14f}, {0.03f, 0.04f, 0.02f}, skin_ * 0.9f);
         f.SetActive(false);
         Face[static_cast<size_t>(i)] = &f;
     }
@@ -415,7 +448,7 @@ void CustomCharacter::ApplyCharacter(Orvane::PlayerType type) {
     Orvane::Inventory::CharacterDetail& d = Orvane::Inventory::CharacterAsset::For(type);
     dressedAs = d.playerType;
     skin_ = d.skin;
-    SunGlassOn = SunGlassOn || d.sunGlasses;
+    SunGlassOn = sceneSunGlass_ || d.sunGlasses;
     if (!body_) return;
     for (HumanBone bone : {HumanBone::Head, HumanBone::Neck, HumanBone::LeftHand, HumanBone::RightHand})
         body_->SetPartColour(bone, d.skin);
@@ -425,14 +458,18 @@ void CustomCharacter::ApplyCharacter(Orvane::PlayerType type) {
         d.tint >= 0 && d.tint < static_cast<int>(tints.size()) ? tints[static_cast<size_t>(d.tint)] : d.vest;
     SetVestColour(vest);
     body_->SetHeadgear(d.headgear, d.headgearColour);
-    // The accessories worn in the showroom, in the order they were put on.
+    ActiveSelected();
+    CheckTop();
+    CheckBottom();
+    CheckAttachments();
+}
+
+void CustomCharacter::ActiveSelected() {
+    const Orvane::Inventory::CharacterDetail& d = Orvane::Inventory::CharacterAsset::For(dressedAs);
     for (auto& [kind, o] : accessories_)
         if (GameObject* g = o.get()) g->SetActive(false);
     for (Orvane::Enum::InventoryType t : d.selectedInventory)
         if (GameObject* g = AccessoryPart(static_cast<int>(t))) g->SetActive(true);
-    CheckTop();
-    CheckBottom();
-    CheckAttachments();
 }
 
 void CustomCharacter::SetVestColour(const glm::vec3& colour) {

@@ -74,6 +74,9 @@ public:
 
     // Dresses the body as the given character (skin, vest, boots, headgear, flags, skin switch).
     void ApplyCharacter(Orvane::PlayerType type);
+    // Switches on the accessories the dressed character wears, in the order they were put on, and
+    // every other accessory off.
+    void ActiveSelected();
     // The accessory parts by the item kind they show (null when the character has none of that kind).
     platform::GameObject* AccessoryPart(int inventoryType) const;
     HumanoidBody* body() const { return body_.get(); }
@@ -132,5 +135,7 @@ private:
     glm::vec3 bottomColour_{0.12f, 0.12f, 0.13f};
     std::vector<std::pair<int, platform::Ref<platform::GameObject>>> accessories_;
     glm::vec3 skin_{0.78f, 0.6f, 0.46f};
+    // The scene's own sunglasses flag: a character's sunglasses come and go with the character.
+    bool sceneSunGlass_ = false;
     bool built_ = false;
 };

@@ -9,11 +9,18 @@
 #include "game/player/CharacterAsset.h"
 #include "game/player/CustomCharacter.h"
 #include "game/services/AdsManager.h"
+#include "game/store/CharacterItem.h"
+#include "game/store/CustomCharacterUI.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/MainMenuController.h"
 #include "game/ui/NoCashPanel.h"
 #include "platform/core/Instance.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/data/EnumTable.h"
 #include "platform/data/Fields.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -59,6 +66,12 @@ void CharacterSelection::Describe(platform::Fields& f) {
     f.Field("nextButton", nextButton);
     f.Field("selectButton", selectButton);
     f.Field("noCashPanel", noCashPanel);
+    f.Field("itemsPanel", itemsPanel, {.doc = "where the shown commando's accessory cards are made"});
+    f.Field("itemTemplate", itemTemplate, {.doc = "the accessory card template"});
+    f.Field("colourButtons", colourButtons, {.doc = "the outfit tint buttons, in the order of the tints"});
+    f.Field("customiseButton", customiseButton);
+    f.Field("cardView", cardView, {.doc = "what the customisation view covers while it is open"});
+    f.Field("customiseView", customiseView);
 }
 
 void CharacterSelection::Awake() {
@@ -66,6 +79,18 @@ void CharacterSelection::Awake() {
     ButtonHook::Connect(prevButton, this, &CharacterSelection::OnPrevButtonClick);
     ButtonHook::Connect(nextButton, this, &CharacterSelection::OnNextButtonClick);
     ButtonHook::Connect(selectButton, this, &CharacterSelection::OnSelectButtonClick);
+    ButtonHook::Connect(customiseButton, this, &CharacterSelection::OnCustomiseButtonClick);
+    const platform::Ref<CharacterSelection> self(this);
+    for (size_t i = 0; i < colourButtons.size(); ++i)
+        if (colourButtons[i])
+            if (auto* b = colourButtons[i]->GetComponent<platform::Button>())
+                b->onClick.AddListener([self, i] {
+                    if (self) self->SetColor(static_cast<int>(i));
+                });
+    const size_t n = CharacterAsset::All().size();
+    cards_.resize(n);
+    hasItem_.assign(n, false);
+    PaintSwatches();
 }
 
 void CharacterSelection::OnDestroy() {
@@ -75,6 +100,7 @@ void CharacterSelection::OnDestroy() {
 
 void CharacterSelection::OnEnable() {
     CloseNoCash();
+    CloseCustomise();
     // The screen opens on the commando being played.
     const auto& all = CharacterAsset::All();
     const PlayerType chosen = ChosenType();
@@ -87,6 +113,7 @@ void CharacterSelection::OnEnable() {
 
 void CharacterSelection::OnDisable() {
     CloseNoCash();
+    CloseCustomise();
     // Browsing is not choosing: the turntable wears the played commando again.
     Dress(ChosenType());
 }
@@ -99,10 +126,123 @@ CharacterDetail* CharacterSelection::Shown() const {
 
 void CharacterSelection::SetPlayer(int index) {
     if (index < 0 || index >= static_cast<int>(CharacterAsset::All().size())) return;
+    if (Shown()) ShowItem(false);
     tempIndex = index;
     properties.prevIndex = index;
     Draw();
     if (CharacterDetail* d = Shown()) Dress(d->playerType);
+    AddItems();
+}
+
+void CharacterSelection::AddItems() {
+    CharacterDetail* d = Shown();
+    if (!d || static_cast<size_t>(tempIndex) >= cards_.size()) return;
+    const auto i = static_cast<size_t>(tempIndex);
+    if (hasItem_[i]) {
+        ShowItem(true);
+        return;
+    }
+    hasItem_[i] = true;
+    if (!itemsPanel) return;
+    for (const UI_Inventory& offered : d->inventories) {
+        platform::DataErrors errors;
+        platform::GameObject* o = platform::SceneLoader::InstantiateTemplate(
+            world(), itemTemplate, &itemsPanel->transform(), errors);
+        CharacterItem* card = o ? o->GetComponent<CharacterItem>() : nullptr;
+        if (!card) {
+            spdlog::error("character screen: \"{}\" makes no accessory card", itemTemplate);
+            for (const auto& e : errors) spdlog::error("  {}", e.ToString());
+            if (o) world().Destroy(*o);
+            return;
+        }
+        o->name = platform::EnumName(offered.type);
+        o->transform().SetLocalScale(glm::vec3(1));
+        o->SetActive(true);
+        card->SetDetail(offered.type, offered.icon, offered.name);
+        // What was put on earlier in the run stays on: the card says so.
+        card->ShowWorn(d->Wears(offered.type));
+        cards_[i].emplace_back(card);
+    }
+}
+
+void CharacterSelection::ShowItem(bool shown) {
+    if (tempIndex < 0 || static_cast<size_t>(tempIndex) >= cards_.size()) return;
+    for (auto& card : cards_[static_cast<size_t>(tempIndex)])
+        if (card) card->gameObject().SetActive(shown);
+}
+
+CharacterItem* CharacterSelection::CardOf(Enum::InventoryType type) const {
+    if (tempIndex < 0 || static_cast<size_t>(tempIndex) >= cards_.size()) return nullptr;
+    for (const auto& card : cards_[static_cast<size_t>(tempIndex)])
+        if (card && card->myType == type) return card.get();
+    return nullptr;
+}
+
+void CharacterSelection::Apply(Enum::InventoryType type) {
+    CharacterDetail* d = Shown();
+    const InventoryProps* prop = d ? d->PropOf(type) : nullptr;
+    if (!prop) return;
+    if (!d->Wears(type)) d->selectedInventory.push_back(type);
+    RemoveSimillarInventory(prop->similarType);
+    Dress(d->playerType);
+}
+
+void CharacterSelection::Remove(Enum::InventoryType type) {
+    CharacterDetail* d = Shown();
+    if (!d || !d->PropOf(type)) return;
+    std::erase(d->selectedInventory, type);
+    Dress(d->playerType);
+}
+
+void CharacterSelection::RemoveSimillarInventory(Enum::InventoryType type) {
+    CharacterDetail* d = Shown();
+    if (!d || type == Enum::InventoryType::None || !d->Wears(type)) return;
+    if (CharacterItem* card = CardOf(type); card && card->isApply)
+        card->OnItemClick();
+    else
+        Remove(type);
+}
+
+void CharacterSelection::SetColor(int id) {
+    CharacterDetail* d = Shown();
+    const auto& tints = CharacterAsset::OutfitTints();
+    if (!d || id < 0 || id >= static_cast<int>(tints.size())) return;
+    d->tint = id;
+    Dress(d->playerType);
+    AdsManager::SetEvent("Character Selection Change Texture " + std::to_string(id));
+}
+
+void CharacterSelection::PaintSwatches() {
+    // The swatch inside each tint button is painted from the tints, so the data never disagrees.
+    const auto& tints = CharacterAsset::OutfitTints();
+    for (size_t i = 0; i < colourButtons.size() && i < tints.size(); ++i) {
+        platform::GameObject* b = colourButtons[i].get();
+        if (!b || b->transform().children().empty()) continue;
+        if (auto* swatch = b->transform().children().front()->gameObject().GetComponent<platform::Image>())
+            swatch->colour = glm::vec4(tints[i], 1.0f);
+    }
+}
+
+void CharacterSelection::OnCustomiseButtonClick() {
+    CustomCharacterUI* view = customiseView.get();
+    if (!view) return;
+    CloseNoCash();
+    view->character = model;
+    if (cardView) cardView->SetActive(false);
+    view->gameObject().SetActive(true);
+    view->Open();
+}
+
+void CharacterSelection::CloseCustomise() {
+    CustomCharacterUI* view = customiseView.get();
+    if (!view || !view->gameObject().activeSelf()) return;
+    view->gameObject().SetActive(false);
+    if (cardView) cardView->SetActive(true);
+    Focus(customiseButton);
+}
+
+bool CharacterSelection::CustomiseOpen() const {
+    return customiseView && customiseView->gameObject().activeSelf();
 }
 
 void CharacterSelection::OnNextButtonClick() {
@@ -183,6 +323,11 @@ void CharacterSelection::CloseNoCash() {
 
 void CharacterSelection::OnCancel() {
     MainMenuController* menu = MainMenuController::Instance();
+    if (CustomiseOpen()) {
+        CloseCustomise();
+        if (menu) menu->CancelUsed();
+        return;
+    }
     if (noCashPanel && noCashPanel->activeSelf()) {
         CloseNoCash();
         Focus(selectButton);

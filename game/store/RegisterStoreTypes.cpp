@@ -1,8 +1,11 @@
 #include "game/store/RegisterStoreTypes.h"
 
+#include "game/store/CharacterItem.h"
 #include "game/store/CharacterSelection.h"
 #include "game/store/ClaimUpgradeRows.h"
 #include "game/store/CratesSystem.h"
+#include "game/store/CustomCharacterUI.h"
+#include "game/store/CustomItem.h"
 #include "game/store/InventoryStore.h"
 #include "game/store/InventoryUpgrade.h"
 #include "game/store/ItemGroupHandler.h"
@@ -35,4 +38,7 @@ void RegisterStoreTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::LootsCancel>("LootsCancel");
     r.Component<Orvane::Inventory::VehicleSelection>("VehicleSelection");
     r.Component<Orvane::Inventory::VehicleShowroom>("VehicleShowroom");
+    r.Component<Orvane::Inventory::CharacterItem>("CharacterItem");
+    r.Component<CustomCharacterUI>("CustomCharacterUI");
+    r.Component<CustomItem>("CustomItem");
 }
