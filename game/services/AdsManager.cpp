@@ -181,7 +181,7 @@ void AdsManager::RequestAll() {
         b.created = provider_->RequestBanner(slot);
         if (b.created) provider_->SetBannerVisible(slot, false);
     }
-    provider_->RequestRewardedVideo();
+    // The rewarded video is asked for by the first HasRewardedVideo, as after every show.
     for (int i = 0; i < kInterstitialPlacements; ++i)
         provider_->RequestInterstitial(static_cast<InterstitialPlacement>(i));
 }
