@@ -94,7 +94,8 @@ public:
     bool IsInterstitialLoaded(InterstitialPlacement) override { return true; }
     void ShowInterstitial(InterstitialPlacement placement) override;
     HouseInterstitial* interstitial() const { return interstitial_.get(); }
-    bool RequestBanner(BannerSlot) override { return true; }
+    // No house banners: the menu and the HUD have no free edge for a strip (it covered the tab bar).
+    bool RequestBanner(BannerSlot) override { return false; }
     void SetBannerVisible(BannerSlot slot, bool visible) override;
     HouseBanner* banner(BannerSlot slot) const { return banners_[static_cast<int>(slot)].get(); }
 
