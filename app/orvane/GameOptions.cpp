@@ -63,6 +63,8 @@ void GameOptions::Register(CLI::App& cli) {
            "Open this main-menu screen at start: " + Orvane::MainMenuController::ScreenNameList())
         ->type_name("NAME")
         ->excludes(chosen);
+    cli.add_flag("--analytics-report", analyticsReport,
+                 "Print the analytics events of the profile (counts, first and last time) and stop");
     cli.add_flag("--menu-ready", menuReady,
                  "Print \"menu-ready MS\" (milliseconds since start) once the main menu takes input");
     cli.parse_complete_callback([this] {

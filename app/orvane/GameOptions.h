@@ -28,6 +28,7 @@ struct GameOptions {
     int runs = 0;            // > 0: the bot plays seeds 1..runs, one process each, and a table is printed
     std::string screen;      // --screen: the menu screen the game opens on
     bool menuReady = false;  // print the cold-start marker (see MenuReadyMarker)
+    bool analyticsReport = false;  // print a summary of the profile's analytics event log and stop
 
     void Register(CLI::App& cli);
     // Reads "A" or "A-B" (1 <= A <= B) into the run's first and last mission; false when it is neither.

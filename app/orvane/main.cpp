@@ -28,6 +28,8 @@ extern char** environ;
 #include "game/meta/AchievementsData.h"
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsLog.h"
 #include "game/services/LinkOpener.h"
 #include "game/store/CrateModels.h"
 #include "game/ui/GamePlayUI.h"
@@ -39,6 +41,7 @@ extern char** environ;
 #include "platform/app/WindowBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/store/ProfileDir.h"
 
 namespace {
 
@@ -110,6 +113,12 @@ int main(int argc, char** argv) {
         return code;
     }
     if (game.runs > 0) return PlaySeedRuns(argc, argv, game.runs);
+    if (game.analyticsReport) {
+        const auto folder = platform::ProfileDir(
+            config.profile ? std::optional<std::filesystem::path>(*config.profile) : std::nullopt);
+        std::fputs(Orvane::AnalyticsLog::Report(Orvane::AnalyticsLog::Summarise(folder)).c_str(), stdout);
+        return 0;
+    }
 
     platform::App app(config);
     if (!app.Init()) return platform::kExitStartFailed;
@@ -120,6 +129,7 @@ int main(int argc, char** argv) {
     std::string first = config.scene.empty() ? app.scenes().NameAt(0) : config.scene;
     if (game.PlaysFromMenu() && !game.StartFromMenu(app)) return platform::kExitStartFailed;
     if (!app.headless()) Orvane::LinkOpener::SetLauncher(OpenInDesktop);
+    if (!app.headless()) AdsManager::SetPlayerPresent(app.world(), true);
     Orvane::MainMenuController::SetQuitLink([&app] { app.RequestQuit(0); });
     if (!game.campaign.empty()) {
         if (!game.StartMission(app)) return platform::kExitStartFailed;

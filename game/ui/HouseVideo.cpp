@@ -5,8 +5,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "game/core/GameSession.h"
 #include "game/core/Loading.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/Paused.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -370,7 +372,37 @@ void HouseVideoProvider::ShowRewardedVideo() {
     if (!video_ && l) l->Failed();
 }
 
+void HouseVideoProvider::ShowInterstitial(InterstitialPlacement) {
+    auto l = listener();
+    if (interstitial_) {
+        spdlog::warn("house adverts: an interstitial already shows");
+        return;
+    }
+    interstitial_ = platform::Ref<HouseInterstitial>(HouseInterstitial::Open(*world_, l, nextAdvert_++));
+    if (!interstitial_ && l) l->InterstitialClosed();
+}
+
+void HouseVideoProvider::SetBannerVisible(BannerSlot slot, bool visible) {
+    platform::Ref<HouseBanner>& b = banners_[static_cast<int>(slot)];
+    if (visible && !b) b = platform::Ref<HouseBanner>(HouseBanner::Open(*world_, slot));
+    if (!visible && b) {
+        world_->Destroy(b->gameObject());
+        b = {};
+    }
+}
+
 void HouseVideoInstaller::Awake() {
+    // Gameplay action: a mission runs, has not ended, and its pause screen is not up.
+    AdsManager::SetActionCheck([] {
+        const Orvane::GameSession& s = Orvane::GameSession::Current();
+        if (!s.running || s.gameEnd) return false;
+        platform::World* w = platform::World::Current();
+        return !(w && w->FindObjectOfType<Orvane::GamePlay::Paused>());
+    });
+    AdsManager::SetLevelSource([] {
+        const Orvane::GameSession& s = Orvane::GameSession::Current();
+        return s.running ? s.missionNo : 0;
+    });
     AdsManager::SetSceneLoadLink([](platform::GameObject& screen, const std::string& name, int index) {
         auto* loading = screen.GetComponentInChildren<Orvane::Loading>(true);
         if (!loading) {

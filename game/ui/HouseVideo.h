@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/services/AdvertProvider.h"
+#include "game/ui/HouseAdverts.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -80,7 +81,8 @@ private:
     platform::Ref<platform::Image> progress_;
 };
 
-// The advert provider that plays the house video: always loaded.
+// The advert provider that plays the house video and shows the house interstitials (the game's modes
+// and store in turn) and banners: always loaded.
 class HouseVideoProvider : public AdvertProvider {
 public:
     explicit HouseVideoProvider(platform::World& world) : world_(&world) {}
@@ -89,9 +91,20 @@ public:
     void ShowRewardedVideo() override;
     HouseVideo* video() const { return video_.get(); }
 
+    bool IsInterstitialLoaded(InterstitialPlacement) override { return true; }
+    void ShowInterstitial(InterstitialPlacement placement) override;
+    HouseInterstitial* interstitial() const { return interstitial_.get(); }
+    // No house banners: the menu and the HUD have no free edge for a strip (it covered the tab bar).
+    bool RequestBanner(BannerSlot) override { return false; }
+    void SetBannerVisible(BannerSlot slot, bool visible) override;
+    HouseBanner* banner(BannerSlot slot) const { return banners_[static_cast<int>(slot)].get(); }
+
 private:
     platform::World* world_;
     platform::Ref<HouseVideo> video_;
+    platform::Ref<HouseInterstitial> interstitial_;
+    platform::Ref<HouseBanner> banners_[3];
+    int nextAdvert_ = 0;
 };
 
 // For looking at the video in a window: a scene with this object shows the rewarded video as soon as

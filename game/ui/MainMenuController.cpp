@@ -12,6 +12,7 @@
 #include "game/inventory/MissionClaimInventory.h"
 #include "game/meta/AchievementsManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/DialogBox.h"
 #include "game/services/LinkOpener.h"
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/GameBox.h"
@@ -289,6 +290,7 @@ void MainMenuController::ShowAchievementsDetail() {
 void MainMenuController::Start() {
     if (AdsManager* ads = AdsManager::Instance()) {
         ads->SetCanvas(&gameObject().transform());
+        ads->AskOnceAtStart();
         ads->ShowBannerBottom();
         Invoke("CheckBanner", 3, [] {
             if (AdsManager* a = AdsManager::Instance()) a->ShowBannerBottom();
@@ -360,6 +362,9 @@ void MainMenuController::Update() {
 
 void MainMenuController::OnCancel() {
     if (dropdownWasOpen_) return;
+    // A pop-up or a full-screen advert on top takes the Escape itself.
+    if (DialogBox::AnyOpen()) return;
+    if (AdsManager* ads = AdsManager::Instance(); ads && ads->showingInterstitial()) return;
     // A screen's own back (a button that answers Escape itself) already used this cancel.
     if (openedFrame_ == world().time().frameCount) return;
     // Escape (or a pad's B) closes what lies on top first, then backs out of the screen.
@@ -587,8 +592,7 @@ void MainMenuController::OnMoreGameButtonClick() {
 }
 
 void MainMenuController::OnConsentButtonClick() {
-    // The advert service asks for consent itself; the game has no pop-up of its own for it.
-    spdlog::debug("main menu: consent pop-up asked for");
+    if (AdsManager* ads = AdsManager::Instance()) ads->AskConsent();
 }
 
 void MainMenuController::OnPromotionButtonClick() {
