@@ -55,6 +55,15 @@ void CheckDailyBonuns::ShowDailyBonusPopUp() {
     // A player who already went elsewhere (or a screen asked for on the command line) is not pulled
     // away: today's card still waits on the daily bonus screen.
     if (menu->currentIndex != menu->screenIndex.menu || !MainMenuController::StartScreen().empty()) return;
+    // The promotion or the welcome cash on top keeps the focus: the bonus waits until it is closed.
+    if ((menu->promotionScreen && menu->promotionScreen->activeSelf()) ||
+        (menu->welcomeMsgObj && menu->welcomeMsgObj->activeSelf())) {
+        platform::Ref<CheckDailyBonuns> self(this);
+        Invoke("ShowDailyBonusPopUp", kRetry, [self] {
+            if (self) self->ShowDailyBonusPopUp();
+        });
+        return;
+    }
     menu->OnDailyBonusButtonClick();
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr const char* kHasLoginKey = "HasLogin";
     static constexpr const char* kTimeKey = "LoginDayTime";
     static constexpr const char* kGiftKey = "CurrentGiftCollected";
-    static constexpr float kDelay = 1;  // seconds after menu start
+    static constexpr float kDelay = 1;     // seconds after menu start
+    static constexpr float kRetry = 0.5f;  // seconds between looks while a pop-up is over the menu
 
     void Awake() override;
     void Start() override;

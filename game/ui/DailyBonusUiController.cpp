@@ -13,6 +13,15 @@
 
 namespace Orvane {
 
+namespace {
+// A pop-up of the menu (the promotion, the welcome cash) keeps the focus while it is open.
+bool MenuPopUpOpen() {
+    MainMenuController* menu = MainMenuController::Instance();
+    return menu && ((menu->promotionScreen && menu->promotionScreen->activeSelf()) ||
+                    (menu->welcomeMsgObj && menu->welcomeMsgObj->activeSelf()));
+}
+}  // namespace
+
 void DailyBonusUiController::Describe(platform::Fields& f) {
     f.Field("rewardDays", rewardDays, {.doc = "the day cards, in the cycle's order"});
     f.Field("refCheckDailyBonus", refCheckDailyBonus);
@@ -61,8 +70,18 @@ void DailyBonusUiController::Refresh() {
     if (refCheckDailyBonus && refCheckDailyBonus->rewardDue() && status < n)
         if (DailyBonusReward* today = rewardDays[static_cast<size_t>(status)].get()) {
             today->Selected();
-            if (today->button && gameObject().activeInHierarchy()) today->button->Select();
+            focusToday_ = true;
         }
+}
+
+// After the menu's own focus of the opening frame, and never from under a pop-up.
+void DailyBonusUiController::Update() {
+    if (!focusToday_ || MenuPopUpOpen()) return;
+    focusToday_ = false;
+    const int status = refCheckDailyBonus ? refCheckDailyBonus->CurrentGiftStatus() : 0;
+    if (status >= static_cast<int>(rewardDays.size())) return;
+    DailyBonusReward* today = rewardDays[static_cast<size_t>(status)].get();
+    if (today && today->look() == DailyBonusReward::Look::Selected && today->button) today->button->Select();
 }
 
 void DailyBonusUiController::ActiveRewardImage() {

@@ -17,6 +17,7 @@ class DailyBonusUiController : public platform::Component {
 public:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void Describe(platform::Fields& f) override;
 
     // A day card's button, with its 1-based day number. Only today's card, while the bonus is due,
@@ -34,6 +35,7 @@ private:
     void Refresh();
     void Bind();
     bool bound_ = false;
+    bool focusToday_ = false;  // today's card takes the focus on the next free frame
 };
 
 }  // namespace Orvane

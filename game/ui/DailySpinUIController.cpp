@@ -17,6 +17,15 @@
 
 namespace Orvane {
 
+namespace {
+// A pop-up of the menu (the promotion, the welcome cash) keeps the focus while it is open.
+bool MenuPopUpOpen() {
+    MainMenuController* menu = MainMenuController::Instance();
+    return menu && ((menu->promotionScreen && menu->promotionScreen->activeSelf()) ||
+                    (menu->welcomeMsgObj && menu->welcomeMsgObj->activeSelf()));
+}
+}  // namespace
+
 void DailySpinUIController::Describe(platform::Fields& f) {
     f.Field("refBonus", refBonus, {.doc = "the wheel"});
     f.Field("playBtn", playBtn, {.doc = "the free spin"});
@@ -65,7 +74,7 @@ void DailySpinUIController::OnEnable() {
 }
 
 void DailySpinUIController::Update() {
-    if (!focusNext_) return;
+    if (!focusNext_ || MenuPopUpOpen()) return;
     focusNext_ = false;
     if (rewardPanel && rewardPanel->activeSelf())
         Focus(rewardOkBtn.get());

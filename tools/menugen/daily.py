@@ -49,6 +49,12 @@ def image(id, pos, size, col, radius=0, children=None, extra=()):
     return o
 
 
+def disc(id, pos, size, col, children=None):
+    o = image(id, pos, (size, size), col, 0, children)
+    o["components"][1]["sprite"] = "ui/WheelDisc"
+    return o
+
+
 def button(id, pos, size, label, col=AMBER, label_col=DARK, fs=22, children=(), extra=()):
     # The focus shows as a bright tint over the button's own colour.
     comps = [rt(pos, size), {"type": "Image", "colour": [1, 1, 1, 1], "raycastTarget": True, "cornerRadius": 12},
@@ -73,10 +79,10 @@ CANCEL = ({"type": "DailySpinCancel"},)
 
 def spin_screen():
     wheel_at, wheel = (-200, -40), 400
-    needle = [image(f"dsNeedle{i}", (0, r), (12, 12), WHITE, 6) for i, r in enumerate((44, 60, 76))]
-    needle.append(image("dsArrowTip", (0, 172), (30, 30), [0.85, 0.12, 0.1, 1], 15))
+    needle = [disc(f"dsNeedle{i}", (0, r), 12, WHITE) for i, r in enumerate((44, 60, 76))]
+    needle.append(disc("dsArrowTip", (0, 172), 30, [0.85, 0.12, 0.1, 1]))
     children = [
-        image("dsRim", wheel_at, (wheel + 20, wheel + 20), [0.2, 0.22, 0.27, 1], (wheel + 20) / 2),
+        disc("dsRim", wheel_at, wheel + 24, [0.2, 0.22, 0.27, 1]),
         {"id": "dsWheel", "name": "dsWheel",
          "components": [rt(wheel_at, (wheel, wheel)),
                         {"type": "DailyBonusController", "Arrow": "#dsArrow", "face": "#dsFace",
@@ -84,7 +90,7 @@ def spin_screen():
          "children": [
              {"id": "dsFace", "name": "dsFace", "components": [rt((0, 0), (0, 0), (0, 0), (1, 1))]},
              {"id": "dsArrow", "name": "dsArrow", "components": [rt((0, 0), (0, 0))], "children": needle},
-             image("dsHub", (0, 0), (64, 64), DARK, 32, [image("dsHubDot", (0, 0), (26, 26), WHITE, 13)]),
+             disc("dsHub", (0, 0), 64, DARK, [disc("dsHubDot", (0, 0), 26, WHITE)]),
          ]},
         image("dsSide", (330, -40), (440, 400), CARD, 16, [
             text("dsTitle", (0, 150), (400, 50), "SPIN THE WHEEL", 30, AMBER, bold=True),

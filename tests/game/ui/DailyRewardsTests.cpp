@@ -164,7 +164,7 @@ struct MenuScene {
     MainMenuController* menu = nullptr;
     Generic* generic = nullptr;
 
-    MenuScene(const std::filesystem::path& profile, const std::string& startScreen) {
+    MenuScene(const std::filesystem::path& profile, const std::string& startScreen, bool promotion = false) {
         world.MakeCurrent();
         RegisterGameTypes(platform::TypeRegistry::Get());
         auto opened = platform::Store::Open(profile);
@@ -172,7 +172,8 @@ struct MenuScene {
         world.AddSystem<platform::StoreSystem>(std::move(opened.store));
         std::string why;
         EXPECT_TRUE(MainMenuController::SetStartScreen(startScreen, why)) << why;
-        platform::Prefs::SetInt("GamePromotion", 1);  // nothing over the screens
+        MainMenuController::promotionTime = 0;
+        platform::Prefs::SetInt("GamePromotion", promotion ? 0 : 1);  // the pop-up of a first start
         platform::Prefs::SetInt("LootBox_2", 1);
         ui = &world.AddSystem<platform::UISystem>();
         platform::SceneDocument doc;
@@ -427,6 +428,26 @@ TEST_F(DailyBonusScreen, OpensByItselfAtMenuStartOnlyOnceADayHasPassed) {
         EXPECT_EQ(s.menu->currentIndex == s.menu->screenIndex.dailyBonus, l.opens) << l.since.count() << " h";
         g_now = at;  // each restart counts from the one collection
     }
+}
+
+TEST_F(DailyBonusScreen, WaitsForAPopUpOverTheMenuSoEnterMeansWhatThePlayerSees) {
+    MenuScene s(profile, "", true);
+    ASSERT_TRUE(s.menu->promotionScreen && s.menu->promotionScreen->activeSelf());
+    const int cash = s.generic->Cash();
+    s.Seconds(2);
+    EXPECT_EQ(s.menu->currentIndex, s.menu->screenIndex.menu) << "not opened under the promotion";
+    s.input.Submit();  // the promotion's own button: it opens the promotion and closes
+    s.Frames(2);
+    ASSERT_FALSE(s.menu->promotionScreen->activeSelf());
+    EXPECT_EQ(s.generic->Cash(), cash);
+    s.Seconds(0.6f);
+    ASSERT_EQ(s.menu->currentIndex, s.menu->screenIndex.dailyBonus);
+    DailyBonusReward* today = s.Bonus()->rewardDays.at(0).get();
+    EXPECT_TRUE(today->button->isSelected()) << "today's card has the focus";
+    s.input.Submit();
+    s.Frames(2);
+    EXPECT_EQ(s.generic->Cash(), cash + 100);
+    EXPECT_EQ(today->look(), DailyBonusReward::Look::Unlocked);
 }
 
 TEST_F(DailyBonusScreen, CollectingTwiceOrAnotherDayPaysOnce) {
