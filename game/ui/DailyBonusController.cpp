@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/services/GameClock.h"
 #include "game/ui/DailySpinUIController.h"
 #include "game/ui/ProbabilityController.h"
 #include "platform/core/World.h"
@@ -40,6 +41,10 @@ void DailyBonusController::Describe(platform::Fields& f) {
 }
 
 void DailyBonusController::Awake() {
+    // The world's generator starts from the same seed every run, which would give every player's
+    // first spin of a run the same prize: the wheel mixes in the wall clock.
+    random_.Seed(world().random().Next() ^
+                 static_cast<uint64_t>(GameClock::Now().time_since_epoch().count()));
     if (BonusItems.empty()) BonusItems = DailySpinData::Shared().BonusItems;
     if (Arrow)
         for (platform::Transform* c : Arrow->transform().children())
@@ -130,14 +135,14 @@ bool DailyBonusController::ChoiceRandom(bool isRegular) {
         spdlog::error("spin wheel: it has no segments; it does not spin");
         return false;
     }
-    const int drawn = ProbabilityController::ChoiceRandom(BonusItems, world().random());
+    const int drawn = ProbabilityController::ChoiceRandom(BonusItems, random_);
     if (drawn == ProbabilityController::kNoResult) return false;
     BonusGanado = drawn;
     isRegularSpin = isRegular;
     id = BonusItems[static_cast<size_t>(drawn)].ID;
     const float z = Wrap360(current_);
     const int lo = std::max(1, minTurns), hi = std::max(lo, maxTurns);
-    const int k = world().random().Range(lo, hi + 1);
+    const int k = random_.Range(lo, hi + 1);
     const float target = z + (static_cast<float>(k) * 360 - z) + BonusItems[static_cast<size_t>(drawn)].Angle;
     current_ = z;
     target_ = target;

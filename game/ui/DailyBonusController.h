@@ -18,6 +18,7 @@
 #include "game/ui/DailySpinData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -74,6 +75,7 @@ private:
         glm::vec2 rest;  // its place with the arrow at 0
     };
     std::vector<Part> parts_;
+    platform::Random random_;
     bool spinning_ = false;
     float current_ = 0;
     float target_ = 0;

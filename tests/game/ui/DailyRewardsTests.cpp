@@ -59,6 +59,8 @@ struct ClockOverride {
     ~ClockOverride() { GameClock::Reset(); }
 };
 
+using ClockOverrideForDraws = ClockOverride;
+
 TEST(DailySpinDraw, PicksByCumulativeShareOfTheSortedChances) {
     struct Case {
         std::vector<float> p;
@@ -96,6 +98,22 @@ TEST(DailySpinDraw, OverManyDrawsEachSegmentComesUpAtItsOdds) {
     }
     // The sort is by chance, highest first, so the wheel's own array now starts with the likeliest.
     for (size_t i = 1; i < wheel.size(); ++i) EXPECT_GE(wheel[i - 1].Percent(), wheel[i].Percent());
+}
+
+TEST(DailySpinDraw, TheFirstSpinOfARunIsNotTheSameEveryRun) {
+    ClockOverrideForDraws clock;
+    std::map<int, int> firstPrizes;
+    for (int run = 0; run < 20; ++run) {
+        g_now += 1s;  // each run of the game starts at another moment, with the same world seed
+        platform::World world;
+        world.MakeCurrent();
+        RegisterGameTypes(platform::TypeRegistry::Get());
+        auto& wheel = world.Create("wheel").AddComponent<DailyBonusController>();
+        world.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(wheel.ChoiceRandom(true));
+        ++firstPrizes[wheel.id];
+    }
+    EXPECT_GT(firstPrizes.size(), 1u);
 }
 
 TEST(DailyTime, ReadsBackWhatItWroteAndRefusesAnythingElse) {
