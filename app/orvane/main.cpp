@@ -29,6 +29,7 @@ extern char** environ;
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
 #include "game/services/LinkOpener.h"
+#include "game/store/CrateModels.h"
 #include "game/ui/DailyBonusData.h"
 #include "game/ui/DailySpinData.h"
 #include "game/ui/GamePlayUI.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
                                         Orvane::Achievements::AchievementsData::CheckFile);
         platform::DataChecker::Register("dailyspin.json", Orvane::DailySpinData::CheckFile);
         platform::DataChecker::Register("dailybonus.json", Orvane::DailyBonusData::CheckFile);
+        platform::DataChecker::Register("crates.json", Orvane::Crates::CrateModels::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The wall clock the daily features read (the free spin, the daily bonus, crates and loot, the
-// advert cap). Tests and the `--clock-offset` option replace it so days pass without waiting; every
-// reader asks Now() each time instead of keeping its own clock.
+// The wall clock of the daily features (the loot store's box, the daily spin and bonus, the advert
+// cap). Everything that asks "which day is it" reads Now(), so a test moves the calendar with Set()
+// instead of sleeping, and Reset() gives the system clock back.
 #include <chrono>
 #include <functional>
 #include <utility>
@@ -13,15 +13,14 @@ public:
     using Source = std::function<std::chrono::system_clock::time_point()>;
 
     static std::chrono::system_clock::time_point Now() {
-        const Source& s = Current();
-        return s ? s() : std::chrono::system_clock::now();
+        const Source& source = Slot();
+        return source ? source() : std::chrono::system_clock::now();
     }
-    // An empty source puts the system clock back.
-    static void Set(Source source) { Current() = std::move(source); }
-    static void Reset() { Current() = nullptr; }
+    static void Set(Source source) { Slot() = std::move(source); }
+    static void Reset() { Slot() = nullptr; }
 
 private:
-    static Source& Current() {
+    static Source& Slot() {
         static Source source;
         return source;
     }
