@@ -52,9 +52,15 @@ void DailySpinManager::consumeTodaysBonus() {
 
 void DailySpinManager::UpdateNextDay() {
     consumeTodaysBonus();
-    currentDay = Prefs::GetInt(kDayKey, 1) + 1;
-    Prefs::SetInt(kDayKey, currentDay);
+    currentDay = AdvanceStoredDay();
+}
+
+int DailySpinManager::AdvanceStoredDay() {
+    const int day = Prefs::GetInt(kDayKey, 1);
+    Prefs::SetInt(ClaimedKey(day), 1);
+    Prefs::SetInt(kDayKey, day + 1);
     Prefs::SetString(kTimeKey, DailyTime::Encode(GameClock::Now()));
+    return day + 1;
 }
 
 }  // namespace Orvane

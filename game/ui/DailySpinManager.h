@@ -25,6 +25,9 @@ public:
     // Today's spin was used, the day counter moves on, and the next one is due a day from now.
     void UpdateNextDay();
     void consumeTodaysBonus();
+    // The same for the profile alone, when the manager is already gone (a scene closed mid-spin):
+    // today's spin claimed, the day counter moved on, the next spin a day from now. Returns the new day.
+    static int AdvanceStoredDay();
 
     int currentDay = 1;
     bool isClaimed = false;

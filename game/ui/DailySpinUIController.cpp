@@ -125,7 +125,12 @@ void DailySpinUIController::ButtonPressed(const std::string& action) {
 }
 
 void DailySpinUIController::spinComplete(int choice, bool val) {
-    if (val && spinsAvailable <= 0 && manager) manager->UpdateNextDay();
+    if (val && spinsAvailable <= 0) {
+        if (manager)
+            manager->UpdateNextDay();
+        else
+            DailySpinManager::AdvanceStoredDay();  // the scene is closing: the day is used all the same
+    }
     if (playBtn) playBtn->SetInteractable(FreeSpinOffered());
     if (buyspinBtn) buyspinBtn->SetInteractable(true);
     Refresh();

@@ -352,6 +352,20 @@ TEST_F(DailySpinScreen, LeavingMidSpinPaysTheDrawnPrizeOnce) {
     EXPECT_FALSE(spin->playBtn->IsInteractable()) << "the cut-short spin still used today's free spin";
 }
 
+TEST_F(DailySpinScreen, ASceneClosedMidSpinStillPaysThePrize) {
+    MenuScene s(profile, "freespin");
+    DailySpinUIController* spin = s.Spin();
+    const Holdings before = Holdings::Of(s);
+    s.Click(spin->playBtn.get());
+    ASSERT_TRUE(spin->refBonus->spinning());
+    const SpinPrize* prize = DailySpinData::Shared().Prize(spin->refBonus->id);
+    s.world.UnloadScene();  // the menu gives way to another scene; the game state stays
+    s.Frames(1);
+    ASSERT_TRUE(Generic::Instance());
+    before.ExpectPaid(s, prize);
+    EXPECT_EQ(platform::Prefs::GetInt("DailyLoginDay1isClaimed", 0), 1);
+}
+
 TEST_F(DailySpinScreen, APaidSpinWithTooLittleCashChangesNothing) {
     MenuScene s(profile, "freespin");
     DailySpinUIController* spin = s.Spin();
