@@ -9,6 +9,7 @@
 #include "ResultScreenPresser.h"
 #include "game/common/MissionBook.h"
 #include "game/core/Generic.h"
+#include "game/services/GameClock.h"
 #include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
 #include "platform/app/SdlUIInput.h"
@@ -65,11 +66,23 @@ void GameOptions::Register(CLI::App& cli) {
         ->excludes(chosen);
     cli.add_flag("--analytics-report", analyticsReport,
                  "Print the analytics events of the profile (counts, first and last time) and stop");
+    cli.add_option_function<double>(
+           "--clock-offset", [](double hours) { Orvane::GameClock::Set(ClockOffsetBy(hours)); },
+           "Run the daily rewards' clock this many hours ahead of the system clock (negative: behind), "
+           "to see the free spin and the daily bonus come due without waiting")
+        ->type_name("HOURS")
+        ->check(CLI::Range(-24.0 * 3650, 24.0 * 3650));
     cli.add_flag("--menu-ready", menuReady,
                  "Print \"menu-ready MS\" (milliseconds since start) once the main menu takes input");
     cli.parse_complete_callback([this] {
         if (!campaign.empty() && mission == 0) mission = 1;
     });
+}
+
+Orvane::GameClock::Source GameOptions::ClockOffsetBy(double hours) {
+    const auto offset = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double, std::ratio<3600>>(hours));
+    return [offset] { return std::chrono::system_clock::now() + offset; };
 }
 
 bool GameOptions::ParseMissionRange(const std::string& text, int& first, int& last) {

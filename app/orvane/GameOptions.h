@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/services/GameClock.h"
 #include "platform/app/CommandLine.h"
 
 namespace CLI {
@@ -33,6 +34,8 @@ struct GameOptions {
     void Register(CLI::App& cli);
     // Reads "A" or "A-B" (1 <= A <= B) into the run's first and last mission; false when it is neither.
     static bool ParseMissionRange(const std::string& text, int& first, int& last);
+    // The clock of --clock-offset: the system clock moved by `hours`.
+    static Orvane::GameClock::Source ClockOffsetBy(double hours);
     bool IsRun() const { return lastMission > 0; }
     // --autoplay without --campaign: the bot starts in the menu and picks the mission there.
     bool PlaysFromMenu() const { return autoplay && campaign.empty(); }

@@ -32,6 +32,8 @@ extern char** environ;
 #include "game/services/AnalyticsLog.h"
 #include "game/services/LinkOpener.h"
 #include "game/store/CrateModels.h"
+#include "game/ui/DailyBonusData.h"
+#include "game/ui/DailySpinData.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("missions.json", Orvane::MissionBook::CheckFile);
         platform::DataChecker::Register("achievements.json",
                                         Orvane::Achievements::AchievementsData::CheckFile);
+        platform::DataChecker::Register("dailyspin.json", Orvane::DailySpinData::CheckFile);
+        platform::DataChecker::Register("dailybonus.json", Orvane::DailyBonusData::CheckFile);
         platform::DataChecker::Register("crates.json", Orvane::Crates::CrateModels::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();

@@ -2,6 +2,13 @@
 
 #include "game/ui/AchievementsUI.h"
 #include "game/ui/AutoScrolling.h"
+#include "game/ui/CheckDailyBonuns.h"
+#include "game/ui/DailyBonusController.h"
+#include "game/ui/DailyBonusReward.h"
+#include "game/ui/DailyBonusUiController.h"
+#include "game/ui/DailySpinCancel.h"
+#include "game/ui/DailySpinManager.h"
+#include "game/ui/DailySpinUIController.h"
 #include "game/ui/FloatingHealthBar.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
@@ -69,4 +76,11 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::GamePlay::Paused>("Paused");
     r.Component<HouseVideoInstaller>("HouseVideoInstaller");
     r.Component<HouseVideoPreview>("HouseVideoPreview");
+    r.Component<Orvane::DailySpinManager>("DailySpinManager");
+    r.Component<Orvane::DailyBonusController>("DailyBonusController");
+    r.Component<Orvane::DailySpinUIController>("DailySpinUIController");
+    r.Component<Orvane::DailySpinCancel>("DailySpinCancel");
+    r.Component<Orvane::CheckDailyBonuns>("CheckDailyBonuns");
+    r.Component<Orvane::DailyBonusUiController>("DailyBonusUiController");
+    r.Component<Orvane::DailyBonusReward>("DailyBonusReward");
 }
