@@ -50,6 +50,7 @@ constexpr float kCoverEvery = 0.5f;         // seconds between looks for a bette
 constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
+constexpr float kDodgeStep = 3.0f;        // metres stepped across a rocket's path
 constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
 constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
 constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
@@ -116,6 +117,7 @@ void HeadlessBot::ReleaseEverything() {
         if (pad->HasButton(b)) pad->ReleaseButton(b);
     for (const char* a : {"Mouse X", "Mouse Y", "Vertical", "Horizontal"})
         if (pad->HasAxis(a)) pad->ClearAxis(a);
+    pendingYaw_ = pendingPitch_ = 0;
     fireHeld_ = false;
 }
 
@@ -162,14 +164,6 @@ float HeadlessBot::Reach(const bot::Foe& foe) const {
     return foe.armoured ? armouredReach : threatRange;
 }
 
-bool HeadlessBot::MarkedByArmour(const glm::vec3& feet) const {
-    for (const bot::Foe& foe : foes_)
-        if (foe.armoured && glm::distance(foe.object->transform().position(), feet) < Reach(foe) &&
-            ClearLine(AimPoint(*foe.object, false), feet + glm::vec3(0, kChestHeight, 0)))
-            return true;
-    return false;
-}
-
 int HeadlessBot::Exposure(const glm::vec3& feet) const {
     int exposed = 0;
     for (const bot::Foe& foe : foes_) {
@@ -197,7 +191,10 @@ bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
 // Lower is better: every gangster with a clear shot weighs most, then (when fighting) a place from
 // which none can be shot at, then the way there, then being near the gangsters at all.
 float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
-    float score = 10.0f * static_cast<float>(Exposure(spot)) + 0.5f * glm::distance(at, spot);
+    int exposed = Exposure(spot);
+    if (glm::length(Flat(spot - at)) < kCoverReached)
+        exposed = std::max(exposed, static_cast<int>(aimers_.size()));
+    float score = 10.0f * static_cast<float>(exposed) + 0.5f * glm::distance(at, spot);
     if (fight && !SeesAnEnemy(spot)) score += 6;
     for (const bot::Foe& foe : foes_) {
         const float d = glm::distance(foe.object->transform().position(), spot);
@@ -271,11 +268,15 @@ void HeadlessBot::Look(float dt, glm::vec3 at, float rate) {
     pitch += errorPitch_;
     const float s = rig->getSensitivity();
     const float most = rate * dt;
-    const float dYaw = std::clamp(math::DeltaAngle(rig->yaw(), yaw), -most, most);
-    const float dPitch = std::clamp(pitch - rig->pitch(), -most, most);
+    // The axes are read at the start of the next frame: the turn asked for last frame is still to
+    // come, and asking for it again would swing the view past the mark and back.
+    const float dYaw = std::clamp(math::DeltaAngle(rig->yaw() + pendingYaw_, yaw), -most, most);
+    const float dPitch = std::clamp(pitch - (rig->pitch() + pendingPitch_), -most, most);
     // The rig turns by sensitivity x axis each frame; "Mouse Y" grows looking up.
     pad->SetAxis("Mouse X", s > 0 ? dYaw / s : 0);
     pad->SetAxis("Mouse Y", s > 0 ? -dPitch / s : 0);
+    pendingYaw_ = s > 0 ? dYaw : 0;
+    pendingPitch_ = s > 0 ? dPitch : 0;
 }
 
 void HeadlessBot::Fight(float dt) {
@@ -340,7 +341,9 @@ void HeadlessBot::Fight(float dt) {
     const float maxHealth = health ? std::max(health->maxHealth, 1.0f) : 100;
     const bool hurt = health && health->health < lowHealth * maxHealth;
     const glm::vec3 at = commando->transform().position();
-    exposedHere_ = Exposure(at);
+    // A gunman whose ring is under the commando has his line on him, whatever the reckoning says.
+    aimers_ = bot::AimedBy(world());
+    exposedHere_ = std::max(Exposure(at), static_cast<int>(aimers_.size()));
     // A pack when hurt and nobody has a shot at the commando (or he would not live to find cover),
     // as long as it would not be wasted (the game refuses a pack above the pack's worth of lost
     // health).
@@ -374,8 +377,15 @@ void HeadlessBot::Fight(float dt) {
     // A rooftop gunman fires once his aim has stayed on the commando for some seconds (his line
     // and the ring on the commando show it): the line is broken before then, out of the fight a
     // moment, and taken up again.
-    markedFor_ = MarkedByArmour(at) ? markedFor_ + dt : 0;
-    if (markedFor_ > markedLimit) hideFor_ = hideTime, markedFor_ = 0;
+    // The count may have begun before he was in sight, so the HUD's count says when, or else the
+    // bot's own.
+    markedFor_ = aimers_.empty() ? 0 : markedFor_ + dt;
+    const int countdown = aimers_.empty() ? -1 : bot::CountdownShown();
+    if (!aimers_.empty() && (countdown >= 0 ? countdown <= hideAtCount : markedFor_ > markedLimit)) {
+        if (hideFor_ <= 0)
+            spdlog::debug("bot: marked by a rooftop gunman, {} s on his count: into cover", countdown);
+        hideFor_ = hideTime;
+    }
     hideFor_ -= dt;
     const bool fight = !reloading && hideFor_ <= 0;
     coverClock_ -= dt;
@@ -439,6 +449,11 @@ void HeadlessBot::Fight(float dt) {
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
         burstShots_ = 0;
+        // His red line runs to the commando: the view follows it back to him.
+        if (!aimers_.empty()) {
+            looking_ = true;
+            lookAt_ = AimPoint(*aimers_.front(), false);
+        }
         // Shot at by someone out of sight, or empty or hurt: into cover; else on with the mission.
         if (hasCover_ && (!fight || exposedHere_ > 0) && glm::length(Flat(cover_ - at)) > kCoverReached) {
             moving_ = true;
@@ -450,8 +465,11 @@ void HeadlessBot::Fight(float dt) {
         return;
     }
     platform::GameObject& enemy = *target_;
+    // Armour takes a shot's damage wherever it lands: the body, the larger mark.
+    const bot::Foe* targetFoe = FoeOf(&enemy);
+    const bool headShot = aimHead && !(targetFoe && targetFoe->armoured);
     looking_ = true;
-    lookAt_ = AimPoint(enemy, aimHead);
+    lookAt_ = AimPoint(enemy, headShot);
     const bool inSight = Visible(enemy, eye);
     if (inSight) sinceSeen_ = 0;
     const float settle = std::exp(-dt / std::max(aimSettle, 1e-3f));
@@ -491,7 +509,7 @@ void HeadlessBot::Fight(float dt) {
     const float off = std::hypot(math::DeltaAngle(camYaw, yaw), camPitch - pitch);
     // A single shot waits for the head; a burst starts on the upper body and its spray climbs.
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
-    const float radius = automatic || !aimHead ? bodyRadius : headRadius;
+    const float radius = automatic || !headShot ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
     const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching;
     // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
@@ -619,6 +637,35 @@ void HeadlessBot::Interact(float dt) {
         useWait_ = 0.4f;
         return;
     }
+}
+
+void HeadlessBot::Dodge(float dt) {
+    dodgeFor_ -= dt;
+    platform::GameObject* commando = Commando();
+    if (!commando) return;
+    const glm::vec3 at = commando->transform().position();
+    if (dodgeFor_ <= 0) {
+        const bot::Incoming rocket =
+            bot::IncomingRocket(world(), at + glm::vec3(0, kChestHeight, 0), rocketMiss, rocketWatch);
+        if (!rocket.coming) return;
+        // Across its path: to the side it would pass on anyway, unless a wall leaves no room there.
+        glm::vec3 side = math::SafeNormalize(glm::vec3(rocket.heading.z, 0, -rocket.heading.x));
+        const glm::vec3 pass = rocket.from + rocket.heading * glm::dot(at - rocket.from, rocket.heading);
+        if (glm::dot(at - pass, side) < 0) side = -side;
+        auto* nav = world().GetSystem<platform::NavSystem>();
+        const auto room = [&](const glm::vec3& dir) {
+            if (!nav || !nav->ready()) return kDodgeStep;
+            const platform::NavMeshHit walk = nav->Raycast(at, at + dir * kDodgeStep);
+            return walk.hit ? glm::length(Flat(walk.position - at)) : kDodgeStep;
+        };
+        if (room(side) < 0.5f * kDodgeStep && room(-side) > room(side)) side = -side;
+        dodgeTo_ = at + side * kDodgeStep;
+        dodgeFor_ = std::min(rocket.seconds + 0.3f, 1.5f);
+        spdlog::debug("bot: a rocket {:.1f} s off: a step aside", rocket.seconds);
+    }
+    moving_ = true;
+    rush_ = true;
+    moveTo_ = dodgeTo_;
 }
 
 void HeadlessBot::Walk(float dt) {
@@ -758,6 +805,7 @@ void HeadlessBot::Update() {
     looking_ = false;
     moving_ = false;
     Fight(dt);
+    Dodge(dt);
     Interact(dt);
     Walk(dt);
     if (looking_)
@@ -765,6 +813,7 @@ void HeadlessBot::Update() {
     else {
         pad->SetAxis("Mouse X", 0);
         pad->SetAxis("Mouse Y", 0);
+        pendingYaw_ = pendingPitch_ = 0;
     }
 }
 

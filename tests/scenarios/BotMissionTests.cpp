@@ -83,3 +83,30 @@ TEST(BotMissions, EveryLaidOutMissionIsWonWithOneOfTheFirstSeeds) {
             << outcomes[k].tried;
     }
 }
+
+namespace {
+
+// The missions with rooftop snipers and rocket gunners, each its own test so that ctest plays them
+// side by side (`ctest -j`): the bot takes cover from their lines, peeks and shoots, hides before
+// their counts run out, and steps out of a rocket's path.
+const Mission kRooftopMissions[] = {
+    {"assault", 7, "a sniper on the north roofs"},
+    {"sniper", 1, "a lone sniper seen from a roof"},
+};
+
+class BotRooftopMission : public testing::TestWithParam<Mission> {};
+
+}  // namespace
+
+TEST_P(BotRooftopMission, IsWonWithOneOfTheFirstSeeds) {
+    const Mission& m = GetParam();
+    const Outcome outcome = Play(m);
+    EXPECT_GT(outcome.wonWith, 0) << m.campaign << " mission " << m.number << " (" << m.asks
+                                  << ") was lost with every seed:\n"
+                                  << outcome.tried;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, BotRooftopMission, testing::ValuesIn(kRooftopMissions),
+                         [](const testing::TestParamInfo<Mission>& param) {
+                             return std::string(param.param.campaign) + std::to_string(param.param.number);
+                         });
