@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "MissionOutcome.h"
+#include "game/ai/StaticEnemy.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
 #include "game/gameplay/GameController.h"
@@ -51,6 +52,7 @@ constexpr float kCoverReached = 0.7f;       // metres from the chosen place that
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
 constexpr float kDodgeStep = 3.0f;        // metres stepped across a rocket's path
+constexpr float kCoverDetour = 1.8f;      // a way to cover this many times the search's reach is too long
 constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
 constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
 constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
@@ -164,8 +166,9 @@ float HeadlessBot::Reach(const bot::Foe& foe) const {
     return foe.armoured ? armouredReach : threatRange;
 }
 
-int HeadlessBot::Exposure(const glm::vec3& feet) const {
+int HeadlessBot::Exposure(const glm::vec3& feet, int* armoured) const {
     int exposed = 0;
+    if (armoured) *armoured = 0;
     for (const bot::Foe& foe : foes_) {
         const glm::vec3 at = foe.object->transform().position();
         if (glm::distance(at, feet) > Reach(foe)) continue;
@@ -173,8 +176,10 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
         // does four times the harm.
         const glm::vec3 gun = foe.armoured ? AimPoint(*foe.object, false) : at + glm::vec3(0, kGunHeight, 0);
         if (ClearLine(gun, feet + glm::vec3(0, kChestHeight, 0)) ||
-            ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0)))
+            ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0))) {
             ++exposed;
+            if (armoured && foe.armoured) ++*armoured;
+        }
     }
     return exposed;
 }
@@ -182,7 +187,8 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
 bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
     for (const bot::Foe& foe : foes_) {
         const glm::vec3 chest = AimPoint(*foe.object, false);
-        if (glm::distance(chest, feet) > engageRange) continue;
+        // A scoped or rifled shot carries to a rooftop gunman across the street.
+        if (glm::distance(chest, feet) > (foe.armoured ? armouredReach : engageRange)) continue;
         if (ClearLine(feet + glm::vec3(0, kEyeHeight, 0), chest)) return true;
     }
     return false;
@@ -191,10 +197,17 @@ bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
 // Lower is better: every gangster with a clear shot weighs most, then (when fighting) a place from
 // which none can be shot at, then the way there, then being near the gangsters at all.
 float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
-    int exposed = Exposure(spot);
-    if (glm::length(Flat(spot - at)) < kCoverReached)
+    int armoured = 0;
+    int exposed = Exposure(spot, &armoured);
+    if (glm::length(Flat(spot - at)) < kCoverReached) {
         exposed = std::max(exposed, static_cast<int>(aimers_.size()));
-    float score = 10.0f * static_cast<float>(exposed) + 0.5f * glm::distance(at, spot);
+        armoured = std::max(armoured, static_cast<int>(aimers_.size()));
+    }
+    // A rooftop gunman's line may be stood in for the seconds of his count, to shoot him from:
+    // fighting, it weighs less than seeing nobody.
+    const float armourWeight = fight ? 3.0f : 10.0f;
+    float score = 10.0f * static_cast<float>(exposed - armoured) +
+                  armourWeight * static_cast<float>(armoured) + 0.5f * glm::distance(at, spot);
     if (fight && !SeesAnEnemy(spot)) score += 6;
     for (const bot::Foe& foe : foes_) {
         const float d = glm::distance(foe.object->transform().position(), spot);
@@ -221,6 +234,28 @@ void HeadlessBot::ChooseCover(const glm::vec3& at, bool fight) {
             const float score = CoverScore(at, spot, fight);
             if (score < bestScore) bestScore = score, best = spot;
         }
+    }
+    // Out of a rooftop gunman's line the way may turn: down the stairs behind a roof, round a
+    // corner. Points about the commando, and below him, each taken when a short run reaches it.
+    if (!aimers_.empty() || !fight) {
+        for (const float r : {3.0f, 6.0f, coverSearch})
+            for (int i = 0; i < kCoverDirections; i += 2)
+                for (const float drop : {0.0f, -1.5f, -3.0f}) {
+                    const float a = 6.2831853f * static_cast<float>(i) / kCoverDirections;
+                    const auto onMesh =
+                        nav->SamplePosition(at + glm::vec3(std::sin(a) * r, drop, std::cos(a) * r), 1.0f);
+                    if (!onMesh) continue;
+                    const glm::vec3 spot = onMesh->position;
+                    if (glm::length(Flat(spot - at)) < 1.0f) continue;
+                    float score = CoverScore(at, spot, fight);
+                    if (score >= bestScore) continue;
+                    const platform::NavPath way = nav->CalculatePath(at, spot);
+                    if (way.status != platform::NavPathStatus::Complete) continue;
+                    const float length = way.Length();
+                    if (length > kCoverDetour * coverSearch) continue;
+                    score += 0.5f * (length - glm::distance(at, spot));
+                    if (score < bestScore) bestScore = score, best = spot;
+                }
     }
     // The place already chosen is kept unless another is clearly better: no dithering between two.
     if (hasCover_ && CoverScore(at, cover_, fight) <= bestScore + 1.5f) return;
@@ -377,17 +412,31 @@ void HeadlessBot::Fight(float dt) {
     // A rooftop gunman fires once his aim has stayed on the commando for some seconds (his line
     // and the ring on the commando show it): the line is broken before then, out of the fight a
     // moment, and taken up again.
-    // The count may have begun before he was in sight, so the HUD's count says when, or else the
-    // bot's own.
-    markedFor_ = aimers_.empty() ? 0 : markedFor_ + dt;
+    // Each gunman counts for himself, while the HUD shows one count: the bot keeps time of each
+    // ring, and heeds the HUD too (a count may have run while the commando was busy).
+    std::erase_if(marks_, [&](const Mark& m) {
+        return !m.by || std::find(aimers_.begin(), aimers_.end(), m.by.get()) == aimers_.end();
+    });
+    markedFor_ = 0;
+    for (platform::GameObject* aimer : aimers_) {
+        auto mark =
+            std::find_if(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.by.get() == aimer; });
+        if (mark == marks_.end())
+            mark = marks_.insert(marks_.end(), {platform::Ref<platform::GameObject>(aimer), 0});
+        mark->seconds += dt;
+        markedFor_ = std::max(markedFor_, mark->seconds);
+    }
     const int countdown = aimers_.empty() ? -1 : bot::CountdownShown();
-    if (!aimers_.empty() && (countdown >= 0 ? countdown <= hideAtCount : markedFor_ > markedLimit)) {
+    if (!aimers_.empty() && ((countdown >= 0 && countdown <= hideAtCount) || markedFor_ > markedLimit)) {
         if (hideFor_ <= 0)
             spdlog::debug("bot: marked by a rooftop gunman, {} s on his count: into cover", countdown);
         hideFor_ = hideTime;
     }
     hideFor_ -= dt;
-    const bool fight = !reloading && hideFor_ <= 0;
+    // Out of a gunman's line before his count runs out: a run, the sights up and the trigger let go
+    // (aiming slows the commando to a creep).
+    const bool hiding = hideFor_ > 0;
+    const bool fight = !reloading && !hiding;
     coverClock_ -= dt;
     // A place chosen from somewhere else is no longer near enough to judge.
     // A stand-off where nobody gets hurt for long ends with the bot pushing on, out of cover.
@@ -428,8 +477,8 @@ void HeadlessBot::Fight(float dt) {
     // The gun that hurts the target, when another is in hand: sights down and the trigger let go
     // first (an aimed gun is not changed), then its number key.
     const bool switching = ChooseWeapon(dt, states && (states->Zooming || fireHeld_));
-    const bool wantZoom =
-        !relocating && !switching && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
+    const bool wantZoom = !relocating && !switching && !hiding &&
+                          (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
     if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
         Tap("Zoom");
         zoomWait_ = 0.4f;
@@ -454,11 +503,20 @@ void HeadlessBot::Fight(float dt) {
             looking_ = true;
             lookAt_ = AimPoint(*aimers_.front(), false);
         }
-        // Shot at by someone out of sight, or empty or hurt: into cover; else on with the mission.
-        if (hasCover_ && (!fight || exposedHere_ > 0) && glm::length(Flat(cover_ - at)) > kCoverReached) {
+        // Shot at by someone out of sight, or empty or hurt: into cover; a rooftop gunman known to
+        // be about: to where he can be shot from; else on with the mission.
+        const bool peek = fight && hasCover_ &&
+                          std::any_of(foes_.begin(), foes_.end(),
+                                      [](const bot::Foe& f) {
+                                          return f.armoured && f.object->GetComponent<Orvane::StaticEnemy>();
+                                      }) &&
+                          SeesAnEnemy(cover_);
+        if (hasCover_ && (!fight || exposedHere_ > 0 || peek) &&
+            glm::length(Flat(cover_ - at)) > kCoverReached) {
             moving_ = true;
             moveTo_ = cover_;
             rush_ = true;
+            if (hiding) looking_ = false;
         } else {
             hasCover_ = false;
         }
@@ -488,7 +546,7 @@ void HeadlessBot::Fight(float dt) {
         if (glm::length(Flat(cover_ - at)) > kCoverReached) {
             moving_ = true;
             moveTo_ = cover_;
-            rush_ = relocating || exposedHere_ > 0;
+            rush_ = relocating || exposedHere_ > 0 || hiding;
         }
     } else if (distance > engageRange || !inSight) {
         moving_ = true;
@@ -511,7 +569,7 @@ void HeadlessBot::Fight(float dt) {
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
     const float radius = automatic || !headShot ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
-    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching;
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching && !hiding;
     // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
     // beside or behind him: a step back out of it.
     if (states && states->InCover && off > 30) {
@@ -529,6 +587,10 @@ void HeadlessBot::Fight(float dt) {
             commando->transform().position().x, commando->transform().position().z, exposedHere_, hasCover_,
             glm::distance(cover_, at));
     }
+
+    // On the way out of a gunman's line the commando turns his back and runs flat out (only a run
+    // straight ahead is a sprint), as a player does.
+    if (hiding && moving_) looking_ = false;
 
     firePause_ -= dt;
     if (fireHeld_ && (burstShots_ <= 0 || !onTarget)) {

@@ -71,8 +71,8 @@ public:
     float threatRange = 26;
     float coverSearch = 9;     // metres about the commando searched for a better place to stand
     float armouredReach = 90;  // metres a rooftop gunman's or a gunship's shots carry
-    float markedLimit = 2.5f;  // seconds under a rooftop gunman's aim before the line is broken,
-    int hideAtCount = 2;       // or the seconds his count on the HUD shows when it is broken
+    float markedLimit = 2.0f;  // seconds under a rooftop gunman's aim (of his 5) before the line is broken,
+    int hideAtCount = 2;       // or the seconds the count on the HUD shows when it is broken
     float hideTime = 1.5f;     // seconds then spent out of his line
     float rocketMiss = 1.6f;   // metres a rocket's path may pass the chest by and still be dodged
     float rocketWatch = 3.0f;  // seconds ahead a rocket's flight is read
@@ -103,7 +103,8 @@ private:
     bool AtEnemyBomb(const glm::vec3& at) const;
     void OnShot(WeaponDetail*);
     // The gangsters within reach that have a clear shot at a commando standing at `feet`.
-    int Exposure(const glm::vec3& feet) const;
+    // `armoured`, when given, counts the armoured ones among them.
+    int Exposure(const glm::vec3& feet, int* armoured = nullptr) const;
     float Reach(const bot::Foe& foe) const;
     // A step across the path of a rocket coming at the commando.
     void Dodge(float dt);
@@ -127,7 +128,7 @@ private:
     int primaryWeapon_ = -1;  // the item kind in hand when the mission started
     float switchWait_ = 0;    // seconds before another weapon change
     float useWait_ = 0;       // seconds before "Use" is pressed again
-    float markedFor_ = 0;     // seconds under an armoured gangster's aim
+    float markedFor_ = 0;     // seconds under the longest-standing rooftop gunman's aim
     float hideFor_ = 0;       // seconds left out of his line
     float dodgeFor_ = 0;      // seconds left of the step away from a rocket
     glm::vec3 dodgeTo_{0};
@@ -168,6 +169,11 @@ private:
 
     std::vector<const char*> tapped_;  // buttons pressed last frame, let go this one
     std::vector<Contact> contacts_;
+    struct Mark {
+        platform::Ref<platform::GameObject> by;  // a rooftop gunman whose ring is on the commando
+        float seconds = 0;                       // since it came up
+    };
+    std::vector<Mark> marks_;
     float lastHealth_ = -1;
     bool crouching_ = false;
     bool down_ = false;
