@@ -51,11 +51,15 @@ constexpr float kCoverEvery = 0.5f;         // seconds between looks for a bette
 constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
-constexpr float kDodgeStep = 3.0f;        // metres stepped across a rocket's path
-constexpr float kCoverDetour = 1.8f;      // a way to cover this many times the search's reach is too long
-constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
-constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
-constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
+constexpr float kDodgeStep = 3.0f;           // metres stepped across a rocket's path
+constexpr float kLullReload = 0.7f;          // of the clip: below it a lull is used to reload
+constexpr float kShortBurstsBeyond = 25.0f;  // metres beyond which bursts are short
+constexpr float kRunSpeed = 3.5f;            // metres a second the commando runs, roughly
+constexpr float kHideMargin = 0.8f;          // seconds kept in hand when leaving a gunman's line
+constexpr float kCoverDetour = 1.8f;         // a way to cover this many times the search's reach is too long
+constexpr float kPlantPressDelay = 0.3f;     // seconds after the close-up opens before the control is pressed
+constexpr float kLongestHold = 14;           // seconds: longer than any plant or defuse takes
+constexpr float kAtBomb = 1.0f;              // metres from the marker on a bomb that count as there
 
 platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
 
@@ -218,6 +222,34 @@ float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool f
 
 // The places within reach on foot: straight walks out along the mesh in every direction, stopping
 // at the walls (where cover is), and some way along each.
+void HeadlessBot::ChooseHide(const glm::vec3& at) {
+    hideRun_ = -1;
+    auto* nav = world().GetSystem<platform::NavSystem>();
+    if (!nav || !nav->ready()) return;
+    // The nearest place by the way there out of every rooftop gunman's line (and no more in a
+    // gangster's than here).
+    const int footHere = Exposure(at) - static_cast<int>(aimers_.size());
+    for (const float r : {2.0f, 4.0f, 6.0f, coverSearch, 1.5f * coverSearch})
+        for (int i = 0; i < kCoverDirections; ++i)
+            for (const float drop : {0.0f, -1.5f, -3.0f}) {
+                const float a = 6.2831853f * static_cast<float>(i) / kCoverDirections;
+                const auto onMesh =
+                    nav->SamplePosition(at + glm::vec3(std::sin(a) * r, drop, std::cos(a) * r), 1.0f);
+                if (!onMesh) continue;
+                const glm::vec3 spot = onMesh->position;
+                if (hideRun_ >= 0 && glm::distance(at, spot) >= hideRun_) continue;
+                int armoured = 0;
+                const int exposed = Exposure(spot, &armoured);
+                if (armoured > 0 || exposed - armoured > std::max(footHere, 0)) continue;
+                const platform::NavPath way = nav->CalculatePath(at, spot);
+                if (way.status != platform::NavPathStatus::Complete) continue;
+                const float length = way.Length();
+                if (hideRun_ >= 0 && length >= hideRun_) continue;
+                hideRun_ = length;
+                hideSpot_ = spot;
+            }
+}
+
 void HeadlessBot::ChooseCover(const glm::vec3& at, bool fight) {
     auto* nav = world().GetSystem<platform::NavSystem>();
     if (!nav || !nav->ready()) return;
@@ -400,8 +432,12 @@ void HeadlessBot::Fight(float dt) {
         if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0 &&
             bot::WeaponHurts(foe, static_cast<int>(Orvane::Enum::InventoryType::RPG)))
             needs_.wantsRockets = true;
+    // A lull with a part-spent clip is a reload too: the next wave, or a gunman on a roof, may come
+    // before the clip would run low.
+    const bool lull = !target_ && exposedHere_ == 0 && sinceSeen_ > 0.3f && gun &&
+                      static_cast<float>(gun->AmmoLeft) < kLullReload * static_cast<float>(gun->Totalammo);
     if (gun && gun->AmmoLeft < gun->Totalammo &&
-        (reloading || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
+        (reloading || lull || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
         Tap("Reload");
 
     // Gangsters within reach: stand where the fewest of them have a shot, fighting from there, or
@@ -426,10 +462,26 @@ void HeadlessBot::Fight(float dt) {
         mark->seconds += dt;
         markedFor_ = std::max(markedFor_, mark->seconds);
     }
+    // The line is broken in time to reach the nearest place out of it at a run: the seconds left on
+    // the count (his, as the bot keeps it, or the HUD's) against the way there.
     const int countdown = aimers_.empty() ? -1 : bot::CountdownShown();
-    if (!aimers_.empty() && ((countdown >= 0 && countdown <= hideAtCount) || markedFor_ > markedLimit)) {
-        if (hideFor_ <= 0)
-            spdlog::debug("bot: marked by a rooftop gunman, {} s on his count: into cover", countdown);
+    hideClock_ -= dt;
+    if (aimers_.empty()) {
+        hideRun_ = -1;
+    } else if (hideClock_ <= 0 && hideFor_ <= 0) {
+        hideClock_ = kCoverEvery;
+        ChooseHide(at);
+    }
+    float secondsLeft = countLength - markedFor_;
+    if (countdown >= 0) secondsLeft = std::min(secondsLeft, static_cast<float>(countdown) + 1.0f);
+    // With nowhere out of his line within reach, running only loses the shots that could drop him.
+    const float needed = hideRun_ / kRunSpeed + kHideMargin;
+    if (!aimers_.empty() && hideRun_ >= 0 && secondsLeft <= std::max(needed, 1.0f + kHideMargin)) {
+        if (hideFor_ <= 0) {
+            spdlog::debug("bot: marked by a rooftop gunman, {} s on his count: into cover {:.1f} m off",
+                          countdown, hideRun_);
+            cover_ = hideSpot_, hasCover_ = true, coverClock_ = needed;
+        }
         hideFor_ = hideTime;
     }
     hideFor_ -= dt;
@@ -600,7 +652,10 @@ void HeadlessBot::Fight(float dt) {
     } else if (!fireHeld_ && onTarget && firePause_ <= 0) {
         pad->PressButton("Fire1");
         fireHeld_ = true;
-        burstShots_ = automatic ? random.Range(3, 7) : 1;
+        // Far off, the spray of a long burst misses: a few rounds at a time.
+        burstShots_ = !automatic                      ? 1
+                      : distance > kShortBurstsBeyond ? random.Range(1, 3)
+                                                      : random.Range(3, 7);
     }
 }
 

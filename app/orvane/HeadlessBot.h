@@ -71,8 +71,7 @@ public:
     float threatRange = 26;
     float coverSearch = 9;     // metres about the commando searched for a better place to stand
     float armouredReach = 90;  // metres a rooftop gunman's or a gunship's shots carry
-    float markedLimit = 2.0f;  // seconds under a rooftop gunman's aim (of his 5) before the line is broken,
-    int hideAtCount = 2;       // or the seconds the count on the HUD shows when it is broken
+    float countLength = 5;     // seconds a rooftop gunman's count runs, as the HUD shows from its start
     float hideTime = 1.5f;     // seconds then spent out of his line
     float rocketMiss = 1.6f;   // metres a rocket's path may pass the chest by and still be dodged
     float rocketWatch = 3.0f;  // seconds ahead a rocket's flight is read
@@ -112,6 +111,9 @@ private:
     bool SeesAnEnemy(const glm::vec3& feet) const;
     float CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const;
     void ChooseCover(const glm::vec3& at, bool fight);
+    // The nearest place out of every rooftop gunman's line into hideSpot_, its way into hideRun_
+    // (metres; -1 when there is none within reach).
+    void ChooseHide(const glm::vec3& at);
 
     // The view's goals this frame: where to look and how to move relative to the ground.
     bool looking_ = false;
@@ -130,7 +132,10 @@ private:
     float useWait_ = 0;       // seconds before "Use" is pressed again
     float markedFor_ = 0;     // seconds under the longest-standing rooftop gunman's aim
     float hideFor_ = 0;       // seconds left out of his line
-    float dodgeFor_ = 0;      // seconds left of the step away from a rocket
+    glm::vec3 hideSpot_{0};
+    float hideRun_ = -1;
+    float hideClock_ = 0;  // seconds before the hiding place is looked for again
+    float dodgeFor_ = 0;   // seconds left of the step away from a rocket
     glm::vec3 dodgeTo_{0};
     bool useHeld_ = false;
     float useHeldFor_ = 0;   // seconds "Use" has been held
