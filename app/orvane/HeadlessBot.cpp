@@ -244,6 +244,8 @@ void HeadlessBot::ChooseHide(const glm::vec3& at) {
                 const platform::NavPath way = nav->CalculatePath(at, spot);
                 if (way.status != platform::NavPathStatus::Complete) continue;
                 const float length = way.Length();
+                // A place a whole count's run away is no hiding place: he fires before it is reached.
+                if (length > kRunSpeed * (countLength - 2 * kHideMargin)) continue;
                 if (hideRun_ >= 0 && length >= hideRun_) continue;
                 hideRun_ = length;
                 hideSpot_ = spot;
@@ -473,7 +475,8 @@ void HeadlessBot::Fight(float dt) {
         ChooseHide(at);
     }
     float secondsLeft = countLength - markedFor_;
-    if (countdown >= 0) secondsLeft = std::min(secondsLeft, static_cast<float>(countdown) + 1.0f);
+    // The HUD cuts to whole seconds: "00 : 01" is at least one left.
+    if (countdown >= 0) secondsLeft = std::min(secondsLeft, static_cast<float>(countdown));
     // With nowhere out of his line within reach, running only loses the shots that could drop him.
     const float needed = hideRun_ / kRunSpeed + kHideMargin;
     if (!aimers_.empty() && hideRun_ >= 0 && secondsLeft <= std::max(needed, 1.0f + kHideMargin)) {
