@@ -29,6 +29,7 @@ extern char** environ;
 #include "game/missions/MissionHandler.h"
 #include "game/missions/MissionPointChecks.h"
 #include "game/services/LinkOpener.h"
+#include "game/store/CrateModels.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/MainMenuController.h"
 #include "platform/app/App.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("missions.json", Orvane::MissionBook::CheckFile);
         platform::DataChecker::Register("achievements.json",
                                         Orvane::Achievements::AchievementsData::CheckFile);
+        platform::DataChecker::Register("crates.json", Orvane::Crates::CrateModels::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }

@@ -6,11 +6,13 @@
 #include "game/core/Generic.h"
 #include "game/core/SoundController.h"
 #include "game/gameplay/GameController.h"
+#include "game/inventory/InstantPurchase.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/PlayerInventoryAction.h"
 #include "game/player/AnimStates.h"
 #include "game/player/InputControl.h"
+#include "game/store/InventoryUpgrade.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/weapons/UIControl.h"
@@ -21,6 +23,10 @@
 namespace Orvane {
 
 using Enum::InventoryType;
+
+namespace {
+constexpr float kOfferWait = 1.0f;  // seconds a waiting offer holds back
+}
 
 void LinkInventory(GameController& controller, Inventory::InventorySystem& system) {
     platform::Ref<GameController> gc(&controller);
@@ -98,6 +104,21 @@ void LinkInventory(GameController& controller, Inventory::InventorySystem& syste
         GameBox::ExitClick().Add(inv.get(), "GameBox_PositiveClick", opened);
         gc->gameBox->Show(p);
     };
+    link.popUpOpen = [] { return GameBox::AnyOpen(); };
+    // The panel's upgrade rows are the store's rows, selling their next step through the scene's box.
+    link.bindUpgrade = [gc](platform::GameObject& row, InventoryType type, Enum::InventoryUpgradeType kind) {
+        auto* upgrade = row.GetComponent<Inventory::InventoryUpgrade>();
+        if (!upgrade) return false;
+        if (gc && gc->gameBox) upgrade->gameBox = gc->gameBox;
+        upgrade->SetItem(kind, type);
+        return true;
+    };
+    // A health pack, drink or grenade that ran out: the offer, pausing when the caller asks.
+    InputControl::InstantPurchaseRequested().Add(
+        &system, "InstantOffer", [](InventoryType type, bool wait, bool pause) {
+            if (Inventory::InstantPurchase* offer = Inventory::InstantPurchase::Instance())
+                offer->Show(type, wait ? kOfferWait : 0.0f, pause);
+        });
 }
 
 void LinkInventoryAction(GameController& controller, Inventory::PlayerInventoryAction& action) {

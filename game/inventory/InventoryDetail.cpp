@@ -285,7 +285,7 @@ bool InventoryDetail::IsReservedKey(const std::string& key) {
     for (std::string_view fixed : kFixedKeys)
         if (key == fixed) return true;
     if (IsNumbered(key, "WeaponTutorail") || IsNumbered(key, "Loots_") || IsNumbered(key, "LootBox_") ||
-        IsNumbered(key, "DailyLoginDay", "isClaimed"))
+        IsNumbered(key, "DailyLoginDay", "isClaimed") || IsNumbered(key, "MysteryCrate"))
         return true;
     // Mission item claims: an item kind's name followed by a mission number.
     for (const auto& [name, value] : platform::EnumTable<Enum::InventoryType>::Names())

@@ -9,6 +9,7 @@
 #include "game/inventory/InstantPurchase.h"
 #include "game/inventory/InventoryDetail.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/inventory/InventorySelected.h"
 #include "game/meta/AchievementsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
@@ -111,10 +112,9 @@ void InventorySystem::Start() {
     if (platform::GameObject* close = world().FindById("inventoryClose"))
         if (auto* button = close->GetComponent<platform::Button>())
             button->onClick.AddListener(this, &InventorySystem::ShowPlayerInventory);
-    if (platform::GameObject* use = world().FindById("inventoryUse"))
-        if (auto* button = use->GetComponent<platform::Button>())
-            button->onClick.AddListener(this, &InventorySystem::UseSelected);
     BuildPanel();
+    // The panel starts hidden, so its selected-item part is filled from here.
+    if (selectedItem && !selectedItem->shown()) selectedItem->ShowFirst(Record(InventoryType::Pistol));
     SetQuickInventory(quickSeconday, false);
     SetQuickInventory(quickPrimary, true);
     UpdateTotalCash();
@@ -136,6 +136,7 @@ void InventorySystem::FindWidgets() {
     FindById(w, totalCash, "inventoryCash");
     FindById(w, ivButton, "inventoryButton");
     FindById(w, moveImage, "inventoryFlyingIcon");
+    FindById(w, selectedItem, "inventorySelected");
     if (!quickCanvasTransform)
         if (platform::GameObject* o = w.FindById("quickSlots")) quickCanvasTransform = o->transformRef();
     if (!pickUpInventoryObj)
@@ -485,15 +486,26 @@ void InventorySystem::FocusFirstEntry() {
         }
 }
 
+bool InventorySystem::PopUpOpen() const {
+    return InstantPurchase::AnyOpen() || (link.popUpOpen && link.popUpOpen());
+}
+
 void InventorySystem::Update() {
-    if (platform::Input::GetButtonDown("Inventory")) ToggleFromInput();
+    // Pop-ups close on the back press in their LateUpdate: whether one was up is read here, first.
+    popUpAtUpdate_ = PopUpOpen();
+    if (playerInventoryObj)
+        if (auto* group = playerInventoryObj->GetComponent<platform::CanvasGroup>())
+            group->interactable = !InstantPurchase::AnyOpen();
+    if (!popUpAtUpdate_ && platform::Input::GetButtonDown("Inventory")) ToggleFromInput();
     // A slot destroyed from outside (or replaced) must not keep the ammunition readout.
     if (ammoBound_ && !IsLive(ammoSlot_)) RebindAmmo();
 }
 
 void InventorySystem::LateUpdate() {
     // After the HUD read "Cancel", so the same press does not open the pause screen behind the panel.
-    if (IsShown() && platform::Input::GetButtonDown("Cancel")) ShowPlayerInventory();
+    // A pop-up over the panel takes the press for itself.
+    if (IsShown() && !popUpAtUpdate_ && !PopUpOpen() && platform::Input::GetButtonDown("Cancel"))
+        ShowPlayerInventory();
 }
 
 void InventorySystem::UpdateTotalCash() {
@@ -504,6 +516,7 @@ void InventorySystem::SelectedItem(Details* _Detail) {
     if (!_Detail) return;
     selectedType = _Detail->type;
     selectedDetail = _Detail->name;
+    if (selectedItem) selectedItem->Select(_Detail);
 }
 
 void InventorySystem::SetSelector(platform::Transform& parent) {
@@ -574,6 +587,8 @@ void InventorySystem::Describe(platform::Fields& f) {
     f.Field("pickUpInventoryObj", pickUpInventoryObj);
     f.Field("purchaseHits", purchaseHits);
     f.Field("ivButton", ivButton);
+    f.Field("selectedItem", selectedItem,
+            {.doc = "the selected-item panel; the scene id \"inventorySelected\" when unset"});
     f.Field("moveImage", moveImage);
     f.Field("moveSpeed", moveSpeed, {.min = 0, .doc = "1/s"});
 }

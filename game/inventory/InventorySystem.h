@@ -35,6 +35,7 @@ namespace Orvane::Inventory {
 class Details;
 class InventoryDetail;
 class InventoryItem;
+class InventorySelected;
 
 // How the entries of one catalogue group are built: from which template, into which container.
 struct ivGroup {
@@ -64,6 +65,11 @@ public:
         std::function<void(bool)> playSound;      // Click (false) or ItemPick (true)
         std::function<void(Enum::InventoryType, const std::string&, const std::string&)> messageBox;
         std::function<void(const std::string&, const std::string&, int)> analytics;
+        // Binds one upgrade row of the selected-item panel to a track; false leaves the row hidden.
+        using UpgradeBinder =
+            std::function<bool(platform::GameObject&, Enum::InventoryType, Enum::InventoryUpgradeType)>;
+        UpgradeBinder bindUpgrade;
+        std::function<bool()> popUpOpen;  // the pop-up box shows (it takes the back press)
     };
 
     static InventorySystem* Instance();
@@ -101,6 +107,7 @@ public:
     // Puts `type` into a quick slot; `_selected` makes it the current weapon and the ammunition readout.
     void SetQuickInventory(Enum::InventoryType type, bool _selected);
     void SelectedItem(Details* _Detail);
+    InventorySelected* SelectedInventory() const { return selectedItem.get(); }
     void SetSelector(platform::Transform& parent);
     // Entries: build one, whether the panel has one, the group table of a group.
     InventoryItem* getItem(Enum::InventoryType type);
@@ -145,7 +152,8 @@ public:
     Enum::InventoryType quickSeconday = Enum::InventoryType::Pistol;
     Enum::InventoryType quickPrimary = Enum::InventoryType::MP5;
     Enum::InventoryType selectedType = Enum::InventoryType::Pistol;
-    std::string pickObject = "ui/InventoryEntry";  // pick-up list entry template
+    platform::Ref<InventorySelected> selectedItem;  // the scene id "inventorySelected" when unset
+    std::string pickObject = "ui/InventoryEntry";   // pick-up list entry template
     platform::Ref<platform::Transform> pickUpInventoryObj;
     platform::Ref<platform::GameObject> purchaseHits;
     platform::Ref<InventoryItem> reqItem;
@@ -160,6 +168,7 @@ private:
     platform::Routine DirectApply(Enum::InventoryType type, float amount, bool onlyUpdate);
     platform::Routine PlayAnimation();
     void FindWidgets();
+    bool PopUpOpen() const;
     void BuildPanel();
     void OpenInventoryMessageBox();
     void FocusFirstEntry();
@@ -175,6 +184,7 @@ private:
     bool ammoBound_ = false;  // the readout was bound to a slot (and must follow if it goes)
     bool iconFlying_ = false;
     bool widgetsFound_ = false;
+    bool popUpAtUpdate_ = false;  // a pop-up held the screen when this frame's Update ran
 };
 
 }  // namespace Orvane::Inventory

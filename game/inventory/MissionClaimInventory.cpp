@@ -97,9 +97,8 @@ void MissionClaimInventory::ShowText() {
 }
 
 void MissionClaimInventory::ShowUpgradeItem() {
-    if (currentDetail && currentDetail->IsUpgrade)
-        spdlog::debug("mission claim: {} has upgrade tracks; the menu has no upgrade row to show them",
-                      currentDetail->name);
+    if (link.drawUpgrades)
+        link.drawUpgrades(currentDetail && currentDetail->IsUpgrade ? currentDetail : nullptr);
 }
 
 void MissionClaimInventory::OnClaimButton() {
@@ -107,7 +106,13 @@ void MissionClaimInventory::OnClaimButton() {
     const ClaimInventory& c = claimInventories[static_cast<size_t>(currentInventory)];
     if (currentDetail) currentDetail->purchased = true;
     c.SetClaimed();
+    Close();
+}
+
+void MissionClaimInventory::Close() {
+    if (!IsShown()) return;
     PopUp()->SetActive(false);
+    if (link.closed) link.closed();
 }
 
 void MissionClaimInventory::Describe(platform::Fields& f) {

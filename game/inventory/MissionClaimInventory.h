@@ -47,6 +47,10 @@ public:
         std::function<int()> unlockedMission;         // the running campaign's unlocked count
         std::function<InventoryDetail*()> catalogue;  // the game's catalogue (Generic.ivDetail)
         std::function<void()> popUpSound;             // the "PopUp" sound
+        // Draws the record's upgrade tracks as rows in `upgradeGroup`, or hides them (null): the
+        // rows live with the store, above this folder.
+        std::function<void(Details*)> drawUpgrades;
+        std::function<void()> closed;  // the pop-up was hidden, claimed or not
     };
 
     // A pop-up woke: the menu fills its link.
@@ -57,10 +61,12 @@ public:
     // Shows the current entry's record (nothing when the catalogue lacks it).
     void ShowItem();
     void ShowText();
-    // The record's upgrade tracks as rows; the menu has no upgrade row yet, so none are drawn.
+    // The record's upgrade tracks as rows (through the link), or none for a record without tracks.
     void ShowUpgradeItem();
     // The claim button: owned from now on, remembered as claimed, and the pop-up closes. Free.
     void OnClaimButton();
+    // Hides the pop-up unclaimed (a player backing out): it is offered again at the next start.
+    void Close();
     bool IsShown() const;
 
     void Awake() override;

@@ -1,6 +1,8 @@
 #include "game/inventory/RegisterInventoryTypes.h"
 
+#include "game/inventory/InstantPurchase.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/inventory/InventorySelected.h"
 #include "game/inventory/InventorySystem.h"
 #include "game/inventory/MissionClaimInventory.h"
 #include "game/inventory/PlayerInventoryAction.h"
@@ -11,4 +13,7 @@ void RegisterInventoryTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Inventory::PlayerInventoryAction>("PlayerInventoryAction");
     r.Component<Orvane::Inventory::InventoryItem>("InventoryItem");
     r.Component<Orvane::Inventory::MissionClaimInventory>("MissionClaimInventory");
+    r.Component<Orvane::Inventory::InstantPurchase>("InstantPurchase");
+    r.Component<Orvane::Inventory::InstantPurchaseItem>("InstantPurchaseItem");
+    r.Component<Orvane::Inventory::InventorySelected>("InventorySelected");
 }

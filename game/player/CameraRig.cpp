@@ -6,6 +6,7 @@
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
 #include "game/core/PlayerSettings.h"
+#include "game/inventory/InstantPurchase.h"
 #include "game/player/AnimStates.h"
 #include "game/player/HumanoidBody.h"
 #include "game/player/UI_Aim.h"
@@ -101,7 +102,8 @@ void CameraRig::Update() {
 
 bool CameraRig::MouseLooks() const {
     if (platform::TouchControls::Wanted() || world().time().timeScale <= 0) return false;
-    if (Orvane::GameBox::AnyOpen()) return false;  // the pointer is for the pop-up box
+    if (Orvane::GameBox::AnyOpen()) return false;                     // the pointer is for the pop-up box
+    if (Orvane::Inventory::InstantPurchase::AnyOpen()) return false;  // and for the instant offer
     if (const Orvane::GameSession& session = Orvane::GameSession::Current(); session.running) {
         if (session.gameEnd) return false;
         if (const Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current()) {

@@ -7,6 +7,7 @@
 
 #include "game/core/GameSession.h"
 #include "game/core/Generic.h"
+#include "game/inventory/InstantPurchase.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/ButtonHook.h"
 #include "game/ui/GameBox.h"
@@ -241,7 +242,8 @@ void GamePlayUI::ChooseRightShoulder() { SwitchShoulder(true); }
 void GamePlayUI::Update() {
     if (!platform::Input::GetButtonDown("Cancel")) return;
     if (GameSession::Current().gameEnd) return;
-    if (GameBox::AnyOpen()) return;  // the box takes this back press (GameBox::LateUpdate)
+    if (GameBox::AnyOpen()) return;                     // the box takes this back press (GameBox::LateUpdate)
+    if (Inventory::InstantPurchase::AnyOpen()) return;  // so does the instant offer
     if (currentType_ == Type::Player)
         OnPausedButtonClick();
     else if (currentType_ == Type::GamePaused)

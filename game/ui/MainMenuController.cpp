@@ -9,6 +9,7 @@
 #include "game/core/Loading.h"
 #include "game/core/SoundController.h"
 #include "game/inventory/InventoryDetail.h"
+#include "game/inventory/MissionClaimInventory.h"
 #include "game/meta/AchievementsManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LinkOpener.h"
@@ -199,6 +200,7 @@ void MainMenuController::Describe(platform::Fields& f) {
     f.Field("sensitivitySlider", sensitivitySlider);
     f.Field("graphicsSettingsDropDown", graphicsSettingsDropDown);
     f.Field("gameBox", gameBox);
+    f.Field("claimIV", claimIV, {.doc = "the mission-claim pop-up; none: no free items"});
     f.Field("mainPlayer", mainPlayer);
     f.Field("promotionScreen", promotionScreen);
     f.Field("assaultMissionCount", assaultMissionCount);
@@ -292,6 +294,7 @@ void MainMenuController::Start() {
             if (AdsManager* a = AdsManager::Instance()) a->ShowBannerBottom();
         });
     }
+    CheckClaim();
     if (SoundController* s = SoundController::Instance()) s->PlayMusic(SoundController::SoundType::MainMenu);
     if (Generic* g = Generic::Instance()) {
         const std::string key = "LootBox_" + std::to_string(lootBoxLevelNo);
@@ -317,10 +320,37 @@ void MainMenuController::Start() {
     platform::Button* promoted = promotionShown && promotionScreen->activeSelf()
                                      ? promotionScreen->GetComponentInChildren<platform::Button>()
                                      : nullptr;
+    platform::Button* claim = claimIV && claimIV->IsShown() && claimIV->claimButton
+                                  ? claimIV->claimButton->GetComponent<platform::Button>()
+                                  : nullptr;
     if (promoted)
         promoted->Select();  // the pop-up on top has the focus
+    else if (claim)
+        claim->Select();
     else if (Screen* s = ScreenAt(currentIndex))
         SelectFirst(*s);
+}
+
+void MainMenuController::CheckClaim() {
+    if (!claimIV) return;
+    Inventory::MissionClaimInventory::Link& link = claimIV->link;
+    link.unlockedMission = [] {
+        Generic* g = Generic::Instance();
+        return g ? g->gameData.UnlockedMission() : 0;
+    };
+    link.catalogue = [] {
+        Generic* g = Generic::Instance();
+        return g ? g->ivDetail.get() : nullptr;
+    };
+    link.popUpSound = [] {
+        if (SoundController* s = SoundController::Instance()) s->PlaySound(SoundController::SoundType::PopUp);
+    };
+    // Back on the screen below once it is gone, so keyboard and pad keep a focus.
+    link.closed = [self = platform::Ref<MainMenuController>(this)] {
+        if (!self) return;
+        if (Screen* s = self->ScreenAt(self->currentIndex)) self->SelectFirst(*s);
+    };
+    claimIV->CheckClaimInventory();
 }
 
 void MainMenuController::Update() {
@@ -342,6 +372,10 @@ void MainMenuController::OnCancel() {
     }
     if (promotionScreen && promotionScreen->activeSelf()) {
         OnPromotionCloseClick();
+        return;
+    }
+    if (claimIV && claimIV->IsShown()) {
+        claimIV->Close();
         return;
     }
     if (welcomeMsgObj && welcomeMsgObj->activeSelf()) {

@@ -34,6 +34,9 @@ enum class RewardType;
 namespace Orvane {
 
 class GameBox;
+namespace Inventory {
+class MissionClaimInventory;
+}
 
 class MainMenuController : public platform::Component {
 public:
@@ -116,6 +119,8 @@ public:
     static void SetQuitLink(std::function<void()> quit);
     // Escape or a pad's B: closes a pop-up, else backs out (the menu's back is the exit screen).
     void OnCancel();
+    // Hands the claim pop-up what it reads of the game and offers the claim of the unlocked count.
+    void CheckClaim();
     // A screen's own handler already answered this frame's Escape (closed its pop-up): no back-out.
     void CancelUsed();
     void OnRateUsButtonClick();
@@ -174,6 +179,7 @@ public:
     platform::Ref<platform::Slider> sensitivitySlider;
     platform::Ref<platform::Dropdown> graphicsSettingsDropDown;
     platform::Ref<GameBox> gameBox;
+    platform::Ref<Inventory::MissionClaimInventory> claimIV;  // the free item of a mission count
     platform::Ref<platform::GameObject> mainPlayer;
     platform::Ref<platform::GameObject> promotionScreen;
     platform::Ref<platform::Text> assaultMissionCount;

@@ -188,6 +188,25 @@ def scene(city):
     ]}
 
 
+# Mystery boxes along the laid-out missions' streets: (unique id, x, z, crate kind given). Each stands
+# a few metres off a mission's start and gives one crate to open in the loot store.
+MYSTERY_BOXES = [
+    ("MysteryBox_Market", -38, 28, "Crate1"),
+    ("MysteryBox_MainStreet", -24, -47, "Crate2"),
+    ("MysteryBox_BackLane", -74, -56, "Crate3"),
+    ("MysteryBox_FreightYard", 37, -10, "Crate4"),
+]
+
+
+def mystery_boxes(city):
+    boxes = []
+    for uid, x, z, crate in MYSTERY_BOXES:
+        boxes.append({"id": uid, "name": uid, "template": "pickups/MysteryBox", "position": city.point(x, z),
+                      "components": [{"type": "MysteryBox", "uniqueId": uid, "crateType": crate}]})
+    return {"id": "mysteryBoxes", "name": "Mystery Boxes",
+            "note": "Written by tools/missiongen (MYSTERY_BOXES in make_gameplay_scene.py).", "children": boxes}
+
+
 def dump(value, indent=0):
     """JSON with objects spread over lines but short objects and lists of numbers kept on one."""
     pad = "  " * indent
@@ -227,9 +246,10 @@ def main():
                         c["missions"] = new_list
             if o.get("id") == "district":
                 o["children"] = [k for k in o["children"] if k.get("id") != "city"] + [city_part]
-        objects[:] = [o for o in objects if o.get("id") != "cityProps"]
+        objects[:] = [o for o in objects if o.get("id") not in ("cityProps", "mysteryBoxes")]
         at = next(i for i, o in enumerate(objects) if o.get("id") == "missions")
         objects.insert(at, props)
+        objects.insert(at + 1, mystery_boxes(city))
         fresh = current
     text = dump(fresh) + "\n"
     json.loads(text)

@@ -11,6 +11,9 @@
 #include "game/core/ScreenFader.h"
 #include "game/core/SoundController.h"
 #include "game/gameplay/GameController.h"
+#include "game/inventory/Details.h"
+#include "game/inventory/InventoryDetail.h"
+#include "game/inventory/MissionClaimInventory.h"
 #include "game/ui/GameBox.h"
 #include "game/ui/GamePlayUI.h"
 #include "game/ui/Indicator.h"
@@ -93,10 +96,11 @@ struct MenuInput {
     SceneWorld s{"MainMenu"};
     platform::ScriptedUIInput input;
     MainMenuController* menu = nullptr;
-    explicit MenuInput(int unlocked) {
+    explicit MenuInput(int unlocked, bool claimTaken = true) {
         platform::Prefs::SetInt("UnlockedMission", unlocked);
         platform::Prefs::SetInt("GamePromotion", 1);  // no promotion over the screens
         platform::Prefs::SetInt("LootBox_2", 1);
+        if (claimTaken) platform::Prefs::SetInt("Revolver3", 1);  // nor the free revolver's pop-up
         s.ui->SetInputSource(&input);
         s.ui->SetScreenSize({1280, 720});
         s.Frames(2);
@@ -209,3 +213,40 @@ TEST(FrontScenes, GameplayHudIsWiredAndSwitchesStates) {
 }
 
 }  // namespace
+
+// The free item of a mission count greets the player on every menu start until it is claimed: Escape
+// puts it off, the claim button owns the record for nothing, and it is never offered again.
+TEST(FrontScenes, TheMissionClaimIsOfferedUntilClaimedAndCostsNothing) {
+    MenuInput m(3, false);
+    const Inventory::Details* revolver =
+        Generic::Instance()->ivDetail->getCurrentDetail(Enum::InventoryType::Revolver);
+    auto* claim = m.s.world.FindObjectOfType<Inventory::MissionClaimInventory>();
+    ASSERT_TRUE(revolver && claim && m.menu->claimIV.get() == claim);
+    ASSERT_TRUE(claim->IsShown());
+    EXPECT_EQ(claim->name->text(), "Revolver");
+    EXPECT_EQ(m.s.ui->events().selected(), claim->claimButton.get()) << "the pop-up has the focus";
+    int rows = 0;
+    for (auto* t : claim->upgradeGroup->children()) rows += t->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(rows, static_cast<int>(revolver->upgradeList.size())) << "one row per upgrade track";
+
+    m.Key(&platform::ScriptedUIInput::Cancel);
+    EXPECT_FALSE(claim->IsShown());
+    EXPECT_EQ(m.menu->currentIndex, m.menu->screenIndex.menu) << "Escape closed only the pop-up";
+    EXPECT_FALSE(revolver->purchased);
+    EXPECT_EQ(platform::Prefs::GetInt("Revolver3", 0), 0);
+
+    m.menu->CheckClaim();  // as the next start of the menu does
+    ASSERT_TRUE(claim->IsShown()) << "offered again";
+    const int cash = Generic::Instance()->Cash();
+    m.Click("claimButton");
+    EXPECT_FALSE(claim->IsShown());
+    EXPECT_TRUE(revolver->purchased);
+    EXPECT_EQ(platform::Prefs::GetInt("Revolver3", 0), 1);
+    EXPECT_EQ(Generic::Instance()->Cash(), cash) << "free";
+    m.menu->CheckClaim();
+    EXPECT_FALSE(claim->IsShown()) << "never again once claimed";
+
+    MenuInput later(4, false);
+    EXPECT_FALSE(later.s.world.FindObjectOfType<Inventory::MissionClaimInventory>()->IsShown())
+        << "only at its own mission count";
+}
