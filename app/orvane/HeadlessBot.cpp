@@ -836,6 +836,7 @@ void HeadlessBot::Walk(float dt) {
     if (glm::length(Flat(at - lastPos_)) > 0.6f) {
         lastPos_ = at;
         stuckTime_ = 0;
+        stuckTimes_ = 0;
     } else {
         stuckTime_ += dt;
     }
@@ -846,6 +847,10 @@ void HeadlessBot::Walk(float dt) {
         sidestepDir_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
         stuckTime_ = 0;
         repath_ = 0;
+        // Still held where a step aside did not help: a step back, and then a roll out of it.
+        ++stuckTimes_;
+        backOff_ = stuckTimes_ % 2 == 0;
+        if (stuckTimes_ % 3 == 0) Tap("Jump");
     }
 
     const float pace = rush_ ? kRun : kWalk;
@@ -865,7 +870,7 @@ void HeadlessBot::Walk(float dt) {
     if (sidestep_ > 0) {
         sidestep_ -= dt;
         side = sidestepDir_;
-        forward = 0.3f;
+        forward = backOff_ ? -1.0f : 0.3f;
     }
     pad->SetAxis("Vertical", forward);
     pad->SetAxis("Horizontal", side);

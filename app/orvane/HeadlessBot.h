@@ -171,6 +171,8 @@ private:
     glm::vec3 lastPos_{0};
     float stuckTime_ = 0;
     float sidestep_ = 0, sidestepDir_ = 1;
+    int stuckTimes_ = 0;    // steps aside in a row that left the commando where he was
+    bool backOff_ = false;  // this one is a step back
 
     std::vector<const char*> tapped_;  // buttons pressed last frame, let go this one
     std::vector<Contact> contacts_;

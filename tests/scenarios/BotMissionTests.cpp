@@ -101,7 +101,7 @@ const Mission kRooftopMissions[] = {
     {"sniper", 7, "snipers on the bank's decks, a bomb in the vault"},
     {"assault", 13, "a bomb planted in the bank's wall, the enemy bomb defused"},
     {"assault", 17, "a bomb at the hall, rocket gunners on the loading decks"},
-    {"assault", 18, "three snipers about the market, then a hostage"},
+    {"assault", 14, "two snipers on the market shops, then a hostage"},
     {"sniper", 4, "snipers and a rocket gunner about the docks"},
     {"sniper", 6, "snipers and a rocket gunner across the main street"},
 };
