@@ -1,9 +1,12 @@
 #include "BotObjectives.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 
+#include "game/ai/StaticEnemy.h"
+#include "game/ai/StaticEnemyBullet.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/common/Enum.h"
 #include "game/gameplay/GameController.h"
@@ -16,6 +19,7 @@
 #include "game/missions/PlantedBombBehaviour.h"
 #include "game/player/Health.h"
 #include "game/player/PickUpItem.h"
+#include "game/ui/GamePlayUI.h"
 #include "game/weapons/ObjectHealth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -130,6 +134,42 @@ bool CrateWorthIt(const std::vector<int>& contents, const Needs& needs) {
         if (needs.wantsRockets && kind == kRocketLauncher) return true;
     }
     return false;
+}
+
+std::vector<platform::GameObject*> AimedBy(platform::World& world) {
+    std::vector<platform::GameObject*> aimers;
+    for (Orvane::StaticEnemy* gunman : world.Enabled<Orvane::StaticEnemy>())
+        if (gunman->isAlive() && gunman->alertRing && gunman->alertRing->activeSelf())
+            aimers.push_back(&gunman->gameObject());
+    return aimers;
+}
+
+int CountdownShown() {
+    const Orvane::GamePlayUI* hud = Orvane::GamePlayUI::Current();
+    if (!hud || !hud->timerVisible()) return -1;
+    // "mm : ss", as the widget reads.
+    const std::string& text = hud->timerText();
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d : %d", &minutes, &seconds) != 2) return -1;
+    return minutes * 60 + seconds;
+}
+
+Incoming IncomingRocket(platform::World& world, const glm::vec3& chest, float margin, float horizon) {
+    Incoming soonest;
+    for (Orvane::StaticEnemyBullet* rocket : world.Enabled<Orvane::StaticEnemyBullet>()) {
+        if (rocket->hit()) continue;
+        const glm::vec3 at = rocket->transform().position();
+        const glm::vec3 heading = rocket->transform().forward();
+        const float speed = std::max(rocket->speed, 1e-3f);
+        // Its nearest pass by the commando, along its straight flight.
+        const float along = glm::dot(chest - at, heading);
+        if (along <= 0) continue;
+        const float seconds = along / speed;
+        if (seconds > horizon) continue;
+        if (glm::distance(at + heading * along, chest) > margin) continue;
+        if (!soonest.coming || seconds < soonest.seconds) soonest = {true, at, heading, seconds};
+    }
+    return soonest;
 }
 
 const platform::Component* EnemyBombAt(platform::World& world) {

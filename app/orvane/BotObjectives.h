@@ -64,6 +64,24 @@ Goal ChooseGoal(platform::World& world, const glm::vec3& feet, const Needs& need
 // The enemy bomb still counting down, when one is awake.
 const platform::Component* EnemyBombAt(platform::World& world);
 
+// The rooftop gunmen whose aim is on the commando now: the ring they put under his feet is up (and
+// their red line runs to him), so a player knows who is about to fire even before he sees him.
+std::vector<platform::GameObject*> AimedBy(platform::World& world);
+
+// The whole seconds the HUD's countdown reads ("mm : ss"), or -1 while it is hidden.
+int CountdownShown();
+
+// A rocket in flight that will pass within `margin` metres of `chest` (a point 1 m above the
+// commando's feet) in the next `horizon` seconds, when one does: the side to step to is across its
+// path. Its flight is straight, so a player reads where it goes from its trail.
+struct Incoming {
+    bool coming = false;
+    glm::vec3 from{0};           // where the rocket is now
+    glm::vec3 heading{0, 0, 1};  // its direction of flight
+    float seconds = 0;           // until it is nearest
+};
+Incoming IncomingRocket(platform::World& world, const glm::vec3& chest, float margin, float horizon);
+
 // Whether a crate's contents are worth the "Use" key for a commando with these needs.
 bool CrateWorthIt(const std::vector<int>& contents, const Needs& needs);
 

@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "MissionOutcome.h"
+#include "game/ai/StaticEnemy.h"
 #include "game/ai/TDKAI_Brain.h"
 #include "game/core/GameSession.h"
 #include "game/gameplay/GameController.h"
@@ -51,9 +52,15 @@ constexpr float kCoverEvery = 0.5f;         // seconds between looks for a bette
 constexpr float kCoverReached = 0.7f;       // metres from the chosen place that count as there
 constexpr float kCoverRun = 2.0f;           // metres from it beyond which the bot runs there
 constexpr int kCoverDirections = 16;
-constexpr float kPlantPressDelay = 0.3f;  // seconds after the close-up opens before the control is pressed
-constexpr float kLongestHold = 14;        // seconds: longer than any plant or defuse takes
-constexpr float kAtBomb = 1.0f;           // metres from the marker on a bomb that count as there
+constexpr float kDodgeStep = 3.0f;           // metres stepped across a rocket's path
+constexpr float kLullReload = 0.7f;          // of the clip: below it a lull is used to reload
+constexpr float kShortBurstsBeyond = 25.0f;  // metres beyond which bursts are short
+constexpr float kRunSpeed = 3.5f;            // metres a second the commando runs, roughly
+constexpr float kHideMargin = 0.8f;          // seconds kept in hand when leaving a gunman's line
+constexpr float kCoverDetour = 1.8f;         // a way to cover this many times the search's reach is too long
+constexpr float kPlantPressDelay = 0.3f;     // seconds after the close-up opens before the control is pressed
+constexpr float kLongestHold = 14;           // seconds: longer than any plant or defuse takes
+constexpr float kAtBomb = 1.0f;              // metres from the marker on a bomb that count as there
 
 platform::VirtualInput* Pad() { return platform::VirtualInput::Current(); }
 
@@ -117,6 +124,7 @@ void HeadlessBot::ReleaseEverything() {
         if (pad->HasButton(b)) pad->ReleaseButton(b);
     for (const char* a : {"Mouse X", "Mouse Y", "Vertical", "Horizontal"})
         if (pad->HasAxis(a)) pad->ClearAxis(a);
+    pendingYaw_ = pendingPitch_ = 0;
     fireHeld_ = false;
 }
 
@@ -163,16 +171,9 @@ float HeadlessBot::Reach(const bot::Foe& foe) const {
     return foe.armoured ? armouredReach : threatRange;
 }
 
-bool HeadlessBot::MarkedByArmour(const glm::vec3& feet) const {
-    for (const bot::Foe& foe : foes_)
-        if (foe.armoured && glm::distance(foe.object->transform().position(), feet) < Reach(foe) &&
-            ClearLine(AimPoint(*foe.object, false), feet + glm::vec3(0, kChestHeight, 0)))
-            return true;
-    return false;
-}
-
-int HeadlessBot::Exposure(const glm::vec3& feet) const {
+int HeadlessBot::Exposure(const glm::vec3& feet, int* armoured) const {
     int exposed = 0;
+    if (armoured) *armoured = 0;
     for (const bot::Foe& foe : foes_) {
         const glm::vec3 at = foe.object->transform().position();
         if (glm::distance(at, feet) > Reach(foe)) continue;
@@ -180,8 +181,10 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
         // does four times the harm.
         const glm::vec3 gun = foe.armoured ? AimPoint(*foe.object, false) : at + glm::vec3(0, kGunHeight, 0);
         if (ClearLine(gun, feet + glm::vec3(0, kChestHeight, 0)) ||
-            ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0)))
+            ClearLine(gun, feet + glm::vec3(0, kHeadHeight, 0))) {
             ++exposed;
+            if (armoured && foe.armoured) ++*armoured;
+        }
     }
     return exposed;
 }
@@ -189,7 +192,8 @@ int HeadlessBot::Exposure(const glm::vec3& feet) const {
 bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
     for (const bot::Foe& foe : foes_) {
         const glm::vec3 chest = AimPoint(*foe.object, false);
-        if (glm::distance(chest, feet) > engageRange) continue;
+        // A scoped or rifled shot carries to a rooftop gunman across the street.
+        if (glm::distance(chest, feet) > (foe.armoured ? armouredReach : engageRange)) continue;
         if (ClearLine(feet + glm::vec3(0, kEyeHeight, 0), chest)) return true;
     }
     return false;
@@ -198,7 +202,17 @@ bool HeadlessBot::SeesAnEnemy(const glm::vec3& feet) const {
 // Lower is better: every gangster with a clear shot weighs most, then (when fighting) a place from
 // which none can be shot at, then the way there, then being near the gangsters at all.
 float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const {
-    float score = 10.0f * static_cast<float>(Exposure(spot)) + 0.5f * glm::distance(at, spot);
+    int armoured = 0;
+    int exposed = Exposure(spot, &armoured);
+    if (glm::length(Flat(spot - at)) < kCoverReached) {
+        exposed = std::max(exposed, static_cast<int>(aimers_.size()));
+        armoured = std::max(armoured, static_cast<int>(aimers_.size()));
+    }
+    // A rooftop gunman's line may be stood in for the seconds of his count, to shoot him from:
+    // fighting, it weighs less than seeing nobody.
+    const float armourWeight = fight ? 3.0f : 10.0f;
+    float score = 10.0f * static_cast<float>(exposed - armoured) +
+                  armourWeight * static_cast<float>(armoured) + 0.5f * glm::distance(at, spot);
     if (fight && !SeesAnEnemy(spot)) score += 6;
     for (const bot::Foe& foe : foes_) {
         const float d = glm::distance(foe.object->transform().position(), spot);
@@ -209,6 +223,36 @@ float HeadlessBot::CoverScore(const glm::vec3& at, const glm::vec3& spot, bool f
 
 // The places within reach on foot: straight walks out along the mesh in every direction, stopping
 // at the walls (where cover is), and some way along each.
+void HeadlessBot::ChooseHide(const glm::vec3& at) {
+    hideRun_ = -1;
+    auto* nav = world().GetSystem<platform::NavSystem>();
+    if (!nav || !nav->ready()) return;
+    // The nearest place by the way there out of every rooftop gunman's line (and no more in a
+    // gangster's than here).
+    const int footHere = Exposure(at) - static_cast<int>(aimers_.size());
+    for (const float r : {2.0f, 4.0f, 6.0f, coverSearch, 1.5f * coverSearch})
+        for (int i = 0; i < kCoverDirections; ++i)
+            for (const float drop : {0.0f, -1.5f, -3.0f}) {
+                const float a = 6.2831853f * static_cast<float>(i) / kCoverDirections;
+                const auto onMesh =
+                    nav->SamplePosition(at + glm::vec3(std::sin(a) * r, drop, std::cos(a) * r), 1.0f);
+                if (!onMesh) continue;
+                const glm::vec3 spot = onMesh->position;
+                if (hideRun_ >= 0 && glm::distance(at, spot) >= hideRun_) continue;
+                int armoured = 0;
+                const int exposed = Exposure(spot, &armoured);
+                if (armoured > 0 || exposed - armoured > std::max(footHere, 0)) continue;
+                const platform::NavPath way = nav->CalculatePath(at, spot);
+                if (way.status != platform::NavPathStatus::Complete) continue;
+                const float length = way.Length();
+                // A place a whole count's run away is no hiding place: he fires before it is reached.
+                if (length > kRunSpeed * (countLength - 2 * kHideMargin)) continue;
+                if (hideRun_ >= 0 && length >= hideRun_) continue;
+                hideRun_ = length;
+                hideSpot_ = spot;
+            }
+}
+
 void HeadlessBot::ChooseCover(const glm::vec3& at, bool fight) {
     auto* nav = world().GetSystem<platform::NavSystem>();
     if (!nav || !nav->ready()) return;
@@ -225,6 +269,28 @@ void HeadlessBot::ChooseCover(const glm::vec3& at, bool fight) {
             const float score = CoverScore(at, spot, fight);
             if (score < bestScore) bestScore = score, best = spot;
         }
+    }
+    // Out of a rooftop gunman's line the way may turn: down the stairs behind a roof, round a
+    // corner. Points about the commando, and below him, each taken when a short run reaches it.
+    if (!aimers_.empty() || !fight) {
+        for (const float r : {3.0f, 6.0f, coverSearch})
+            for (int i = 0; i < kCoverDirections; i += 2)
+                for (const float drop : {0.0f, -1.5f, -3.0f}) {
+                    const float a = 6.2831853f * static_cast<float>(i) / kCoverDirections;
+                    const auto onMesh =
+                        nav->SamplePosition(at + glm::vec3(std::sin(a) * r, drop, std::cos(a) * r), 1.0f);
+                    if (!onMesh) continue;
+                    const glm::vec3 spot = onMesh->position;
+                    if (glm::length(Flat(spot - at)) < 1.0f) continue;
+                    float score = CoverScore(at, spot, fight);
+                    if (score >= bestScore) continue;
+                    const platform::NavPath way = nav->CalculatePath(at, spot);
+                    if (way.status != platform::NavPathStatus::Complete) continue;
+                    const float length = way.Length();
+                    if (length > kCoverDetour * coverSearch) continue;
+                    score += 0.5f * (length - glm::distance(at, spot));
+                    if (score < bestScore) bestScore = score, best = spot;
+                }
     }
     // The place already chosen is kept unless another is clearly better: no dithering between two.
     if (hasCover_ && CoverScore(at, cover_, fight) <= bestScore + 1.5f) return;
@@ -272,11 +338,15 @@ void HeadlessBot::Look(float dt, glm::vec3 at, float rate) {
     pitch += errorPitch_;
     const float s = rig->getSensitivity();
     const float most = rate * dt;
-    const float dYaw = std::clamp(math::DeltaAngle(rig->yaw(), yaw), -most, most);
-    const float dPitch = std::clamp(pitch - rig->pitch(), -most, most);
+    // The axes are read at the start of the next frame: the turn asked for last frame is still to
+    // come, and asking for it again would swing the view past the mark and back.
+    const float dYaw = std::clamp(math::DeltaAngle(rig->yaw() + pendingYaw_, yaw), -most, most);
+    const float dPitch = std::clamp(pitch - (rig->pitch() + pendingPitch_), -most, most);
     // The rig turns by sensitivity x axis each frame; "Mouse Y" grows looking up.
     pad->SetAxis("Mouse X", s > 0 ? dYaw / s : 0);
     pad->SetAxis("Mouse Y", s > 0 ? -dPitch / s : 0);
+    pendingYaw_ = s > 0 ? dYaw : 0;
+    pendingPitch_ = s > 0 ? dPitch : 0;
 }
 
 void HeadlessBot::Fight(float dt) {
@@ -341,7 +411,9 @@ void HeadlessBot::Fight(float dt) {
     const float maxHealth = health ? std::max(health->maxHealth, 1.0f) : 100;
     const bool hurt = health && health->health < lowHealth * maxHealth;
     const glm::vec3 at = commando->transform().position();
-    exposedHere_ = Exposure(at);
+    // A gunman whose ring is under the commando has his line on him, whatever the reckoning says.
+    aimers_ = bot::AimedBy(world());
+    exposedHere_ = std::max(Exposure(at), static_cast<int>(aimers_.size()));
     // A pack when hurt and nobody has a shot at the commando (or he would not live to find cover),
     // as long as it would not be wasted (the game refuses a pack above the pack's worth of lost
     // health).
@@ -363,8 +435,12 @@ void HeadlessBot::Fight(float dt) {
         if (bot::WeaponFor(foe, onHand, weapons ? weapons->WeaponIndex : -1, primaryWeapon_) < 0 &&
             bot::WeaponHurts(foe, static_cast<int>(Orvane::Enum::InventoryType::RPG)))
             needs_.wantsRockets = true;
+    // A lull with a part-spent clip is a reload too: the next wave, or a gunman on a roof, may come
+    // before the clip would run low.
+    const bool lull = !target_ && exposedHere_ == 0 && sinceSeen_ > 0.3f && gun &&
+                      static_cast<float>(gun->AmmoLeft) < kLullReload * static_cast<float>(gun->Totalammo);
     if (gun && gun->AmmoLeft < gun->Totalammo &&
-        (reloading || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
+        (reloading || lull || (lowOnAmmo && (!target_ || exposedHere_ == 0))))
         Tap("Reload");
 
     // Gangsters within reach: stand where the fewest of them have a shot, fighting from there, or
@@ -375,10 +451,48 @@ void HeadlessBot::Fight(float dt) {
     // A rooftop gunman fires once his aim has stayed on the commando for some seconds (his line
     // and the ring on the commando show it): the line is broken before then, out of the fight a
     // moment, and taken up again.
-    markedFor_ = MarkedByArmour(at) ? markedFor_ + dt : 0;
-    if (markedFor_ > markedLimit) hideFor_ = hideTime, markedFor_ = 0;
+    // Each gunman counts for himself, while the HUD shows one count: the bot keeps time of each
+    // ring, and heeds the HUD too (a count may have run while the commando was busy).
+    std::erase_if(marks_, [&](const Mark& m) {
+        return !m.by || std::find(aimers_.begin(), aimers_.end(), m.by.get()) == aimers_.end();
+    });
+    markedFor_ = 0;
+    for (platform::GameObject* aimer : aimers_) {
+        auto mark =
+            std::find_if(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.by.get() == aimer; });
+        if (mark == marks_.end())
+            mark = marks_.insert(marks_.end(), {platform::Ref<platform::GameObject>(aimer), 0});
+        mark->seconds += dt;
+        markedFor_ = std::max(markedFor_, mark->seconds);
+    }
+    // The line is broken in time to reach the nearest place out of it at a run: the seconds left on
+    // the count (his, as the bot keeps it, or the HUD's) against the way there.
+    const int countdown = aimers_.empty() ? -1 : bot::CountdownShown();
+    hideClock_ -= dt;
+    if (aimers_.empty()) {
+        hideRun_ = -1;
+    } else if (hideClock_ <= 0 && hideFor_ <= 0) {
+        hideClock_ = kCoverEvery;
+        ChooseHide(at);
+    }
+    float secondsLeft = countLength - markedFor_;
+    // The HUD cuts to whole seconds: "00 : 01" is at least one left.
+    if (countdown >= 0) secondsLeft = std::min(secondsLeft, static_cast<float>(countdown));
+    // With nowhere out of his line within reach, running only loses the shots that could drop him.
+    const float needed = hideRun_ / kRunSpeed + kHideMargin;
+    if (!aimers_.empty() && hideRun_ >= 0 && secondsLeft <= std::max(needed, 1.0f + kHideMargin)) {
+        if (hideFor_ <= 0) {
+            spdlog::debug("bot: marked by a rooftop gunman, {} s on his count: into cover {:.1f} m off",
+                          countdown, hideRun_);
+            cover_ = hideSpot_, hasCover_ = true, coverClock_ = needed;
+        }
+        hideFor_ = hideTime;
+    }
     hideFor_ -= dt;
-    const bool fight = !reloading && hideFor_ <= 0;
+    // Out of a gunman's line before his count runs out: a run, the sights up and the trigger let go
+    // (aiming slows the commando to a creep).
+    const bool hiding = hideFor_ > 0;
+    const bool fight = !reloading && !hiding;
     coverClock_ -= dt;
     // A place chosen from somewhere else is no longer near enough to judge.
     // A stand-off where nobody gets hurt for long ends with the bot pushing on, out of cover.
@@ -419,8 +533,8 @@ void HeadlessBot::Fight(float dt) {
     // The gun that hurts the target, when another is in hand: sights down and the trigger let go
     // first (an aimed gun is not changed), then its number key.
     const bool switching = ChooseWeapon(dt, states && (states->Zooming || fireHeld_));
-    const bool wantZoom =
-        !relocating && !switching && (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
+    const bool wantZoom = !relocating && !switching && !hiding &&
+                          (target_ ? reaction_ <= 0 && !reloading : sinceSeen_ < 1.5f && zoomed_);
     if (states && zoomWait_ <= 0 && wantZoom != states->Zooming) {
         Tap("Zoom");
         zoomWait_ = 0.4f;
@@ -440,19 +554,36 @@ void HeadlessBot::Fight(float dt) {
         if (fireHeld_) pad->ReleaseButton("Fire1");
         fireHeld_ = false;
         burstShots_ = 0;
-        // Shot at by someone out of sight, or empty or hurt: into cover; else on with the mission.
-        if (hasCover_ && (!fight || exposedHere_ > 0) && glm::length(Flat(cover_ - at)) > kCoverReached) {
+        // His red line runs to the commando: the view follows it back to him.
+        if (!aimers_.empty()) {
+            looking_ = true;
+            lookAt_ = AimPoint(*aimers_.front(), false);
+        }
+        // Shot at by someone out of sight, or empty or hurt: into cover; a rooftop gunman known to
+        // be about: to where he can be shot from; else on with the mission.
+        const bool peek = fight && hasCover_ &&
+                          std::any_of(foes_.begin(), foes_.end(),
+                                      [](const bot::Foe& f) {
+                                          return f.armoured && f.object->GetComponent<Orvane::StaticEnemy>();
+                                      }) &&
+                          SeesAnEnemy(cover_);
+        if (hasCover_ && (!fight || exposedHere_ > 0 || peek) &&
+            glm::length(Flat(cover_ - at)) > kCoverReached) {
             moving_ = true;
             moveTo_ = cover_;
             rush_ = true;
+            if (hiding) looking_ = false;
         } else {
             hasCover_ = false;
         }
         return;
     }
     platform::GameObject& enemy = *target_;
+    // Armour takes a shot's damage wherever it lands: the body, the larger mark.
+    const bot::Foe* targetFoe = FoeOf(&enemy);
+    const bool headShot = aimHead && !(targetFoe && targetFoe->armoured);
     looking_ = true;
-    lookAt_ = AimPoint(enemy, aimHead);
+    lookAt_ = AimPoint(enemy, headShot);
     const bool inSight = Visible(enemy, eye);
     if (inSight) sinceSeen_ = 0;
     const float settle = std::exp(-dt / std::max(aimSettle, 1e-3f));
@@ -471,7 +602,7 @@ void HeadlessBot::Fight(float dt) {
         if (glm::length(Flat(cover_ - at)) > kCoverReached) {
             moving_ = true;
             moveTo_ = cover_;
-            rush_ = relocating || exposedHere_ > 0;
+            rush_ = relocating || exposedHere_ > 0 || hiding;
         }
     } else if (distance > engageRange || !inSight) {
         moving_ = true;
@@ -492,9 +623,9 @@ void HeadlessBot::Fight(float dt) {
     const float off = std::hypot(math::DeltaAngle(camYaw, yaw), camPitch - pitch);
     // A single shot waits for the head; a burst starts on the upper body and its spray climbs.
     const bool automatic = gun && gun->fireRate <= kAutomaticFireRate;
-    const float radius = automatic || !aimHead ? bodyRadius : headRadius;
+    const float radius = automatic || !headShot ? bodyRadius : headRadius;
     const float onBody = glm::degrees(std::atan2(radius, std::max(distance, 1.0f))) + 0.1f;
-    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching;
+    const bool onTarget = reaction_ <= 0 && off < onBody && !reloading && inSight && !switching && !hiding;
     // Stopped facing a wall the commando takes cover against it and no longer turns to a gangster
     // beside or behind him: a step back out of it.
     if (states && states->InCover && off > 30) {
@@ -513,6 +644,10 @@ void HeadlessBot::Fight(float dt) {
             glm::distance(cover_, at));
     }
 
+    // On the way out of a gunman's line the commando turns his back and runs flat out (only a run
+    // straight ahead is a sprint), as a player does.
+    if (hiding && moving_) looking_ = false;
+
     firePause_ -= dt;
     if (fireHeld_ && (burstShots_ <= 0 || !onTarget)) {
         pad->ReleaseButton("Fire1");
@@ -521,7 +656,10 @@ void HeadlessBot::Fight(float dt) {
     } else if (!fireHeld_ && onTarget && firePause_ <= 0) {
         pad->PressButton("Fire1");
         fireHeld_ = true;
-        burstShots_ = automatic ? random.Range(3, 7) : 1;
+        // Far off, the spray of a long burst misses: a few rounds at a time.
+        burstShots_ = !automatic                      ? 1
+                      : distance > kShortBurstsBeyond ? random.Range(1, 3)
+                                                      : random.Range(3, 7);
     }
 }
 
@@ -622,6 +760,35 @@ void HeadlessBot::Interact(float dt) {
     }
 }
 
+void HeadlessBot::Dodge(float dt) {
+    dodgeFor_ -= dt;
+    platform::GameObject* commando = Commando();
+    if (!commando) return;
+    const glm::vec3 at = commando->transform().position();
+    if (dodgeFor_ <= 0) {
+        const bot::Incoming rocket =
+            bot::IncomingRocket(world(), at + glm::vec3(0, kChestHeight, 0), rocketMiss, rocketWatch);
+        if (!rocket.coming) return;
+        // Across its path: to the side it would pass on anyway, unless a wall leaves no room there.
+        glm::vec3 side = math::SafeNormalize(glm::vec3(rocket.heading.z, 0, -rocket.heading.x));
+        const glm::vec3 pass = rocket.from + rocket.heading * glm::dot(at - rocket.from, rocket.heading);
+        if (glm::dot(at - pass, side) < 0) side = -side;
+        auto* nav = world().GetSystem<platform::NavSystem>();
+        const auto room = [&](const glm::vec3& dir) {
+            if (!nav || !nav->ready()) return kDodgeStep;
+            const platform::NavMeshHit walk = nav->Raycast(at, at + dir * kDodgeStep);
+            return walk.hit ? glm::length(Flat(walk.position - at)) : kDodgeStep;
+        };
+        if (room(side) < 0.5f * kDodgeStep && room(-side) > room(side)) side = -side;
+        dodgeTo_ = at + side * kDodgeStep;
+        dodgeFor_ = std::min(rocket.seconds + 0.3f, 1.5f);
+        spdlog::debug("bot: a rocket {:.1f} s off: a step aside", rocket.seconds);
+    }
+    moving_ = true;
+    rush_ = true;
+    moveTo_ = dodgeTo_;
+}
+
 void HeadlessBot::Walk(float dt) {
     platform::VirtualInput* pad = Pad();
     platform::GameObject* commando = Commando();
@@ -670,6 +837,7 @@ void HeadlessBot::Walk(float dt) {
     if (glm::length(Flat(at - lastPos_)) > 0.6f) {
         lastPos_ = at;
         stuckTime_ = 0;
+        stuckTimes_ = 0;
     } else {
         stuckTime_ += dt;
     }
@@ -680,6 +848,10 @@ void HeadlessBot::Walk(float dt) {
         sidestepDir_ = world().random().Value() < 0.5f ? -1.0f : 1.0f;
         stuckTime_ = 0;
         repath_ = 0;
+        // Still held where a step aside did not help: a step back, and then a roll out of it.
+        ++stuckTimes_;
+        backOff_ = stuckTimes_ % 2 == 0;
+        if (stuckTimes_ % 3 == 0) Tap("Jump");
     }
 
     const float pace = rush_ ? kRun : kWalk;
@@ -699,7 +871,7 @@ void HeadlessBot::Walk(float dt) {
     if (sidestep_ > 0) {
         sidestep_ -= dt;
         side = sidestepDir_;
-        forward = 0.3f;
+        forward = backOff_ ? -1.0f : 0.3f;
     }
     pad->SetAxis("Vertical", forward);
     pad->SetAxis("Horizontal", side);
@@ -775,6 +947,7 @@ void HeadlessBot::Update() {
     looking_ = false;
     moving_ = false;
     Fight(dt);
+    Dodge(dt);
     Interact(dt);
     Walk(dt);
     if (looking_)
@@ -782,6 +955,7 @@ void HeadlessBot::Update() {
     else {
         pad->SetAxis("Mouse X", 0);
         pad->SetAxis("Mouse Y", 0);
+        pendingYaw_ = pendingPitch_ = 0;
     }
 }
 

@@ -71,8 +71,10 @@ public:
     float threatRange = 26;
     float coverSearch = 9;     // metres about the commando searched for a better place to stand
     float armouredReach = 90;  // metres a rooftop gunman's or a gunship's shots carry
-    float markedLimit = 2.5f;  // seconds under a rooftop gunman's aim before the line is broken
+    float countLength = 5;     // seconds a rooftop gunman's count runs, as the HUD shows from its start
     float hideTime = 1.5f;     // seconds then spent out of his line
+    float rocketMiss = 1.6f;   // metres a rocket's path may pass the chest by and still be dodged
+    float rocketWatch = 3.0f;  // seconds ahead a rocket's flight is read
 
 private:
     struct Contact {
@@ -100,14 +102,18 @@ private:
     bool AtEnemyBomb(const glm::vec3& at) const;
     void OnShot(WeaponDetail*);
     // The gangsters within reach that have a clear shot at a commando standing at `feet`.
-    int Exposure(const glm::vec3& feet) const;
+    // `armoured`, when given, counts the armoured ones among them.
+    int Exposure(const glm::vec3& feet, int* armoured = nullptr) const;
     float Reach(const bot::Foe& foe) const;
-    // Whether an armoured gangster has a clear line on a commando standing at `feet`.
-    bool MarkedByArmour(const glm::vec3& feet) const;
+    // A step across the path of a rocket coming at the commando.
+    void Dodge(float dt);
     // Whether a commando standing at `feet` would see any gangster near enough to fight.
     bool SeesAnEnemy(const glm::vec3& feet) const;
     float CoverScore(const glm::vec3& at, const glm::vec3& spot, bool fight) const;
     void ChooseCover(const glm::vec3& at, bool fight);
+    // The nearest place out of every rooftop gunman's line into hideSpot_, its way into hideRun_
+    // (metres; -1 when there is none within reach).
+    void ChooseHide(const glm::vec3& at);
 
     // The view's goals this frame: where to look and how to move relative to the ground.
     bool looking_ = false;
@@ -117,14 +123,20 @@ private:
 
     // The hostile things of this frame (gathered at its start, not kept past it).
     std::vector<bot::Foe> foes_;
-    bot::Needs needs_;  // what a crate would be worth to the commando this frame
+    std::vector<platform::GameObject*> aimers_;  // the rooftop gunmen with their ring on the commando
+    bot::Needs needs_;                           // what a crate would be worth to the commando this frame
     platform::Ref<platform::GameObject> target_;
     platform::Ref<platform::GameObject> lastTarget_;
     int primaryWeapon_ = -1;  // the item kind in hand when the mission started
     float switchWait_ = 0;    // seconds before another weapon change
     float useWait_ = 0;       // seconds before "Use" is pressed again
-    float markedFor_ = 0;     // seconds under an armoured gangster's aim
+    float markedFor_ = 0;     // seconds under the longest-standing rooftop gunman's aim
     float hideFor_ = 0;       // seconds left out of his line
+    glm::vec3 hideSpot_{0};
+    float hideRun_ = -1;
+    float hideClock_ = 0;  // seconds before the hiding place is looked for again
+    float dodgeFor_ = 0;   // seconds left of the step away from a rocket
+    glm::vec3 dodgeTo_{0};
     bool useHeld_ = false;
     float useHeldFor_ = 0;   // seconds "Use" has been held
     bool planting_ = false;  // the planting close-up is up
@@ -132,6 +144,7 @@ private:
     float targetLost_ = 0;   // seconds the target has been out of sight
     float reaction_ = 0;     // seconds left before the bot acts on a new target
     float errorYaw_ = 0, errorPitch_ = 0;
+    float pendingYaw_ = 0, pendingPitch_ = 0;  // degrees of turn asked for last frame, not yet made
     bool fireHeld_ = false;
     bool zoomed_ = false;
     float zoomWait_ = 0;  // seconds before the zoom may be toggled again
@@ -159,9 +172,16 @@ private:
     glm::vec3 lastPos_{0};
     float stuckTime_ = 0;
     float sidestep_ = 0, sidestepDir_ = 1;
+    int stuckTimes_ = 0;    // steps aside in a row that left the commando where he was
+    bool backOff_ = false;  // this one is a step back
 
     std::vector<const char*> tapped_;  // buttons pressed last frame, let go this one
     std::vector<Contact> contacts_;
+    struct Mark {
+        platform::Ref<platform::GameObject> by;  // a rooftop gunman whose ring is on the commando
+        float seconds = 0;                       // since it came up
+    };
+    std::vector<Mark> marks_;
     float lastHealth_ = -1;
     bool crouching_ = false;
     bool down_ = false;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,3 +84,44 @@ TEST(BotMissions, EveryLaidOutMissionIsWonWithOneOfTheFirstSeeds) {
             << outcomes[k].tried;
     }
 }
+
+namespace {
+
+// The missions with rooftop snipers and rocket gunners, each its own test so that ctest plays them
+// side by side (`ctest -j`): the bot takes cover from their lines, peeks and shoots, hides before
+// their counts run out, and steps out of a rocket's path.
+const Mission kRooftopMissions[] = {
+    {"assault", 7, "a sniper on the north roofs"},
+    {"assault", 9, "a rocket gunner on the loading deck"},
+    {"assault", 12, "a rocket gunner on the loading deck, four waves"},
+    {"sniper", 1, "a lone sniper seen from a roof"},
+    {"sniper", 2, "two snipers on the north roofs"},
+    {"sniper", 3, "two snipers across the main street"},
+    {"sniper", 5, "three snipers about the market, then a hostage"},
+    {"sniper", 7, "snipers on the bank's decks, a bomb in the vault"},
+    {"assault", 13, "a bomb planted in the bank's wall, the enemy bomb defused"},
+    {"assault", 17, "a bomb at the hall, rocket gunners on the loading decks"},
+    {"assault", 14, "two snipers on the market shops, then a hostage"},
+    {"sniper", 4, "snipers and a rocket gunner about the docks"},
+    {"sniper", 6, "snipers and a rocket gunner across the main street"},
+};
+
+// The test's name and its parameter, as they read in ctest's list.
+void PrintTo(const Mission& m, std::ostream* os) { *os << m.campaign << " mission " << m.number; }
+
+class BotRooftopMission : public testing::TestWithParam<Mission> {};
+
+}  // namespace
+
+TEST_P(BotRooftopMission, IsWonWithOneOfTheFirstSeeds) {
+    const Mission& m = GetParam();
+    const Outcome outcome = Play(m);
+    EXPECT_GT(outcome.wonWith, 0) << m.campaign << " mission " << m.number << " (" << m.asks
+                                  << ") was lost with every seed:\n"
+                                  << outcome.tried;
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, BotRooftopMission, testing::ValuesIn(kRooftopMissions),
+                         [](const testing::TestParamInfo<Mission>& param) {
+                             return std::string(param.param.campaign) + std::to_string(param.param.number);
+                         });
