@@ -1,6 +1,7 @@
 #include "game/ui/RegisterUiTypes.h"
 
 #include "game/ui/AchievementsUI.h"
+#include "game/ui/ActionKeyLabel.h"
 #include "game/ui/AutoScrolling.h"
 #include "game/ui/CheckDailyBonuns.h"
 #include "game/ui/DailyBonusController.h"
@@ -44,6 +45,7 @@ void RegisterUiTypes(platform::TypeRegistry& r) {
     r.Component<Orvane::Achievements::AchievementsUI>("AchievementsUI");
     r.Component<Orvane::Achievements::AchievementItem>("AchievementItem");
     r.Component<Orvane::ProgressUI>("ProgressUI");
+    r.Component<Orvane::ActionKeyLabel>("ActionKeyLabel");
     r.Component<Orvane::Indicator>("Indicator");
     r.Component<Orvane::OffScreenIndicatorPoint>("OffScreenIndicatorPoint");
     r.Component<Orvane::TweenerUI>("TweenerUI");
