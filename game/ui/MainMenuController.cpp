@@ -18,6 +18,7 @@
 #include "game/ui/GameBox.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Instance.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Fields.h"
 #include "platform/render/ParticleSystem.h"
@@ -289,7 +290,10 @@ void MainMenuController::ShowAchievementsDetail() {
 
 void MainMenuController::Start() {
     if (AdsManager* ads = AdsManager::Instance()) {
-        ads->SetCanvas(&gameObject().transform());
+        // Pop-ups go last on the menu's canvas, over the promotion and every panel beside the menu.
+        platform::Transform* canvas = &gameObject().transform();
+        while (canvas->parent()) canvas = canvas->parent();
+        ads->SetCanvas(canvas);
         ads->AskOnceAtStart();
         ads->ShowBannerBottom();
         Invoke("CheckBanner", 3, [] {
