@@ -31,6 +31,7 @@ extern char** environ;
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/LinkOpener.h"
+#include "game/services/MoreGameData.h"
 #include "game/store/CrateModels.h"
 #include "game/ui/DailyBonusData.h"
 #include "game/ui/DailySpinData.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
         platform::DataChecker::Register("dailyspin.json", Orvane::DailySpinData::CheckFile);
         platform::DataChecker::Register("dailybonus.json", Orvane::DailyBonusData::CheckFile);
         platform::DataChecker::Register("crates.json", Orvane::Crates::CrateModels::CheckFile);
+        platform::DataChecker::Register("moregames.xml", Orvane::MoreGameData::CheckFile);
         platform::DataChecker::RegisterSceneCheck("scenes/", Orvane::Missions::CheckMissionPoints);
         return platform::DataChecker::Run();
     }

@@ -126,6 +126,31 @@ float MoreGameData::ParseRating(std::string_view text) {
     return std::clamp(v, 0.0f, 5.0f);
 }
 
+void MoreGameData::CheckFile(const std::filesystem::path& file, platform::DataErrors& errors) {
+    const std::string name = file.filename().string();
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Catalogue catalogue;
+    std::string why;
+    if (!in.good() && !in.eof()) {
+        errors.push_back({name, "", "could not be read"});
+        return;
+    }
+    if (!Parse(text, catalogue, why)) {
+        errors.push_back({name, "", why});
+        return;
+    }
+    if (catalogue.games.empty()) errors.push_back({name, "", "expected at least one game"});
+    for (size_t i = 0; i < catalogue.games.size(); ++i) {
+        const Game& g = catalogue.games[i];
+        const std::string at = "/Game[" + std::to_string(i) + "]";
+        if (g.GameName.empty()) errors.push_back({name, at + "/GameName", "expected the game's name"});
+        if (!LinkOpener::IsSafe(g.PlayStoreLink))
+            errors.push_back({name, at + "/PlayStoreLink",
+                              "expected an http or https link, got \"" + g.PlayStoreLink + "\""});
+    }
+}
+
 bool MoreGameData::Parse(std::string_view xml, Catalogue& out, std::string& why) {
     out = Catalogue{};
     if (xml.size() > kMaxCatalogueBytes) {

@@ -10,6 +10,7 @@
 // leaves the list empty or the picture missing, with a log line; never a crash.
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/data/DataError.h"
 #include "platform/ui/UITextures.h"
 
 namespace Orvane {
@@ -39,6 +41,9 @@ public:
     };
     // Strict reading of the catalogue; false with `why` when it is not one.
     static bool Parse(std::string_view xml, Catalogue& out, std::string& why);
+    // The data checker's rule for data/moregames.xml: the off-line catalogue reads strictly, with at
+    // least one game, each with a name and an http(s) link.
+    static void CheckFile(const std::filesystem::path& file, platform::DataErrors& errors);
     // "4.5" → 4.5; anything not a plain number → 0; clamped to 0..5.
     static float ParseRating(std::string_view text);
     // Checks the picture's header (format, at most kMaxPictureSide a side) and only then decodes it.

@@ -41,6 +41,16 @@ void CheckBuildList(const fs::path& file, DataErrors& errors) {
 }
 }  // namespace
 
+namespace {
+// Files other than JSON are checked when a rule names them (an XML catalogue, say).
+bool HasCheck(const fs::path& root, const fs::path& file) {
+    const std::string rel = fs::relative(file, root).generic_string();
+    for (const auto& entry : Checks())
+        if (rel.starts_with(entry.first)) return true;
+    return false;
+}
+}  // namespace
+
 void DataChecker::Register(std::string prefix, Check check) {
     Checks().emplace_back(std::move(prefix), std::move(check));
 }
@@ -57,7 +67,8 @@ DataErrors DataChecker::CheckAll(size_t* filesChecked) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+        if (it->is_regular_file() && (it->path().extension() == ".json" || HasCheck(root, it->path())))
+            files.push_back(it->path());
     if (ec) errors.push_back({root.string(), "", "cannot list the data folder: " + ec.message()});
     std::sort(files.begin(), files.end());
     SceneLoader::ClearTemplateCache();

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,3 +296,38 @@ TEST(MoreGames, TheOfflineCatalogueOfTheDataFolderListsItsGames) {
     EXPECT_FALSE(MoreGameData::FetchAll("", "../moregames.xml", 1000, nullptr).ok);
 }
 }  // namespace
+
+// The data checker reads the shipped off-line catalogue as strictly as the game does, and refuses
+// one whose links the safe opener would refuse.
+TEST(MoreGames, TheDataCheckerRefusesABadOfflineCatalogue) {
+    const std::string game =
+        "<Game><GameName>Harbour Strike</GameName><GameIcon>icons/m4</GameIcon>"
+        "<PlayStoreLink>LINK</PlayStoreLink><GameRatting>4</GameRatting></Game>";
+    auto catalogue = [&](const std::string& link) {
+        std::string g = game;
+        g.replace(g.find("LINK"), 4, link);
+        return "<MoreGames><Android><AccountName>Orvane Studio</AccountName>" + g + "</Android></MoreGames>";
+    };
+    struct Case {
+        std::string xml;
+        size_t problems;
+    };
+    const Case cases[] = {
+        {catalogue("https://orvane.example/store/harbour-strike"), 0},
+        {catalogue("javascript:alert(1)"), 1},
+        {"<MoreGames><Android><AccountName>x</AccountName></Android></MoreGames>", 1},
+        {"<MoreGames><Android>", 1},
+    };
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvane-moregames-check.xml";
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << c.xml;
+        }
+        platform::DataErrors errors;
+        Orvane::MoreGameData::CheckFile(file, errors);
+        EXPECT_EQ(errors.size(), c.problems)
+            << c.xml << (errors.empty() ? "" : "\n" + errors.front().ToString());
+    }
+    std::filesystem::remove(file);
+}
