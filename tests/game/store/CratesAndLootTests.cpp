@@ -22,6 +22,7 @@
 #include "game/store/MysteryBox.h"
 #include "game/store/RewardScreen.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/data/DataPaths.h"
 #include "platform/store/Prefs.h"
@@ -270,8 +271,9 @@ TEST(MysteryBox, WalkingInTwiceOpensOnceAndGivesOneCrate) {
     auto& menuBox = again.AddComponent<Crates::MysteryBox>();
     menuBox.uniqueId = "MysteryBoxTest";
     menuBox.isInGameplay = false;
+    const platform::Ref<platform::GameObject> removed(&again);  // `again` is gone once removed
     game.Run(0.1f);
-    EXPECT_TRUE(again.IsDestroying() || game.world->FindObjectOfType<Crates::MysteryBox>() == &box);
+    EXPECT_FALSE(removed) << "a collected box outside gameplay is removed";
 }
 
 // The loot store in code: three days, their types, the open and collect buttons as plain objects.
