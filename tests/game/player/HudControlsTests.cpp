@@ -4,6 +4,8 @@
 // from the window: once to the input layer's touch source, once to the UI's event system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -310,7 +312,8 @@ TEST(HudControls, OnFootWidgetsNeitherOverlapNorLeaveTheScreen) {
             platform::GameObject* o = h.Widget(id);
             ASSERT_TRUE(o) << id;
             o->SetActive(true);
-            widgets.push_back(o);
+            // The kill counter is part of on-foot play as well: listed once.
+            if (std::find(widgets.begin(), widgets.end(), o) == widgets.end()) widgets.push_back(o);
         }
         h.w.Frames(1);
         ASSERT_GE(widgets.size(), 12u);
