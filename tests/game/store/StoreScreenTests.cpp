@@ -4,25 +4,21 @@
 
 #include <string>
 
-#include "game/GameTypes.h"
 #include "game/core/Generic.h"
 #include "game/inventory/Details.h"
 #include "game/store/InventoryStore.h"
 #include "game/store/ItemGroupHandler.h"
 #include "game/store/StoreItem.h"
 #include "game/ui/MainMenuController.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/data/SceneLoader.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/Store.h"
-#include "platform/store/StoreSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIInputSource.h"
 #include "platform/ui/UISystem.h"
+#include "tests/support/StoreScreen.h"
 
 using namespace Orvane;
 using Orvane::Store::InventoryStore;
@@ -31,58 +27,16 @@ using Orvane::Store::StoreItem;
 
 namespace {
 
-// The menu scene at 1280x720 with scripted pointer input, started on the store screen.
-struct StoreScene {
-    platform::World world;
-    platform::UISystem* ui = nullptr;
-    platform::ScriptedUIInput input;
-    MainMenuController* menu = nullptr;
-    InventoryStore* store = nullptr;
-    Generic* generic = nullptr;
+// The menu scene at 1280x720 with scripted pointer input, started on the store screen, with the menu
+// at hand and cells found by their record's name.
+struct StoreScene : testsupport::StoreScreen {
+    MainMenuController* menu = world.FindObjectOfType<MainMenuController>();
 
-    StoreScene() {
-        world.MakeCurrent();
-        RegisterGameTypes(platform::TypeRegistry::Get());
-        world.AddSystem<platform::StoreSystem>(platform::Store::OpenInMemory());
-        std::string why;
-        EXPECT_TRUE(MainMenuController::SetStartScreen("store", why)) << why;
-        platform::Prefs::SetInt("GamePromotion", 1);  // nothing over the screen asked for
-        platform::Prefs::SetInt("LootBox_2", 1);
-        ui = &world.AddSystem<platform::UISystem>();
-        platform::SceneDocument doc;
-        platform::DataErrors errors;
-        EXPECT_TRUE(platform::SceneLoader::ParseScene("MainMenu", doc, errors));
-        platform::SceneLoader::Instantiate(world, doc, errors);
-        for (const auto& e : errors) ADD_FAILURE() << e.ToString();
-        ui->SetInputSource(&input);
-        ui->SetScreenSize({1280, 720});
-        Frames(12);  // past the top bar's slide
-        menu = world.FindObjectOfType<MainMenuController>();
-        store = InventoryStore::Instance();
-        generic = Generic::Instance();
-    }
-    ~StoreScene() {
-        std::string why;
-        MainMenuController::SetStartScreen("", why);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
-    }
-    // A pointer click on the centre of `o` as laid out now, then a few frames.
-    void Click(platform::GameObject& o) {
-        ui->LayoutAll();
-        auto* rt = o.GetComponent<platform::RectTransform>();
-        ASSERT_TRUE(rt) << o.name;
-        input.Click(rt->canvas()->CanvasToScreen(rt->rect()).center());
-        Frames(3);
-    }
-    ItemGroupHandler& Tab(int i) { return *store->itemGroupHandlers.at(static_cast<size_t>(i)); }
     StoreItem* Cell(ItemGroupHandler& tab, const std::string& name) {
         for (const auto& c : tab.items())
             if (c && c->myDetail() && c->myDetail()->name == name) return c.get();
         return nullptr;
     }
-    void SetCash(int cash) { generic->SetCash(cash - generic->Cash()); }
 };
 
 TEST(StoreScreen, OpensFromTheMenuOnItsFirstTabWithTheCatalogueInIt) {
